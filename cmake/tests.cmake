@@ -1,0 +1,31 @@
+# GoogleTest: an installed package when there is one, else Debian's sources.
+find_package(GTest CONFIG QUIET)
+if(NOT TARGET GTest::gtest_main)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+    add_library(GTest::gmock ALIAS gmock)
+endif()
+
+file(GLOB MORVANE_NATIVE_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/native/*.cpp)
+add_executable(morvane_portable_tests ${MORVANE_NATIVE_TESTS})
+target_link_libraries(morvane_portable_tests PRIVATE morvane_portable GTest::gtest_main GTest::gmock)
+
+if(CMAKE_CROSSCOMPILING)
+    # Each start of a test program under Wine costs time: one CTest entry a program.
+    add_test(NAME portable COMMAND morvane_portable_tests --gtest_brief=1)
+else()
+    include(GoogleTest)
+    gtest_discover_tests(morvane_portable_tests)
+endif()
+
+if(WIN32)
+    file(GLOB MORVANE_WIN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win/*.cpp)
+    add_executable(morvane_window_tests ${MORVANE_WIN_TESTS})
+    target_link_libraries(morvane_window_tests PRIVATE morvane_app GTest::gtest_main GTest::gmock)
+    target_include_directories(morvane_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1)
+    set_tests_properties(window PROPERTIES TIMEOUT 600)
+endif()

@@ -1,0 +1,31 @@
+# The Windows program: the Win32 layer, the windows and their handlers, the exe.
+enable_language(RC)
+
+add_library(morvane_app STATIC
+    src/win32/application.cpp
+    src/win32/component.cpp
+    src/win32/controls.cpp
+    src/win32/dpi.cpp
+    src/win32/form.cpp
+    src/win32/menu.cpp
+    src/win32/timer.cpp
+    src/win32/tray_icon.cpp
+    src/win32/world.cpp
+    src/app/main_window.cpp
+    src/schedule/start_stop.cpp
+    src/about/about_window.cpp
+)
+target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)
+target_compile_definitions(morvane_app PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
+                                               WINVER=0x0601)
+
+add_executable(morvane WIN32 src/app/win_main.cpp src/resources/morvane.rc)
+target_link_libraries(morvane PRIVATE morvane_app)
+set_target_properties(morvane PROPERTIES OUTPUT_NAME morvane)
+
+if(MINGW)
+    target_link_options(morvane_app INTERFACE -municode)
+    # One standalone exe: no libgcc, libstdc++ or winpthread DLLs beside it.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+    target_link_options(morvane_app INTERFACE -static -static-libgcc -static-libstdc++)
+endif()

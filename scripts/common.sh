@@ -1,0 +1,82 @@
+# Shared by scripts/run and scripts/test: installs what is missing, builds, and
+# prepares Wine and a display. Source it; do not run it.
+
+MORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+MORVANE_BUILD="$MORVANE_ROOT/build"
+
+morvane_install_missing() {
+    local need=()
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
+    command -v x86_64-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-x86-64)
+    command -v wine >/dev/null || need+=(wine wine64)
+    command -v Xvfb >/dev/null || need+=(xvfb xauth)
+    command -v cmake >/dev/null || need+=(cmake)
+    command -v g++ >/dev/null || need+=(g++)
+    command -v make >/dev/null || need+=(make)
+    command -v xwd >/dev/null || need+=(x11-apps)
+    # Wine's own Tahoma, and a font for the full-width punctuation and CJK texts.
+    [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
+    [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
+    command -v convert >/dev/null || need+=(imagemagick)
+    [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+    if [ ${#need[@]} -gt 0 ]; then
+        echo "Installing: ${need[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+    fi
+}
+
+morvane_build_windows() {
+    cmake -S "$MORVANE_ROOT" -B "$MORVANE_BUILD/win" \
+        -DCMAKE_TOOLCHAIN_FILE="$MORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$MORVANE_BUILD/win" -j"$(nproc)"
+}
+
+# A display for Wine: the caller's, or a private Xvfb stopped on exit.
+morvane_ensure_display() {
+    if [ -n "${DISPLAY:-}" ] && [ -z "${MORVANE_FORCE_XVFB:-}" ]; then
+        return 0
+    fi
+    local n=99
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    MORVANE_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+    done
+    MORVANE_HEADLESS=1
+}
+
+# A Wine prefix of the build's own, never ~/.wine; started once, detached from
+# our pipes, so that Wine's helper processes do not hold them open.
+morvane_start_wine() {
+    export WINEPREFIX="$MORVANE_BUILD/win/wineprefix"
+    export WINEDEBUG=-all
+    # No Mono or Gecko: the prefix must come up without a network or a question.
+    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    mkdir -p "$WINEPREFIX"
+    (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
+    morvane_prepare_fonts
+}
+
+# Wine's Tahoma in the prefix, linked to a CJK font for the full-width
+# punctuation and the Asian language names.
+morvane_prepare_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    [ -f "$fonts/tahoma.ttf" ] && return 0
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf "$fonts/" 2>/dev/null || true
+    cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/" 2>/dev/null || true
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    (wine reg add "$key" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f;
+     wine cmd /c exit) >/dev/null 2>&1 </dev/null
+}
+
+morvane_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    if [ -n "${MORVANE_XVFB_PID:-}" ]; then kill "$MORVANE_XVFB_PID" 2>/dev/null || true; fi
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The main window Fmain. Its controls and menu items are the program's state;
+// the handlers below carry the behaviour. They are defined in the subsystem each
+// belongs to (schedule/, power/, ...).
+
+#include "schedule/date_time.h"
+#include "win32/controls.h"
+#include "win32/form.h"
+#include "win32/menu.h"
+#include "win32/timer.h"
+#include "win32/tray_icon.h"
+
+class TFmain : public ui::Form {
+public:
+    TFmain();
+    ~TFmain() override;
+
+    // The moment the armed task fires; exactly 0 when no task has a target.
+    morvane::DateTime TargetTime = 0;
+
+    // Schedule panel.
+    ui::Panel* TntPanel1;
+    ui::RadioButton* Rtiming;
+    ui::Label* LDate;
+    ui::DatePicker* DateTimePicker1;
+    ui::Label* Ltime;
+    ui::ComboBox* CBHour;
+    ui::Label* LHour;
+    ui::ComboBox* CBMinute;
+    ui::Label* LMinute;
+    ui::RadioButton* Rtimecount;
+    ui::ComboBox* CBCount;
+    ui::Bevel* Bevel1;
+    ui::ComboBox* CBUnit;
+    ui::Label* Llater;
+    // Operation type panel.
+    ui::Panel* TntPanel2;
+    ui::RadioButton* RShutdown;
+    ui::RadioButton* RReboot;
+    ui::RadioButton* RLogoff;
+    ui::RadioButton* Rhibernation;
+    ui::RadioButton* RLock;
+    ui::RadioButton* RCloseMonitor;
+    // Command panel.
+    ui::Panel* TntPanel3;
+    ui::Button* BStart;
+    ui::Button* BStop;
+    ui::StatusBar* TntStatusBar1;
+
+    ui::Timer* TimerTime;
+    ui::TrayIcon* TrayIcon1;
+    ui::PopupMenu* PopupMenu1;
+
+    // Main menu.
+    ui::MainMenu* TntMainMenu1;
+    ui::MenuItem *NItem, *N4, *Ntiming, *Ntimecount, *N8, *NShutdown, *NReboot, *NLogOff, *NHibernation, *NLock,
+        *NcloseMonitor, *N18, *NAutoRun, *N5, *NExit;
+    ui::MenuItem *NKeyShutDown, *NShutdownKey, *NReBootKey, *NLogOffKey, *NHibernationKey, *NLockKey,
+        *NCloseMonitorkey, *N7, *NShowHint;
+    ui::MenuItem *Nlanguage, *NEnglish, *NDeutsch, *NFrench, *NSpanish, *NItalian, *NJapanese;
+    ui::MenuItem *Nhelp, *NHelps, *NHomePage, *N20, *NAbout;
+
+    // Tray menu.
+    ui::PopupMenu* TntPopupMenu1;
+    ui::MenuItem *NNShowWindow, *N2, *NStart, *NStop, *N1;
+    ui::MenuItem *NNitem, *N9, *NNtiming, *NNtimecount, *N13, *NNShutdown, *NNreboot, *NNlogoff, *NNHibernation,
+        *NNLock, *NNCloseMonitor, *N12, *NNAutoRun;
+    ui::MenuItem *NNOneKey, *NNShutdownkey, *NNRebootKey, *NNLogoffKey, *NNHibernationKey, *NNLockKey,
+        *NNCloseMonitorKey, *N22, *NNShowHint;
+    ui::MenuItem *NNLanguage, *NNEnglish, *NNGerman, *NNFrench, *NNSpanish, *NNItalian, *NNJapanese;
+    ui::MenuItem *NNHelps, *NNHelp, *NNHomepage, *N6, *NNAbout, *N3, *NNExit;
+
+    // Task start and stop.
+    void BStartClick();
+    void BStopClick();
+
+private:
+    void CreateControls();
+    void CreateMainMenu();
+    void CreateTrayMenu();
+    void BindEvents();
+    // Fires-at-once steps shared by every successful Start.
+    void ArmTask();
+    void ShowTrayBalloon(const std::wstring& title, const std::wstring& text);
+
+    ui::UniqueFont fieldFont_;
+    ui::UniqueIcon trayIcon_;
+};
+
+// The text of the status bar while no task runs.
+inline constexpr wchar_t kIdleBanner[] = L"Ready";

@@ -1,0 +1,44 @@
+#include "schedule/remaining_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+constexpr std::int64_t kMsPerDay = 86400000;
+
+// Whole units in the span between the clock and the target. The span is first
+// rounded to the millisecond, the clock's own resolution, so that 90 seconds held
+// in a double a hair short do not show as 89. NaN shows as 0 and anything beyond
+// the range of Int as its largest value.
+template <typename Int>
+Int WholeUnits(DateTime target, const std::function<DateTime()>& clock, std::int64_t msPerUnit)
+{
+    const double ms = std::round(std::fabs(clock() - target) * static_cast<double>(kMsPerDay));
+    if (std::isnan(ms))
+        return 0;
+    // 2^63 is exactly representable; every double below it converts safely.
+    const std::int64_t whole = ms >= 9223372036854775808.0 ? std::numeric_limits<std::int64_t>::max()
+                                                           : static_cast<std::int64_t>(ms);
+    const std::int64_t units = whole / msPerUnit;
+    if (units > std::numeric_limits<Int>::max())
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(units);
+}
+
+}  // namespace
+
+std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock)
+{
+    // Three separate readings of the clock, in this order.
+    const std::int32_t days = WholeUnits<std::int32_t>(target, clock, kMsPerDay);
+    const std::int64_t minutes = WholeUnits<std::int64_t>(target, clock, 60000);
+    const std::int64_t seconds = WholeUnits<std::int64_t>(target, clock, 1000);
+    return L"Only: " + std::to_wstring(days) + L" day - " + std::to_wstring(minutes) + L" minute - " +
+           std::to_wstring(seconds) + L" second";
+}
+
+}  // namespace morvane

@@ -1,0 +1,55 @@
+#pragma once
+// The application object: its title, its main window, the message loop, plain
+// message boxes and the top-level error handler.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+class Application {
+public:
+    const std::wstring& Title() const { return title_; }
+    void SetTitle(std::wstring title) { title_ = std::move(title); }
+
+    // The first form created; the message loop shows it and the quit request ends it.
+    Form* MainForm() const { return mainForm_; }
+    void SetMainForm(Form* form) { mainForm_ = form; }
+    // Set before Run to start with the main window not shown.
+    bool StartMinimized() const { return startMinimized_; }
+    void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
+
+    // Shows the main window (centred, unless it is to start minimized) and
+    // dispatches messages until a quit request. Returns the quit code.
+    int Run(int showCommand);
+    // Dispatches the messages waiting now, without waiting for more.
+    void ProcessMessages();
+    void Terminate();
+
+    // A plain message: one OK button, no icon, the title as caption.
+    void ShowMessage(const std::wstring& text);
+    // The error box of the top-level handler.
+    void ShowError(const std::wstring& text);
+    // The window that should own a modal box now.
+    HWND ModalOwner() const;
+
+    // Handles one message for the loop (dialog keys first); false on WM_QUIT.
+    bool HandleMessage(MSG& msg);
+
+private:
+    std::wstring title_;
+    Form* mainForm_ = nullptr;
+    bool startMinimized_ = false;
+};
+
+Application& App();
+
+// Runs a piece of an event handler; an error that leaves it is shown by the
+// top-level error handler and the program goes on.
+void Guarded(const std::function<void()>& action);
+
+}  // namespace ui

@@ -1,0 +1,417 @@
+#include "win32/controls.h"
+
+#include <commctrl.h>
+
+#include "win32/application.h"
+#include "win32/dpi.h"
+#include "win32/form.h"
+
+namespace ui {
+
+namespace {
+
+constexpr UINT_PTR kFocusSubclassId = 1;
+
+// Every control reports focus arrivals to its form, which turns them into the
+// active-control changes (enter and exit) of the component layer.
+LRESULT CALLBACK FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+{
+    if (msg == WM_SETFOCUS) {
+        const LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+        auto* control = reinterpret_cast<Control*>(ref);
+        Guarded([&] { control->Owner()->ControlFocused(control); });
+        return result;
+    }
+    if (msg == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hwnd, FocusProc, kFocusSubclassId);
+    return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(Form* owner, std::wstring name, Kind kind, Control* parent, DesignRect bounds)
+    : Component(owner, std::move(name), kind), parent_(parent), bounds_(bounds)
+{
+}
+
+HWND Control::ParentWindow() const { return parent_ ? parent_->Handle() : Owner()->Handle(); }
+
+void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle)
+{
+    const UINT id = Owner()->NewCommandId();
+    hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, Scale(bounds_.left),
+                              Scale(bounds_.top), Scale(bounds_.width), Scale(bounds_.height), ParentWindow(),
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    SetFont(Owner()->Font());
+    ::SetWindowSubclass(hwnd_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void Control::ApplyLayout()
+{
+    ::MoveWindow(hwnd_, Scale(bounds_.left), Scale(bounds_.top), Scale(bounds_.width), Scale(bounds_.height), TRUE);
+}
+
+bool Control::IsEnabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
+void Control::SetEnabled(bool enabled) { ::EnableWindow(hwnd_, enabled); }
+
+bool Control::IsFocused() const
+{
+    const HWND focus = ::GetFocus();
+    return focus && Owns(focus);
+}
+
+void Control::SetFocus() { ::SetFocus(hwnd_); }
+
+bool Control::IsTabStop() const
+{
+    const auto style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+std::wstring Control::WindowText() const
+{
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Control::SetWindowTextTo(const std::wstring& text) { ::SetWindowTextW(hwnd_, text.c_str()); }
+
+void Control::SetFont(HFONT font) { ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+// ---------------------------------------------------------------- Panel
+
+namespace {
+constexpr wchar_t kPanelClass[] = L"MorvanePanel";
+}
+
+Panel::Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
+    : Control(owner, std::move(name), Kind::Panel, parent, bounds)
+{
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc{sizeof wc};
+        wc.lpfnWndProc = &Panel::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kPanelClass;
+        return ::RegisterClassExW(&wc);
+    }();
+    (void)atom;
+    // WS_EX_CONTROLPARENT lets Tab and the arrow keys walk into the panel's controls.
+    CreateWindowFor(kPanelClass, L"", WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
+}
+
+void Panel::SetCaption(std::wstring caption)
+{
+    caption_ = std::move(caption);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // The form handles its controls' notifications, wherever they sit.
+        return ::SendMessageW(::GetParent(hwnd), msg, wp, lp);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = ::BeginPaint(hwnd, &ps);
+        RECT rc;
+        ::GetClientRect(hwnd, &rc);
+        ::DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default:
+        return ::DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption)
+    : Control(owner, std::move(name), Kind::Label, parent, bounds)
+{
+    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP);
+}
+
+// ---------------------------------------------------------------- RadioButton
+
+RadioButton::RadioButton(Form* owner, std::wstring name, Control* parent, DesignRect bounds,
+                         const std::wstring& caption, bool firstOfGroup)
+    : Control(owner, std::move(name), Kind::RadioButton, parent, bounds)
+{
+    // Not BS_AUTORADIOBUTTON: the group rules and the click step are ours.
+    CreateWindowFor(L"BUTTON", caption, BS_RADIOBUTTON | (firstOfGroup ? WS_GROUP : 0));
+}
+
+bool RadioButton::IsChecked() const { return ::SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void RadioButton::SetCheckState(bool checked)
+{
+    ::SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    auto style = ::GetWindowLongPtrW(Handle(), GWL_STYLE);
+    style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    ::SetWindowLongPtrW(Handle(), GWL_STYLE, style);
+}
+
+void RadioButton::SetIsChecked(bool checked)
+{
+    if (checked == IsChecked())
+        return;
+    if (checked) {
+        for (const auto& component : Owner()->Components()) {
+            auto* sibling = dynamic_cast<RadioButton*>(component.get());
+            if (sibling && sibling != this && sibling->Parent() == Parent() && sibling->IsChecked())
+                sibling->SetCheckState(false);
+        }
+    }
+    SetCheckState(checked);
+    if (checked && OnClick)
+        OnClick();
+}
+
+void RadioButton::OnCommand(WORD code)
+{
+    if (code == BN_CLICKED)
+        SetIsChecked(true);
+}
+
+// ---------------------------------------------------------------- Button
+
+Button::Button(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption)
+    : Control(owner, std::move(name), Kind::Button, parent, bounds)
+{
+    CreateWindowFor(L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP);
+}
+
+void Button::Click()
+{
+    if (OnClick)
+        OnClick();
+}
+
+void Button::OnCommand(WORD code)
+{
+    if (code == BN_CLICKED)
+        Click();
+}
+
+// ---------------------------------------------------------------- ComboBox
+
+namespace {
+constexpr UINT_PTR kEditSubclassId = 2;
+constexpr int kDropDownHeight = 200;
+}  // namespace
+
+ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect bounds,
+                   std::vector<std::wstring> items, int itemHeight, HFONT font)
+    : Control(owner, std::move(name), Kind::ComboBox, parent,
+              DesignRect{bounds.left, bounds.top, bounds.width, bounds.height})
+{
+    CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
+    SetFont(font);
+    for (const auto& item : items)
+        ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight));
+    FitHeight(Scale(bounds.height));
+
+    COMBOBOXINFO info{sizeof info};
+    if (::GetComboBoxInfo(Handle(), &info))
+        edit_ = info.hwndItem;
+    if (edit_) {
+        ::SetWindowSubclass(edit_, &ComboBox::EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
+        ::SetWindowSubclass(edit_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+// The closed box shows exactly the designed height; the window itself also spans
+// the drop-down list.
+void ComboBox::FitHeight(int height)
+{
+    RECT rc;
+    ::GetWindowRect(Handle(), &rc);
+    const int fieldHeight = static_cast<int>(::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int frame = (rc.bottom - rc.top) - fieldHeight;
+    if (frame > 0 && height - frame > 0)
+        ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, Scale(Bounds().width), height + Scale(kDropDownHeight),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ComboBox::SetText(const std::wstring& text) { SetWindowTextTo(text); }
+
+int ComboBox::ItemIndex() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
+
+void ComboBox::SetItemIndex(int index)
+{
+    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (index < 0)
+        SetWindowTextTo(L"");
+}
+
+int ComboBox::ItemCount() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
+
+std::wstring ComboBox::Item(int index) const
+{
+    const auto length = ::SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+bool ComboBox::IsDroppedDown() const { return ::SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) != FALSE; }
+
+void ComboBox::SetDroppedDown(bool dropped) { ::SendMessageW(Handle(), CB_SHOWDROPDOWN, dropped, 0); }
+
+void ComboBox::OnCommand(WORD code)
+{
+    switch (code) {
+    case CBN_EDITCHANGE:
+        if (OnChange)
+            OnChange();
+        break;
+    case CBN_SELCHANGE: {
+        // The edit field still shows the old text while this arrives; the change
+        // handler must see the picked one.
+        const int index = ItemIndex();
+        if (index >= 0)
+            SetWindowTextTo(Item(index));
+        if (OnChange)
+            OnChange();
+        break;
+    }
+    case CBN_CLOSEUP:
+        if (OnCloseUp)
+            OnCloseUp();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+{
+    auto* self = reinterpret_cast<ComboBox*>(ref);
+    switch (msg) {
+    case WM_CHAR:
+        if (self->OnKeyPress) {
+            auto ch = static_cast<wchar_t>(wp);
+            Guarded([&] { self->OnKeyPress(ch); });
+            if (ch == L'\0')
+                return 0;
+            wp = ch;
+        }
+        break;
+    case WM_CONTEXTMENU: {
+        // The boxes' context menu is empty: a right-click shows nothing, not the
+        // standard edit menu.
+        bool handled = false;
+        if (self->OnContextPopup)
+            Guarded([&] { self->OnContextPopup(handled); });
+        return 0;
+    }
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(hwnd, &ComboBox::EditProc, kEditSubclassId);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// ---------------------------------------------------------------- DatePicker
+
+DatePicker::DatePicker(Form* owner, std::wstring name, Control* parent, DesignRect bounds, HFONT font)
+    : Control(owner, std::move(name), Kind::DatePicker, parent, bounds)
+{
+    CreateWindowFor(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_GROUP);
+    SetFont(font);
+}
+
+morvane::CivilDate DatePicker::Date() const
+{
+    SYSTEMTIME st{};
+    ::SendMessageW(Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    return {st.wYear, st.wMonth, st.wDay};
+}
+
+void DatePicker::SetDate(const morvane::CivilDate& date)
+{
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(date.year);
+    st.wMonth = static_cast<WORD>(date.month);
+    st.wDay = static_cast<WORD>(date.day);
+    ::SendMessageW(Handle(), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+}
+
+std::wstring DatePicker::DateText() const
+{
+    const auto date = Date();
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(date.year);
+    st.wMonth = static_cast<WORD>(date.month);
+    st.wDay = static_cast<WORD>(date.day);
+    wchar_t buffer[128] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, static_cast<int>(std::size(buffer)));
+    return buffer;
+}
+
+LRESULT DatePicker::OnNotify(const NMHDR& header)
+{
+    switch (header.code) {
+    case DTN_DATETIMECHANGE:
+        if (OnChange)
+            OnChange();
+        break;
+    case DTN_CLOSEUP:
+        if (OnCloseUp)
+            OnCloseUp();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- Bevel, StatusBar, Image
+
+Bevel::Bevel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
+    : Control(owner, std::move(name), Kind::Bevel, parent, bounds)
+{
+    CreateWindowFor(L"STATIC", L"", SS_ETCHEDHORZ);
+}
+
+StatusBar::StatusBar(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
+    : Control(owner, std::move(name), Kind::StatusBar, parent, bounds)
+{
+    // Placed like any other control: no parent alignment, no size grip.
+    CreateWindowFor(STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER);
+    ::SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
+}
+
+void StatusBar::SetSimpleText(std::wstring text)
+{
+    text_ = std::move(text);
+    ::SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text_.c_str()));
+}
+
+Image::Image(Form* owner, std::wstring name, Control* parent, DesignRect bounds, HICON icon)
+    : Control(owner, std::move(name), Kind::Image, parent, bounds)
+{
+    CreateWindowFor(L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL);
+    ::SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+}  // namespace ui

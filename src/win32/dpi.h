@@ -1,0 +1,15 @@
+#pragma once
+// Layout is written in 96-dpi units; Scale() is the one place that maps them
+// to device pixels.
+
+namespace ui {
+
+constexpr int kDesignDpi = 96;
+
+// The DPI the windows are laid out for.
+int LayoutDpi();
+void SetLayoutDpi(int dpi);
+
+int Scale(int designUnits);
+
+}  // namespace ui

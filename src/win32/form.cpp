@@ -1,0 +1,229 @@
+#include "win32/form.h"
+
+#include <commctrl.h>
+
+#include "win32/application.h"
+#include "win32/dpi.h"
+#include "win32/menu.h"
+#include "win32/timer.h"
+
+namespace ui {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"MorvaneForm";
+
+HFONT CreateFormFont(int height, const wchar_t* face)
+{
+    return ::CreateFontW(Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+}  // namespace
+
+Form::Form(std::wstring name, std::wstring caption, FormStyle style)
+    : Component(nullptr, std::move(name), Kind::Form), style_(style)
+{
+    static const ATOM atom = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+        ::InitCommonControlsEx(&icc);
+        WNDCLASSEXW wc{sizeof wc};
+        wc.lpfnWndProc = &Form::StaticWindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = ::LoadIconW(wc.hInstance, L"MAINICON");
+        if (!wc.hIcon)
+            wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kFormClass;
+        return ::RegisterClassExW(&wc);
+    }();
+    (void)atom;
+
+    font_.Reset(CreateFormFont(style_.fontHeight, L"Tahoma"));
+    RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
+    ::AdjustWindowRectEx(&rc, style_.style, FALSE, style_.exStyle);
+    hwnd_.Reset(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
+                                  ::GetModuleHandleW(nullptr), this));
+    if (!App().MainForm())
+        App().SetMainForm(this);
+}
+
+Form::~Form()
+{
+    if (hwnd_)
+        ::SetWindowLongPtrW(hwnd_.Get(), GWLP_USERDATA, 0);
+    hwnd_.Reset();
+    if (App().MainForm() == this)
+        App().SetMainForm(nullptr);
+}
+
+std::wstring Form::Caption() const
+{
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(Handle())) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Form::SetCaption(const std::wstring& caption) { ::SetWindowTextW(Handle(), caption.c_str()); }
+
+void Form::SetFontFace(const std::wstring& face, int points)
+{
+    const int height = -::MulDiv(points, kDesignDpi, 72);
+    UniqueFont font(CreateFormFont(height, face.c_str()));
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<Control*>(component.get());
+        if (!control)
+            continue;
+        // Controls with a font of their own keep it.
+        const auto current = reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
+        if (current == font_.Get())
+            ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    }
+    font_ = std::move(font);
+}
+
+bool Form::IsShowing() const { return ::IsWindowVisible(Handle()) != FALSE; }
+
+void Form::Adopt(std::unique_ptr<Component> component)
+{
+    auto [it, inserted] = byName_.emplace(component->Name(), component.get());
+    if (!inserted)
+        throw std::logic_error("component names must be unique");
+    const bool isMainMenu = component->GetKind() == Kind::MainMenu;
+    components_.push_back(std::move(component));
+    if (isMainMenu)
+        FitClientArea();
+}
+
+Component* Form::Find(std::wstring_view name) const
+{
+    if (name == Name())
+        return const_cast<Form*>(this);
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+// A menu bar takes its height from the client area; the window grows to keep the
+// designed client size.
+void Form::FitClientArea()
+{
+    RECT client;
+    ::GetClientRect(Handle(), &client);
+    RECT window;
+    ::GetWindowRect(Handle(), &window);
+    const int dw = Scale(style_.clientWidth) - (client.right - client.left);
+    const int dh = Scale(style_.clientHeight) - (client.bottom - client.top);
+    if (dw != 0 || dh != 0)
+        ::SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::FocusFirstTabStop()
+{
+    for (Control* control : tabOrder_) {
+        if (control->IsTabStop() && ::IsWindowVisible(control->Handle())) {
+            control->SetFocus();
+            return;
+        }
+    }
+}
+
+void Form::ControlFocused(Control* control)
+{
+    if (control == active_)
+        return;
+    Control* previous = active_;
+    active_ = control;
+    if (previous && previous->OnExit)
+        previous->OnExit();
+    if (active_ == control && control->OnEnter)
+        control->OnEnter();
+}
+
+Control* Form::ControlFor(HWND window) const
+{
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<Control*>(component.get());
+        if (control && control->Owns(window))
+            return control;
+    }
+    return nullptr;
+}
+
+void Form::DispatchMenuCommand(UINT id)
+{
+    const auto it = menuItems_.find(id);
+    if (it != menuItems_.end())
+        it->second->Click();
+}
+
+LRESULT Form::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(Handle(), msg, wp, lp); }
+
+LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        if (lp == 0) {
+            // Menu commands; IDOK and IDCANCEL come from the dialog keys and mean nothing here.
+            if (HIWORD(wp) == 0)
+                DispatchMenuCommand(LOWORD(wp));
+        } else if (Control* control = ControlFor(reinterpret_cast<HWND>(lp))) {
+            control->OnCommand(HIWORD(wp));
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lp);
+        if (Control* control = ControlFor(header->hwndFrom))
+            return control->OnNotify(*header);
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+        // The fields draw their text in black on the window colour.
+        const auto dc = reinterpret_cast<HDC>(wp);
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_TIMER: {
+        const auto it = timers_.find(wp);
+        if (it != timers_.end())
+            it->second->Fire();
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            savedFocus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+        } else if (savedFocus_ && ::IsWindow(savedFocus_) && ::IsChild(Handle(), savedFocus_)) {
+            ::SetFocus(savedFocus_);
+        } else {
+            FocusFirstTabStop();
+        }
+        return 0;
+    default:
+        return DefaultProc(msg, wp, lp);
+    }
+}
+
+LRESULT CALLBACK Form::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Form*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self || !self->hwnd_)
+        return ::DefWindowProcW(hwnd, msg, wp, lp);
+    LRESULT result = 0;
+    bool failed = true;
+    Guarded([&] {
+        result = self->WindowProc(msg, wp, lp);
+        failed = false;
+    });
+    return failed ? 0 : result;
+}
+
+}  // namespace ui

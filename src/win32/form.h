@@ -1,0 +1,103 @@
+#pragma once
+// A top-level window that owns named components, routes the system's
+// notifications to them and keeps track of which control is active.
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32/component.h"
+#include "win32/controls.h"
+#include "win32/handles.h"
+
+namespace ui {
+
+class MenuItem;
+class Timer;
+
+struct FormStyle {
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    DWORD exStyle = 0;
+    int clientWidth = 0;   // 96-dpi units
+    int clientHeight = 0;  // 96-dpi units
+    int fontHeight = -11;  // 96-dpi units
+};
+
+class Form : public Component {
+public:
+    Form(std::wstring name, std::wstring caption, FormStyle style);
+    ~Form() override;
+
+    HWND Handle() const { return hwnd_.Get(); }
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& caption);
+    HFONT Font() const { return font_.Get(); }
+    // The window font's face and size in points; a language file sets them.
+    void SetFontFace(const std::wstring& face, int points);
+    bool IsShowing() const;
+
+    // Creates a component owned by this form; its name must be unique.
+    template <typename T, typename... Args>
+    T& Add(Args&&... args)
+    {
+        auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T& ref = *component;
+        Adopt(std::move(component));
+        return ref;
+    }
+    // nullptr when the form owns no component of that name.
+    Component* Find(std::wstring_view name) const;
+    template <typename T>
+    T& Get(std::wstring_view name) const
+    {
+        auto* found = dynamic_cast<T*>(Find(name));
+        if (!found)
+            throw std::logic_error("no component of that name and kind");
+        return *found;
+    }
+    // In creation order.
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // The control that holds, or last held, the keyboard focus within the form.
+    Control* ActiveControl() const { return active_; }
+    // Focus goes to the first tab stop of the tab order (set by the form's builder).
+    void FocusFirstTabStop();
+    void SetTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+
+    // Plumbing for the component layer.
+    UINT NewCommandId() { return nextCommandId_++; }
+    void RegisterMenuItem(UINT id, MenuItem* item) { menuItems_[id] = item; }
+    void RegisterTimer(UINT_PTR id, Timer* timer) { timers_[id] = timer; }
+    void ControlFocused(Control* control);
+    Control* ControlFor(HWND window) const;
+    void DispatchMenuCommand(UINT id);
+
+protected:
+    virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+    std::wstring CaptionProperty() const override { return Caption(); }
+    void SetCaptionProperty(const std::wstring& v) override { SetCaption(v); }
+
+private:
+    static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void Adopt(std::unique_ptr<Component> component);
+    void FitClientArea();
+
+    FormStyle style_;
+    UniqueWindow hwnd_;
+    UniqueFont font_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::map<std::wstring, Component*, std::less<>> byName_;
+    std::map<UINT, MenuItem*> menuItems_;
+    std::map<UINT_PTR, Timer*> timers_;
+    std::vector<Control*> tabOrder_;
+    Control* active_ = nullptr;
+    HWND savedFocus_ = nullptr;
+    UINT nextCommandId_ = 1000;
+};
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+#include "win32/tray_icon.h"
+
+#include <cwchar>
+
+#include "win32/application.h"
+#include "win32/form.h"
+#include "win32/menu.h"
+#include "win32/world.h"
+
+namespace ui {
+
+namespace {
+
+constexpr wchar_t kTrayClass[] = L"MorvaneTrayWindow";
+constexpr UINT kIconId = 1;
+
+UINT TaskbarCreatedMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+template <size_t N>
+void CopyTruncated(wchar_t (&target)[N], const std::wstring& text)
+{
+    const size_t count = text.size() < N - 1 ? text.size() : N - 1;
+    std::wmemcpy(target, text.data(), count);
+    target[count] = L'\0';
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip)
+    : Component(owner, std::move(name), Kind::TrayIcon), icon_(icon)
+{
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc{sizeof wc};
+        wc.lpfnWndProc = &TrayIcon::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kTrayClass;
+        return ::RegisterClassExW(&wc);
+    }();
+    (void)atom;
+    // A hidden top-level window, not a message-only one: only top-level windows
+    // hear the "TaskbarCreated" broadcast.
+    window_.Reset(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr));
+    ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Component::SetHint(std::move(tip));
+}
+
+TrayIcon::~TrayIcon()
+{
+    SetVisible(false);
+    ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
+}
+
+NOTIFYICONDATAW TrayIcon::BaseData(UINT flags) const
+{
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_.Get();
+    data.uID = kIconId;
+    data.uFlags = flags;
+    return data;
+}
+
+bool TrayIcon::Add()
+{
+    auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = icon_;
+    CopyTruncated(data.szTip, Hint());
+    return TheWorld().NotifyIcon(NIM_ADD, data);
+}
+
+void TrayIcon::SetVisible(bool visible)
+{
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    if (visible) {
+        Add();
+    } else {
+        auto data = BaseData(0);
+        TheWorld().NotifyIcon(NIM_DELETE, data);
+    }
+}
+
+void TrayIcon::SetHint(std::wstring hint)
+{
+    Component::SetHint(std::move(hint));
+    if (!visible_)
+        return;
+    auto data = BaseData(NIF_TIP);
+    CopyTruncated(data.szTip, Hint());
+    TheWorld().NotifyIcon(NIM_MODIFY, data);
+}
+
+void TrayIcon::ShowBalloonHint()
+{
+    auto data = BaseData(NIF_INFO);
+    data.uTimeout = balloonTimeout;
+    data.dwInfoFlags = balloonFlags;
+    CopyTruncated(data.szInfoTitle, balloonTitle);
+    CopyTruncated(data.szInfo, balloonHint);
+    TheWorld().NotifyIcon(NIM_MODIFY, data);
+}
+
+void TrayIcon::HandleMouse(UINT mouseMessage)
+{
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+        leftDown_ = true;
+        break;
+    case WM_LBUTTONUP:
+        if (std::exchange(leftDown_, false) && OnClick)
+            OnClick();
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        // The button's release after a double-click is no click of its own.
+        leftDown_ = false;
+        if (OnDblClick)
+            OnDblClick();
+        break;
+    case WM_RBUTTONUP:
+        if (popupMenu) {
+            // The menu only closes on a click elsewhere when its owner is in front.
+            ::SetForegroundWindow(window_.Get());
+            App().ProcessMessages();
+            popupMenu->Popup(TheWorld().CursorPos(), window_.Get());
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (OnMouseMove)
+            OnMouseMove();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* self = reinterpret_cast<TrayIcon*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self) {
+        if (msg == kCallbackMessage) {
+            Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
+            return 0;
+        }
+        if (msg == TaskbarCreatedMessage()) {
+            if (self->visible_)
+                self->Add();
+            return 0;
+        }
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+// The notification-area icon: its tip (the component's hint), its balloon, and the
+// mouse on it. It keeps a hidden window of its own for the shell's notifications.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <string>
+
+#include "win32/component.h"
+#include "win32/handles.h"
+
+namespace ui {
+
+class PopupMenu;
+
+class TrayIcon : public Component {
+public:
+    TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip);
+    ~TrayIcon() override;
+
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible);
+    // The tip shown when the pointer rests on the icon.
+    void SetHint(std::wstring hint) override;
+
+    // Kept after a balloon is shown; whoever shows the next one sets all four.
+    UINT balloonTimeout = 3000;
+    std::wstring balloonTitle;
+    DWORD balloonFlags = NIIF_NONE;
+    std::wstring balloonHint;
+    void ShowBalloonHint();
+
+    PopupMenu* popupMenu = nullptr;
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void()> OnMouseMove;
+
+    HWND WindowHandle() const { return window_.Get(); }
+    // The shell's callback message, for tests that play the shell.
+    static constexpr UINT kCallbackMessage = WM_APP + 1;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void HandleMouse(UINT mouseMessage);
+    NOTIFYICONDATAW BaseData(UINT flags) const;
+    bool Add();
+
+    UniqueWindow window_;
+    HICON icon_;
+    bool visible_ = false;
+    bool leftDown_ = false;
+};
+
+}  // namespace ui
