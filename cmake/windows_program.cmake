@@ -23,8 +23,13 @@ add_executable(morvane WIN32 src/app/win_main.cpp src/resources/morvane.rc)
 target_link_libraries(morvane PRIVATE morvane_app)
 set_target_properties(morvane PROPERTIES OUTPUT_NAME morvane)
 
+if(MSVC)
+    # The manifest comes from the resource script.
+    target_link_options(morvane PRIVATE /MANIFEST:NO)
+endif()
+
 if(MINGW)
-    target_link_options(morvane_app INTERFACE -municode)
+    target_link_options(morvane PRIVATE -municode)
     # One standalone exe: no libgcc, libstdc++ or winpthread DLLs beside it.
     add_link_options(-static -static-libgcc -static-libstdc++)
     target_link_options(morvane_app INTERFACE -static -static-libgcc -static-libstdc++)

@@ -233,16 +233,20 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
     }
 }
 
-// The closed box shows exactly the designed height; the window itself also spans
+// The closed box shows exactly the designed height (the item height of the edit
+// field sets it, by an amount each system decides); the window itself also spans
 // the drop-down list.
 void ComboBox::FitHeight(int height)
 {
-    RECT rc;
-    ::GetWindowRect(Handle(), &rc);
-    const int fieldHeight = static_cast<int>(::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    const int frame = (rc.bottom - rc.top) - fieldHeight;
-    if (frame > 0 && height - frame > 0)
-        ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT rc;
+        ::GetWindowRect(Handle(), &rc);
+        const int delta = height - (rc.bottom - rc.top);
+        if (delta == 0)
+            break;
+        const auto field = ::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + delta);
+    }
     ::SetWindowPos(Handle(), nullptr, 0, 0, Scale(Bounds().width), height + Scale(kDropDownHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -390,7 +394,29 @@ LRESULT DatePicker::OnNotify(const NMHDR& header)
 Bevel::Bevel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
     : Control(owner, std::move(name), Kind::Bevel, parent, bounds)
 {
-    CreateWindowFor(L"STATIC", L"", SS_ETCHEDHORZ);
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc{sizeof wc};
+        wc.lpfnWndProc = &Bevel::WindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = L"MorvaneBevel";
+        return ::RegisterClassExW(&wc);
+    }();
+    (void)atom;
+    CreateWindowFor(L"MorvaneBevel", L"", 0);
+}
+
+LRESULT CALLBACK Bevel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != WM_PAINT)
+        return ::DefWindowProcW(hwnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    const HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    ::DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP);
+    ::EndPaint(hwnd, &ps);
+    return 0;
 }
 
 StatusBar::StatusBar(Form* owner, std::wstring name, Control* parent, DesignRect bounds)

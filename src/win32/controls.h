@@ -189,6 +189,9 @@ public:
 class Bevel : public Control {
 public:
     Bevel(Form* owner, std::wstring name, Control* parent, DesignRect bounds);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 };
 
 // A status bar in simple mode: one text across the whole bar.

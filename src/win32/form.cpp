@@ -91,10 +91,7 @@ void Form::Adopt(std::unique_ptr<Component> component)
     auto [it, inserted] = byName_.emplace(component->Name(), component.get());
     if (!inserted)
         throw std::logic_error("component names must be unique");
-    const bool isMainMenu = component->GetKind() == Kind::MainMenu;
     components_.push_back(std::move(component));
-    if (isMainMenu)
-        FitClientArea();
 }
 
 Component* Form::Find(std::wstring_view name) const

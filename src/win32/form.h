@@ -75,6 +75,8 @@ public:
     void ControlFocused(Control* control);
     Control* ControlFor(HWND window) const;
     void DispatchMenuCommand(UINT id);
+    // Keeps the designed client size after the menu bar took its share.
+    void FitClientArea();
 
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -85,7 +87,6 @@ protected:
 private:
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void Adopt(std::unique_ptr<Component> component);
-    void FitClientArea();
 
     FormStyle style_;
     UniqueWindow hwnd_;

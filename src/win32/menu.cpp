@@ -97,6 +97,7 @@ MainMenu::MainMenu(Form* owner, std::wstring name)
 void MainMenu::Attach()
 {
     ::SetMenu(Owner()->Handle(), owned_.Release());  // the window destroys its menu
+    Owner()->FitClientArea();
 }
 
 PopupMenu::PopupMenu(Form* owner, std::wstring name)

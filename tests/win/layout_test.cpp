@@ -1,0 +1,181 @@
+// The main window as laid out: every component under its name, at its place.
+
+#include "window_fixture.h"
+
+namespace {
+
+struct Placed {
+    const wchar_t* name;
+    ui::Kind kind;
+    RECT rect;  // left, top, right, bottom in the form's client area
+    const wchar_t* caption;  // nullptr: not compared
+};
+
+constexpr int P1 = 0, P2 = 186, P3 = 321;
+constexpr RECT R(int top, int left, int y, int w, int h) { return RECT{left, top + y, left + w, top + y + h}; }
+
+const Placed kLayout[] = {
+    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 186}, nullptr},
+    {L"TntPanel2", ui::Kind::Panel, {0, 186, 268, 321}, nullptr},
+    {L"TntPanel3", ui::Kind::Panel, {0, 321, 268, 366}, nullptr},
+    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 366, 268, 385}, L"Ready"},
+    {L"Rtiming", ui::Kind::RadioButton, R(P1, 13, 9, 183, 17), L"Timing Shutdown"},
+    {L"LDate", ui::Kind::Label, R(P1, 16, 42, 35, 13), L"Date\uFF1A"},
+    {L"DateTimePicker1", ui::Kind::DatePicker, R(P1, 58, 39, 186, 21), nullptr},
+    {L"Ltime", ui::Kind::Label, R(P1, 16, 80, 34, 13), L"Time\uFF1A"},
+    {L"CBHour", ui::Kind::ComboBox, R(P1, 58, 77, 52, 21), L"0"},
+    {L"LHour", ui::Kind::Label, R(P1, 118, 80, 23, 13), L"Hour"},
+    {L"CBMinute", ui::Kind::ComboBox, R(P1, 148, 77, 52, 21), L"0"},
+    {L"LMinute", ui::Kind::Label, R(P1, 206, 80, 32, 13), L"Minute"},
+    {L"Rtimecount", ui::Kind::RadioButton, R(P1, 13, 117, 183, 17), L"Time Shutdown"},
+    {L"CBCount", ui::Kind::ComboBox, R(P1, 58, 143, 52, 21), L"1"},
+    {L"Bevel1", ui::Kind::Bevel, R(P1, 116, 152, 20, 3), nullptr},
+    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L""},
+    {L"Llater", ui::Kind::Label, R(P1, 211, 146, 25, 13), L"Later"},
+    {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
+    {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 113, 17), L"Restart"},
+    {L"RLogoff", ui::Kind::RadioButton, R(P2, 8, 58, 113, 17), L"Log Off"},
+    {L"Rhibernation", ui::Kind::RadioButton, R(P2, 151, 58, 113, 17), L"Hibernation"},
+    {L"RLock", ui::Kind::RadioButton, R(P2, 8, 96, 135, 17), L"Lock/Swich User"},
+    {L"RCloseMonitor", ui::Kind::RadioButton, R(P2, 151, 96, 113, 17), L"Close Monitor"},
+    {L"BStart", ui::Kind::Button, R(P3, 20, 9, 75, 25), L"Start"},
+    {L"BStop", ui::Kind::Button, R(P3, 153, 9, 75, 25), L"Stop"},
+};
+
+RECT ClientRectOf(HWND control, HWND form)
+{
+    RECT rc;
+    ::GetWindowRect(control, &rc);
+    ::MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+std::wstring Describe(const RECT& rc)
+{
+    return std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) + L"," + std::to_wstring(rc.right) + L"," +
+           std::to_wstring(rc.bottom);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, FrameIsFixedWithOnlyTheCloseBoxAndTheDesignedClientArea)
+{
+    EXPECT_EQ(form->Caption(), L"Morvane");
+    RECT client;
+    ::GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, 268);
+    EXPECT_EQ(client.bottom, 385);
+    const auto style = ::GetWindowLongPtrW(form->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_NE(::GetMenu(form->Handle()), nullptr);
+}
+
+TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceWithItsCaption)
+{
+    for (const auto& expected : kLayout) {
+        SCOPED_TRACE(testing::Message() << std::string(expected.name, expected.name + wcslen(expected.name)));
+        auto* component = form->Find(expected.name);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetKind(), expected.kind);
+        auto* control = dynamic_cast<ui::Control*>(component);
+        ASSERT_NE(control, nullptr);
+        const RECT actual = ClientRectOf(control->Handle(), form->Handle());
+        EXPECT_EQ(Describe(actual), Describe(expected.rect));
+        if (expected.caption) {
+            const wchar_t* property = expected.kind == ui::Kind::ComboBox    ? L"Text"
+                                      : expected.kind == ui::Kind::StatusBar ? L"SimpleText"
+                                                                             : L"Caption";
+            EXPECT_EQ(component->GetProperty(property).value_or(L"?"), expected.caption);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FieldsCarryTheirListsAndInitialSelection)
+{
+    auto& hour = Get<ui::ComboBox>(L"CBHour");
+    auto& minute = Get<ui::ComboBox>(L"CBMinute");
+    auto& count = Get<ui::ComboBox>(L"CBCount");
+    auto& unit = Get<ui::ComboBox>(L"CBUnit");
+    ASSERT_EQ(hour.ItemCount(), 24);
+    EXPECT_EQ(hour.Item(0), L"0");
+    EXPECT_EQ(hour.Item(23), L"23");
+    ASSERT_EQ(minute.ItemCount(), 60);
+    EXPECT_EQ(minute.Item(59), L"59");
+    ASSERT_EQ(count.ItemCount(), 60);
+    EXPECT_EQ(count.Item(0), L"1");
+    EXPECT_EQ(count.Item(59), L"60");
+    ASSERT_EQ(unit.ItemCount(), 7);
+    const wchar_t* units[] = {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(unit.Item(i), units[i]);
+    EXPECT_EQ(unit.ItemIndex(), -1);
+
+    EXPECT_TRUE(Selected(L"Rtiming"));
+    EXPECT_FALSE(Selected(L"Rtimecount"));
+    EXPECT_TRUE(Selected(L"RShutdown"));
+    for (const wchar_t* other : {L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor"})
+        EXPECT_FALSE(Selected(other));
+}
+
+TEST_F(MainWindowTest, FieldsUseTheirOwnBoldFont)
+{
+    for (const wchar_t* name : {L"CBHour", L"CBMinute", L"CBCount", L"CBUnit", L"DateTimePicker1"}) {
+        const auto font = reinterpret_cast<HFONT>(
+            ::SendMessageW(dynamic_cast<ui::Control*>(form->Find(name))->Handle(), WM_GETFONT, 0, 0));
+        LOGFONTW lf{};
+        ASSERT_TRUE(::GetObjectW(font, sizeof lf, &lf));
+        EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+        EXPECT_EQ(lf.lfWeight, FW_BOLD);
+        EXPECT_EQ(lf.lfHeight, -11);
+    }
+    LOGFONTW lf{};
+    ASSERT_TRUE(::GetObjectW(form->Font(), sizeof lf, &lf));
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+}
+
+TEST_F(MainWindowTest, TimerAndTrayIconStartAsDesigned)
+{
+    auto& timer = Get<ui::Timer>(L"TimerTime");
+    EXPECT_FALSE(timer.IsEnabled());
+    EXPECT_EQ(timer.Interval(), 50u);
+    auto& tray = Get<ui::TrayIcon>(L"TrayIcon1");
+    EXPECT_TRUE(tray.IsVisible());
+    EXPECT_EQ(tray.Hint(), L"Morvane");
+    ASSERT_FALSE(world.notifications.empty());
+    EXPECT_EQ(world.notifications.front().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(world.notifications.front().tip, L"Morvane");
+}
+
+TEST_F(MainWindowTest, FirstFocusGoesToTheSelectedOperationOrElseTheHourField)
+{
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    ::SetForegroundWindow(form->Handle());
+    Pump();
+    EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsFocused());
+    form.reset();
+
+    form = std::make_unique<TFmain>();
+    Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    ::SetForegroundWindow(form->Handle());
+    Pump();
+    EXPECT_TRUE(Get<ui::ComboBox>(L"CBHour").IsFocused());
+}
+
+TEST_F(MainWindowTest, RightClickInAComboBoxShowsNoMenu)
+{
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    for (const wchar_t* name : {L"CBHour", L"CBMinute", L"CBCount", L"CBUnit"}) {
+        const HWND edit = Get<ui::ComboBox>(name).EditHandle();
+        ASSERT_NE(edit, nullptr);
+        // Posted, not sent: a menu that did open would hold a sent message in its loop.
+        ::PostMessageW(edit, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), MAKELPARAM(10, 10));
+        Pump();
+        const HWND menu = ::FindWindowW(L"#32768", nullptr);
+        EXPECT_FALSE(menu && ::IsWindowVisible(menu)) << "menu shown";
+        if (menu)
+            ::EndMenu();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Builds the real main window against a FakeWorld and drives it with messages.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "app/main_window.h"
+#include "fake_world.h"
+#include "win32/application.h"
+
+// Dispatches what is waiting, as the message loop would.
+inline void Pump()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// Keeps dispatching for a while, so that timers come due.
+inline void PumpFor(DWORD milliseconds)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < milliseconds) {
+        Pump();
+        ::Sleep(5);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::App().SetTitle(L"Morvane");
+        form = std::make_unique<TFmain>();
+    }
+    void TearDown() override { form.reset(); }
+
+    template <typename T>
+    T& Get(std::wstring_view name) const
+    {
+        return form->Get<T>(name);
+    }
+    // A click on a button, as the user's.
+    void Click(std::wstring_view button)
+    {
+        ::SendMessageW(Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
+    }
+    // A pick of a menu item from either menu.
+    void Pick(std::wstring_view item)
+    {
+        ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(Get<ui::MenuItem>(item).CommandId(), 0), 0);
+    }
+    bool Marked(std::wstring_view item) const { return Get<ui::MenuItem>(item).IsChecked(); }
+    bool Selected(std::wstring_view radio) const { return Get<ui::RadioButton>(radio).IsChecked(); }
+    void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
+
+    FakeWorld world;
+    std::unique_ptr<TFmain> form;
+};
