@@ -12,7 +12,12 @@ add_library(morvane_app STATIC
     src/win32/tray_icon.cpp
     src/win32/world.cpp
     src/app/main_window.cpp
+    src/app/lifecycle.cpp
     src/schedule/start_stop.cpp
+    src/schedule/tick.cpp
+    src/power/executor.cpp
+    src/power/one_key.cpp
+    src/power/operation_type.cpp
     src/about/about_window.cpp
 )
 target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)

@@ -28,10 +28,13 @@ morvane_install_missing() {
     fi
 }
 
+# Configures and builds the Windows tree; arguments name the targets (all by default).
 morvane_build_windows() {
     cmake -S "$MORVANE_ROOT" -B "$MORVANE_BUILD/win" \
-        -DCMAKE_TOOLCHAIN_FILE="$MORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$MORVANE_BUILD/win" -j"$(nproc)"
+        -DCMAKE_TOOLCHAIN_FILE="$MORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    local targets=()
+    for target in "$@"; do targets+=(--target "$target"); done
+    cmake --build "$MORVANE_BUILD/win" -j"$(nproc)" "${targets[@]}"
 }
 
 # A display for Wine: the caller's, or a private Xvfb stopped on exit.

@@ -48,13 +48,14 @@ TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
     BindEvents();
 
     TimerTime = &Add<ui::Timer>(L"TimerTime", 50);
+    TimerTime->OnTimer = [this] { TimerTimeTimer(); };
     TrayIcon1 = &Add<ui::TrayIcon>(L"TrayIcon1", trayIcon_.Get(), L"Morvane");
     TrayIcon1->popupMenu = TntPopupMenu1;
     TrayIcon1->SetVisible(true);
     TntStatusBar1->SetSimpleText(kIdleBanner);
 }
 
-TFmain::~TFmain() { TrayIcon1->SetVisible(false); }
+TFmain::~TFmain() { TntFormDestroy(); }
 
 void TFmain::CreateControls()
 {
@@ -222,8 +223,36 @@ void TFmain::CreateTrayMenu()
 
 void TFmain::BindEvents()
 {
-    BStart->OnClick = [this] { BStartClick(); };
-    NStart->OnClick = [this] { BStartClick(); };
-    BStop->OnClick = [this] { BStopClick(); };
-    NStop->OnClick = [this] { BStopClick(); };
+    const auto handler = [this](void (TFmain::*method)()) { return [this, method] { (this->*method)(); }; };
+
+    BStart->OnClick = NStart->OnClick = handler(&TFmain::BStartClick);
+    BStop->OnClick = NStop->OnClick = handler(&TFmain::BStopClick);
+
+    RShutdown->OnClick = handler(&TFmain::RShutdownClick);
+    RReboot->OnClick = handler(&TFmain::RRebootClick);
+    RLogoff->OnClick = handler(&TFmain::RLogoffClick);
+    Rhibernation->OnClick = handler(&TFmain::RhibernationClick);
+    RLock->OnClick = handler(&TFmain::RLockClick);
+    RCloseMonitor->OnClick = handler(&TFmain::RCloseMonitorClick);
+    NShutdown->OnClick = handler(&TFmain::NShutdownClick);
+    NReboot->OnClick = handler(&TFmain::NRebootClick);
+    NLogOff->OnClick = handler(&TFmain::NlogOffClick);
+    NHibernation->OnClick = handler(&TFmain::NHibernationClick);
+    NLock->OnClick = handler(&TFmain::NLockClick);
+    NcloseMonitor->OnClick = handler(&TFmain::NCloseMonitorClick);
+    NNShutdown->OnClick = handler(&TFmain::NNShutdownClick);
+    NNreboot->OnClick = handler(&TFmain::NNReBootClick);
+    NNlogoff->OnClick = handler(&TFmain::NNLogoffClick);
+    NNHibernation->OnClick = handler(&TFmain::NNHibernationClick);
+    NNLock->OnClick = handler(&TFmain::NNLockClick);
+    NNCloseMonitor->OnClick = handler(&TFmain::NNCloseMonitorClick);
+
+    NShutdownKey->OnClick = NNShutdownkey->OnClick = handler(&TFmain::NShutdownKeyClick);
+    NReBootKey->OnClick = NNRebootKey->OnClick = handler(&TFmain::NReBootKeyClick);
+    NLogOffKey->OnClick = NNLogoffKey->OnClick = handler(&TFmain::NLogOffKeyClick);
+    NHibernationKey->OnClick = NNHibernationKey->OnClick = handler(&TFmain::NHibernationKeyClick);
+    NLockKey->OnClick = NNLockKey->OnClick = handler(&TFmain::NLockKeyClick);
+    NCloseMonitorkey->OnClick = NNCloseMonitorKey->OnClick = handler(&TFmain::NCloseMonitorkeyClick);
+    NShowHint->OnClick = handler(&TFmain::NShowHintClick);
+    NNShowHint->OnClick = handler(&TFmain::NNShowHintClick);
 }

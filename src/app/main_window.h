@@ -3,6 +3,7 @@
 // the handlers below carry the behaviour. They are defined in the subsystem each
 // belongs to (schedule/, power/, ...).
 
+#include "power/power_operation.h"
 #include "schedule/date_time.h"
 #include "win32/controls.h"
 #include "win32/form.h"
@@ -73,8 +74,58 @@ public:
     // Task start and stop.
     void BStartClick();
     void BStopClick();
+    // The 50 ms tick: time left, idle return, firing.
+    void TimerTimeTimer();
+
+    // Operation type: each radio button and its items in both menus stay in step.
+    void RShutdownClick();
+    void RRebootClick();
+    void RLogoffClick();
+    void RhibernationClick();
+    void RLockClick();
+    void RCloseMonitorClick();
+    void NShutdownClick();
+    void NRebootClick();
+    void NlogOffClick();
+    void NHibernationClick();
+    void NLockClick();
+    void NCloseMonitorClick();
+    void NNShutdownClick();
+    void NNReBootClick();
+    void NNLogoffClick();
+    void NNHibernationClick();
+    void NNLockClick();
+    void NNCloseMonitorClick();
+
+    // One-key commands and the "Operation Hints" option.
+    void NShutdownKeyClick();
+    void NReBootKeyClick();
+    void NLogOffKeyClick();
+    void NHibernationKeyClick();
+    void NLockKeyClick();
+    void NCloseMonitorkeyClick();
+    void NShowHintClick();
+    void NNShowHintClick();
+
+    // Shut-down: runs once, when the window goes or when Windows ends the session.
+    void TntFormDestroy();
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    bool destroyed_ = false;
+    // The three views of one operation type.
+    struct TypeViews {
+        ui::RadioButton* radio;
+        ui::MenuItem* mainItem;
+        ui::MenuItem* trayItem;
+    };
+    TypeViews ViewsOf(morvane::PowerOperation operation) const;
+    void TypeRadioClicked(morvane::PowerOperation operation);
+    void TypeItemPicked(morvane::PowerOperation operation, bool fromTray);
+    void OneKey(morvane::PowerOperation operation, const wchar_t* question);
+
     void CreateControls();
     void CreateMainMenu();
     void CreateTrayMenu();

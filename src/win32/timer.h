@@ -18,6 +18,8 @@ public:
     // Enabling starts a new period, also when the timer was running.
     void SetEnabled(bool enabled);
     UINT Interval() const { return interval_; }
+    // The WM_TIMER identifier on the owner's window.
+    UINT_PTR Id() const { return id_; }
     // How many times the timer has fired so far.
     unsigned long FireCount() const { return fired_; }
 

@@ -1,5 +1,7 @@
 #include "win32/world.h"
 
+#include <powrprof.h>
+
 namespace ui {
 
 morvane::DateTime RealWorld::Now()
@@ -27,6 +29,43 @@ POINT RealWorld::CursorPos()
     ::GetCursorPos(&pt);
     return pt;
 }
+
+HANDLE RealWorld::OpenProcessToken(DWORD access)
+{
+    HANDLE token = nullptr;
+    return ::OpenProcessToken(::GetCurrentProcess(), access, &token) ? token : nullptr;
+}
+
+bool RealWorld::LookupPrivilege(const wchar_t* name, LUID& luid)
+{
+    return ::LookupPrivilegeValueW(nullptr, name, &luid) != FALSE;
+}
+
+bool RealWorld::AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state)
+{
+    auto copy = state;
+    return ::AdjustTokenPrivileges(token, FALSE, &copy, 0, nullptr, nullptr) != FALSE;
+}
+
+void RealWorld::CloseHandle(HANDLE handle) { ::CloseHandle(handle); }
+
+bool RealWorld::ExitWindowsEx(UINT flags, DWORD reason) { return ::ExitWindowsEx(flags, reason) != FALSE; }
+
+bool RealWorld::LockWorkStation() { return ::LockWorkStation() != FALSE; }
+
+bool RealWorld::SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled)
+{
+    return ::SetSuspendState(hibernate, force, wakeupEventsDisabled) != FALSE;
+}
+
+LRESULT RealWorld::SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp)
+{
+    return ::SendMessageW(window, message, wp, lp);
+}
+
+DWORD RealWorld::LastError() { return ::GetLastError(); }
+
+void RealWorld::ExitProcess(UINT code) { ::ExitProcess(code); }
 
 namespace {
 RealWorld g_realWorld;

@@ -23,6 +23,20 @@ public:
     virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
     virtual bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
     virtual POINT CursorPos() = 0;
+
+    // Power requests and the privilege they need. A failed call leaves its code
+    // for LastError.
+    virtual HANDLE OpenProcessToken(DWORD access) = 0;  // nullptr on failure
+    virtual bool LookupPrivilege(const wchar_t* name, LUID& luid) = 0;
+    virtual bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) = 0;
+    virtual void CloseHandle(HANDLE handle) = 0;
+    virtual bool ExitWindowsEx(UINT flags, DWORD reason) = 0;
+    virtual bool LockWorkStation() = 0;
+    virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
+    virtual LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) = 0;
+    virtual DWORD LastError() = 0;
+    // Ends the program at once, when Windows ends the session.
+    virtual void ExitProcess(UINT code) = 0;
 };
 
 class RealWorld : public World {
@@ -31,6 +45,16 @@ public:
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
     POINT CursorPos() override;
+    HANDLE OpenProcessToken(DWORD access) override;
+    bool LookupPrivilege(const wchar_t* name, LUID& luid) override;
+    bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) override;
+    void CloseHandle(HANDLE handle) override;
+    bool ExitWindowsEx(UINT flags, DWORD reason) override;
+    bool LockWorkStation() override;
+    bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override;
+    LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
+    DWORD LastError() override;
+    void ExitProcess(UINT code) override;
 };
 
 // The world in use; the real one unless a test installed another.

@@ -71,4 +71,63 @@ public:
 
     POINT cursor{100, 100};
     POINT CursorPos() override { return cursor; }
+
+    // The power requests, in the order made.
+    std::vector<std::wstring> calls;
+    bool openTokenFails = false;
+    bool lookupFails = false;
+    bool adjustFails = false;
+    bool exitWindowsAccepted = true;
+    DWORD lastError = 0;
+    HANDLE OpenProcessToken(DWORD access) override
+    {
+        calls.push_back(L"OpenProcessToken " + Hex(access));
+        return openTokenFails ? nullptr : reinterpret_cast<HANDLE>(0x1234);
+    }
+    bool LookupPrivilege(const wchar_t* name, LUID& luid) override
+    {
+        calls.push_back(std::wstring(L"LookupPrivilege ") + name);
+        luid = LUID{19, 0};
+        return !lookupFails;
+    }
+    bool AdjustTokenPrivileges(HANDLE, const TOKEN_PRIVILEGES& state) override
+    {
+        calls.push_back(L"AdjustTokenPrivileges " + std::to_wstring(state.PrivilegeCount) + L" " +
+                        Hex(state.Privileges[0].Attributes));
+        return !adjustFails;
+    }
+    void CloseHandle(HANDLE) override { calls.push_back(L"CloseHandle"); }
+    bool ExitWindowsEx(UINT flags, DWORD reason) override
+    {
+        calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + std::to_wstring(reason));
+        return exitWindowsAccepted;
+    }
+    bool LockWorkStation() override
+    {
+        calls.push_back(L"LockWorkStation");
+        return true;
+    }
+    bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override
+    {
+        calls.push_back(L"SetSuspendState " + std::to_wstring(hibernate) + std::to_wstring(force) +
+                        std::to_wstring(wakeupEventsDisabled));
+        return true;
+    }
+    // Recorded, then really sent: the window's own handling is part of the path.
+    LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
+    {
+        calls.push_back(L"SendMessage " + Hex(message) + L" " + Hex(static_cast<unsigned long>(wp)) + L" " +
+                        std::to_wstring(lp));
+        return ::SendMessageW(window, message, wp, lp);
+    }
+    DWORD LastError() override { return lastError; }
+    int exitCode = -1;
+    void ExitProcess(UINT code) override { exitCode = static_cast<int>(code); }
+
+    static std::wstring Hex(unsigned long value)
+    {
+        wchar_t text[16];
+        swprintf(text, 16, L"0x%lx", value);
+        return text;
+    }
 };

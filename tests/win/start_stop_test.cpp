@@ -17,7 +17,6 @@ protected:
         Get<ui::DatePicker>(L"DateTimePicker1").SetDate({2026, 12, 15});
         world.notifications.clear();
     }
-    bool TimerOn() const { return Get<ui::Timer>(L"TimerTime").IsEnabled(); }
     std::wstring Tip() const { return Get<ui::TrayIcon>(L"TrayIcon1").Hint(); }
     void SelectCountdown(const std::wstring& count, int unit)
     {

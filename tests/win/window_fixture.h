@@ -10,6 +10,13 @@
 #include "fake_world.h"
 #include "win32/application.h"
 
+// A local date-time, for the fake clock.
+inline morvane::DateTime At(int year, int month, int day, int hour, int minute, int second, int ms = 0)
+{
+    return morvane::ComposeDateTime(*morvane::EncodeDate(year, month, day),
+                                    *morvane::EncodeTime(hour, minute, second, ms));
+}
+
 // Dispatches what is waiting, as the message loop would.
 inline void Pump()
 {
@@ -57,6 +64,13 @@ protected:
     bool Marked(std::wstring_view item) const { return Get<ui::MenuItem>(item).IsChecked(); }
     bool Selected(std::wstring_view radio) const { return Get<ui::RadioButton>(radio).IsChecked(); }
     void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
+    // One beat of the task timer, as the system delivers it.
+    void Tick()
+    {
+        ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0);
+    }
+    std::wstring Status() const { return Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(); }
+    bool TimerOn() const { return Get<ui::Timer>(L"TimerTime").IsEnabled(); }
 
     FakeWorld world;
     std::unique_ptr<TFmain> form;

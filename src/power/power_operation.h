@@ -1,0 +1,28 @@
+#pragma once
+// The six things the program can do to the computer.
+
+#include <string>
+
+namespace morvane {
+
+enum class PowerOperation {
+    Shutdown,
+    Restart,
+    LogOff,
+    Hibernation,
+    Lock,
+    CloseMonitor,
+};
+
+// ExitWindowsEx flags: shutdown is forced and powers off, restart is forced, log
+// off is not forced.
+constexpr unsigned kShutdownFlags = 0x0D;  // EWX_SHUTDOWN | EWX_FORCE | EWX_POWEROFF
+constexpr unsigned kRestartFlags = 0x06;   // EWX_REBOOT | EWX_FORCE
+constexpr unsigned kLogOffFlags = 0x00;    // EWX_LOGOFF
+
+// The text of an operating-system error: "System Error.  Code: 5.\r\nAccess is
+// denied." from the code and the system's description of it, or the generic text
+// when no code was set.
+std::wstring OsErrorText(unsigned long code, std::wstring description);
+
+}  // namespace morvane

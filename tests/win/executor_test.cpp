@@ -1,0 +1,129 @@
+// The power executor against a recording world: each operation makes exactly
+// these requests, in this order.
+
+#include <gtest/gtest.h>
+
+#include "common/app_error.h"
+#include "fake_world.h"
+#include "power/executor.h"
+
+namespace {
+
+using morvane::PowerOperation;
+using Calls = std::vector<std::wstring>;
+
+const Calls kEnable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege",
+                       L"AdjustTokenPrivileges 1 0x2", L"CloseHandle"};
+const Calls kDisable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege",
+                        L"AdjustTokenPrivileges 1 0x0", L"CloseHandle"};
+
+Calls Around(const std::wstring& request)
+{
+    Calls calls = kEnable;
+    calls.push_back(request);
+    calls.insert(calls.end(), kDisable.begin(), kDisable.end());
+    return calls;
+}
+
+// A window to receive the monitor-power command, standing in for the main window.
+HWND Window()
+{
+    static HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    return hwnd;
+}
+
+}  // namespace
+
+TEST(ExecutorTest, EachOperationMakesItsRequests)
+{
+    const struct {
+        PowerOperation operation;
+        Calls calls;
+    } cases[] = {
+        {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0")},
+        {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0")},
+        {PowerOperation::LogOff, {L"ExitWindowsEx 0x0 0"}},
+        {PowerOperation::Hibernation, Around(L"SetSuspendState 100")},
+        {PowerOperation::Lock, {L"LockWorkStation"}},
+        {PowerOperation::CloseMonitor, {L"SendMessage 0x112 0xf170 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.operation));
+        FakeWorld world;
+        ExecutePowerOperation(c.operation, Window());
+        EXPECT_EQ(world.calls, c.calls);
+    }
+}
+
+TEST(ExecutorTest, PrivilegeFailures)
+{
+    {
+        SCOPED_TRACE("token cannot be opened: no request, no second adjustment");
+        FakeWorld world;
+        world.openTokenFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_EQ(world.calls, Calls{L"OpenProcessToken 0x28"});
+    }
+    {
+        SCOPED_TRACE("privilege name unknown: the token is closed, nothing else");
+        FakeWorld world;
+        world.lookupFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_EQ(world.calls,
+                  (Calls{L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"CloseHandle"}));
+    }
+    {
+        SCOPED_TRACE("adjustment refused");
+        FakeWorld world;
+        world.adjustFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(0x06));
+        EXPECT_EQ(world.calls, kEnable);
+    }
+    {
+        SCOPED_TRACE("account without the privilege: Windows refuses, the privilege goes off again");
+        FakeWorld world;
+        world.exitWindowsAccepted = false;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_EQ(world.calls, Around(L"ExitWindowsEx 0xd 0"));
+    }
+    {
+        FakeWorld world;
+        EXPECT_TRUE(ExitWindowsWithPrivilege(0x0D));
+    }
+}
+
+TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
+{
+    FakeWorld world;
+    world.exitWindowsAccepted = false;
+    world.lastError = ERROR_ACCESS_DENIED;
+    try {
+        ExecutePowerOperation(PowerOperation::LogOff, Window());
+        FAIL() << "no error";
+    } catch (const morvane::AppError& error) {
+        const std::wstring& text = error.Message();
+        EXPECT_EQ(text.rfind(L"System Error.  Code: 5.\r\n", 0), 0u) << std::string(text.begin(), text.end());
+        EXPECT_GT(text.size(), 26u);  // the system's description follows
+        EXPECT_EQ(text.back(), L'.');
+        EXPECT_NE(text[text.size() - 2], L'.');
+    }
+    EXPECT_EQ(world.calls, Calls{L"ExitWindowsEx 0x0 0"});
+
+    world.lastError = 0;
+    try {
+        ExecutePowerOperation(PowerOperation::LogOff, Window());
+        FAIL() << "no error";
+    } catch (const morvane::AppError& error) {
+        EXPECT_EQ(morvane::WithFullStop(error.Message()), L"A call to an OS function failed.");
+    }
+}
+
+TEST(ExecutorTest, FailuresOfTheOtherOperationsAreSilent)
+{
+    FakeWorld world;
+    world.exitWindowsAccepted = false;
+    world.openTokenFails = true;
+    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Shutdown, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Restart, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Hibernation, Window()));
+}

@@ -1,0 +1,84 @@
+// The operation type in its three views: radio buttons, main menu, tray menu.
+
+#include "window_fixture.h"
+
+namespace {
+
+struct Views {
+    const wchar_t* radio;
+    const wchar_t* mainItem;
+    const wchar_t* trayItem;
+};
+
+const Views kTypes[] = {
+    {L"RShutdown", L"NShutdown", L"NNShutdown"},    {L"RReboot", L"NReboot", L"NNreboot"},
+    {L"RLogoff", L"NLogOff", L"NNlogoff"},          {L"Rhibernation", L"NHibernation", L"NNHibernation"},
+    {L"RLock", L"NLock", L"NNLock"},                {L"RCloseMonitor", L"NcloseMonitor", L"NNCloseMonitor"},
+};
+
+class OperationTypeTest : public MainWindowTest {
+protected:
+    // Exactly the views of one type show it, or none at all.
+    void ExpectSelected(const Views* selected)
+    {
+        for (const auto& v : kTypes) {
+            SCOPED_TRACE(std::string(v.radio, v.radio + wcslen(v.radio)));
+            const bool on = selected == &v;
+            EXPECT_EQ(Selected(v.radio), on);
+            EXPECT_EQ(Marked(v.mainItem), on);
+            EXPECT_EQ(Marked(v.trayItem), on);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(OperationTypeTest, EachViewSelectsInAllThree)
+{
+    for (const auto& v : kTypes) {
+        SCOPED_TRACE(std::string(v.radio, v.radio + wcslen(v.radio)));
+        Pick(v.mainItem);
+        ExpectSelected(&v);
+    }
+    for (const auto& v : kTypes) {
+        Pick(v.trayItem);
+        ExpectSelected(&v);
+    }
+    for (const auto& v : kTypes) {
+        ::SendMessageW(Get<ui::RadioButton>(v.radio).Handle(), BM_CLICK, 0, 0);
+        ExpectSelected(&v);
+    }
+}
+
+TEST_F(OperationTypeTest, PickingTheMarkedItemAgainEmptiesTheSelection)
+{
+    Pick(L"NNreboot");
+    Pick(L"NNreboot");
+    ExpectSelected(nullptr);
+    Pick(L"NLock");
+    Pick(L"NLock");
+    ExpectSelected(nullptr);
+    Pick(L"NNLock");
+    ExpectSelected(&kTypes[4]);
+}
+
+TEST_F(OperationTypeTest, ClickingTheCheckedRadioButtonChangesNothing)
+{
+    Pick(L"NHibernation");
+    // Unmark the menus behind the radio button's back: a click on the checked
+    // button must not run its handler, which would mark them again.
+    Get<ui::MenuItem>(L"NHibernation").SetIsChecked(false);
+    ::SendMessageW(Get<ui::RadioButton>(L"Rhibernation").Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Marked(L"NHibernation"));
+    EXPECT_TRUE(Selected(L"Rhibernation"));
+}
+
+TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
+{
+    Click(L"BStart");
+    const auto target = form->TargetTime;
+    Pick(L"NNCloseMonitor");
+    EXPECT_EQ(form->TargetTime, target);
+    EXPECT_TRUE(TimerOn());
+    EXPECT_TRUE(world.calls.empty());
+}

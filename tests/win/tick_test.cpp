@@ -1,0 +1,159 @@
+// The tick against a fake clock: the time left, firing in the target's second,
+// the idle return one tick later.
+
+#include <cmath>
+#include <limits>
+
+#include "window_fixture.h"
+
+namespace {
+
+class TickTest : public MainWindowTest {
+protected:
+    void ArmTiming(int hour, int minute)
+    {
+        Get<ui::DatePicker>(L"DateTimePicker1").SetDate({2026, 12, 15});
+        SetField(L"CBHour", std::to_wstring(hour));
+        SetField(L"CBMinute", std::to_wstring(minute));
+        Click(L"BStart");
+    }
+    std::vector<std::wstring> Requests() const
+    {
+        std::vector<std::wstring> requests;
+        for (const auto& call : world.calls)
+            if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
+                call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
+                requests.push_back(call);
+        return requests;
+    }
+};
+
+}  // namespace
+
+TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
+{
+    world.now = At(2026, 12, 15, 10, 0, 0);
+    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    SetField(L"CBCount", L"90");
+    Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
+    Click(L"BStart");
+    world.AdvanceSeconds(0.05);
+    Tick();
+    EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
+
+    form->TargetTime = world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0;
+    Tick();
+    EXPECT_EQ(Status(), L"Only: 1 day - 1563 minute - 93784 second");
+}
+
+TEST_F(TickTest, FiresInTheTargetsSecondAndNotBefore)
+{
+    world.now = At(2026, 12, 15, 22, 4, 30);
+    ArmTiming(22, 5);
+    world.now = At(2026, 12, 15, 22, 4, 59, 950);
+    Tick();
+    EXPECT_EQ(Status(), L"Only: 0 day - 0 minute - 0 second");
+    EXPECT_TRUE(Requests().empty());
+
+    world.now = At(2026, 12, 15, 22, 5, 0, 20);
+    Tick();
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+    EXPECT_EQ(form->TargetTime, 0.0);
+    // The firing tick leaves the timer and the marks alone ...
+    EXPECT_TRUE(TimerOn());
+    EXPECT_TRUE(Marked(L"NStart"));
+
+    // ... and the next one, still alive, returns to idle without a balloon.
+    world.notifications.clear();
+    world.AdvanceSeconds(0.05);
+    Tick();
+    EXPECT_FALSE(TimerOn());
+    EXPECT_FALSE(Marked(L"NStart"));
+    EXPECT_TRUE(Marked(L"NStop"));
+    EXPECT_EQ(Status(), L"Ready");
+    EXPECT_TRUE(world.notifications.empty());
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(TickTest, FiresTheTypeSelectedWhenTheTaskComesDue)
+{
+    world.now = At(2026, 12, 15, 7, 59, 0);
+    ArmTiming(8, 0);
+    Pick(L"NNLock");  // changed while armed
+    world.now = At(2026, 12, 15, 8, 0, 0, 10);
+    Tick();
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"LockWorkStation"});
+}
+
+TEST_F(TickTest, PastTargetCountsUpwardAndNeverFires)
+{
+    world.now = At(2026, 12, 15, 9, 0, 0);
+    ArmTiming(8, 0);
+    Tick();
+    EXPECT_EQ(Status(), L"Only: 0 day - 60 minute - 3600 second");
+    world.AdvanceSeconds(61);
+    Tick();
+    EXPECT_EQ(Status(), L"Only: 0 day - 61 minute - 3661 second");
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(TimerOn());
+}
+
+TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
+{
+    world.now = At(2026, 12, 15, 22, 4, 0);
+    ArmTiming(22, 5);
+    Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
+    const auto target = form->TargetTime;
+    world.now = At(2026, 12, 15, 22, 5, 0, 100);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(form->TargetTime, target);
+
+    // Chosen within that same second, the type still fires.
+    Get<ui::RadioButton>(L"RCloseMonitor").SetIsChecked(true);
+    world.now = At(2026, 12, 15, 22, 5, 0, 150);
+    Tick();
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"SendMessage 0x112 0xf170 2"});
+}
+
+TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
+{
+    world.now = At(2026, 12, 15, 22, 4, 0);
+    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
+    ArmTiming(22, 5);
+    world.exitWindowsAccepted = false;
+    world.lastError = 0;
+    world.now = At(2026, 12, 15, 22, 5, 0, 100);
+    Tick();
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].text, L"A call to an OS function failed.");
+    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(form->TargetTime, 0.0);
+    Tick();
+    EXPECT_FALSE(TimerOn());
+    EXPECT_EQ(world.boxes.size(), 1u);
+}
+
+TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
+{
+    Click(L"BStart");
+    auto& timer = Get<ui::Timer>(L"TimerTime");
+    PumpFor(120);
+    EXPECT_GT(timer.FireCount(), 0u);
+    Click(L"BStop");
+    const auto fired = timer.FireCount();
+    PumpFor(200);
+    EXPECT_EQ(timer.FireCount(), fired);
+}
+
+TEST_F(TickTest, AnyTargetValueIsSafe)
+{
+    Click(L"BStart");
+    for (double target : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
+                          -1e300, -693594.5, 2958466.0}) {
+        form->TargetTime = target;
+        Tick();
+        EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
+        EXPECT_TRUE(Requests().empty());
+    }
+}
