@@ -31,3 +31,22 @@ if(WIN32)
     add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1)
     set_tests_properties(window PROPERTIES TIMEOUT 600)
 endif()
+
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+    # The real program as its own process, armed from outside; the tasks fire
+    # inside a throwaway Wine prefix.
+    add_executable(morvane_e2e_driver tests/e2e/driver.cpp)
+    target_compile_definitions(morvane_e2e_driver PRIVATE UNICODE _UNICODE)
+    target_link_options(morvane_e2e_driver PRIVATE -municode -static)
+    foreach(operation IN ITEMS logoff shutdown)
+        if(operation STREQUAL logoff)
+            set(radio RLogoff)
+        else()
+            set(radio RShutdown)
+        endif()
+        add_test(NAME e2e_${operation}
+                 COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/power_e2e.sh $<TARGET_FILE:morvane>
+                         $<TARGET_FILE:morvane_e2e_driver> ${radio} ${operation})
+        set_tests_properties(e2e_${operation} PROPERTIES TIMEOUT 180)
+    endforeach()
+endif()
