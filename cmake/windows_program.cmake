@@ -13,8 +13,11 @@ add_library(morvane_app STATIC
     src/win32/world.cpp
     src/app/main_window.cpp
     src/app/lifecycle.cpp
+    src/app/tray.cpp
     src/schedule/start_stop.cpp
     src/schedule/tick.cpp
+    src/schedule/mode.cpp
+    src/schedule/fields.cpp
     src/power/executor.cpp
     src/power/one_key.cpp
     src/power/operation_type.cpp

@@ -56,14 +56,23 @@ morvane_ensure_display() {
 
 # A Wine prefix of the build's own, never ~/.wine; started once, detached from
 # our pipes, so that Wine's helper processes do not hold them open.
+#   morvane_start_wine run    the prefix for running the program
+#   morvane_start_wine test   the tests' prefix: windows not handed to a window
+#                             manager, so hiding one never waits for a manager
+#                             that Xvfb does not have
 morvane_start_wine() {
-    export WINEPREFIX="$MORVANE_BUILD/win/wineprefix"
+    local purpose=${1:-run}
+    export WINEPREFIX="$MORVANE_BUILD/wine-$purpose"
     export WINEDEBUG=-all
     # No Mono or Gecko: the prefix must come up without a network or a question.
     export WINEDLLOVERRIDES="mscoree=;mshtml="
     mkdir -p "$WINEPREFIX"
     (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
     morvane_prepare_fonts
+    if [ "$purpose" = test ]; then
+        (wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f;
+         wine cmd /c exit) >/dev/null 2>&1 </dev/null
+    fi
 }
 
 # Wine's Tahoma in the prefix, linked to a CJK font for the full-width

@@ -12,9 +12,25 @@ void TFmain::TntFormDestroy()
     TrayIcon1->SetVisible(false);
 }
 
+// The main window never refuses to close and asks nothing.
+bool TFmain::TntFormCloseQuery() { return true; }
+
 LRESULT TFmain::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
+    case WM_SYSCOMMAND:
+        // The whole value: a minimize or close hides to the tray, every other
+        // command (the monitor-power one included) goes to the default handling.
+        if (wp == SC_MINIMIZE || wp == SC_CLOSE) {
+            HideToTray();
+            return 0;
+        }
+        return Form::WindowProc(msg, wp, lp);
+    case WM_CLOSE:
+        // A close request from outside the program ends it like "Exit".
+        if (TntFormCloseQuery())
+            ui::App().Terminate();
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

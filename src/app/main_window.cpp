@@ -51,6 +51,9 @@ TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
     TimerTime->OnTimer = [this] { TimerTimeTimer(); };
     TrayIcon1 = &Add<ui::TrayIcon>(L"TrayIcon1", trayIcon_.Get(), L"Morvane");
     TrayIcon1->popupMenu = TntPopupMenu1;
+    TrayIcon1->OnClick = [this] { TrayIcon1Click(); };
+    TrayIcon1->OnDblClick = [this] { TrayIcon1DblClick(); };
+    TrayIcon1->OnMouseMove = [this] { TrayIcon1MouseMove(); };
     TrayIcon1->SetVisible(true);
     TntStatusBar1->SetSimpleText(kIdleBanner);
 }
@@ -255,4 +258,37 @@ void TFmain::BindEvents()
     NCloseMonitorkey->OnClick = NNCloseMonitorKey->OnClick = handler(&TFmain::NCloseMonitorkeyClick);
     NShowHint->OnClick = handler(&TFmain::NShowHintClick);
     NNShowHint->OnClick = handler(&TFmain::NNShowHintClick);
+
+    NNShowWindow->OnClick = handler(&TFmain::NNShowWindowClick);
+    NExit->OnClick = handler(&TFmain::NExitClick);
+    NNExit->OnClick = handler(&TFmain::NNExitClick);
+
+    Rtiming->OnClick = handler(&TFmain::RtimingClick);
+    Rtimecount->OnClick = handler(&TFmain::RtimecountClick);
+    Ntiming->OnClick = handler(&TFmain::NtimingClick);
+    Ntimecount->OnClick = handler(&TFmain::NTimecountClick);
+    NNtiming->OnClick = handler(&TFmain::NNTimingClick);
+    NNtimecount->OnClick = handler(&TFmain::NNtimecountClick);
+
+    DateTimePicker1->OnCloseUp = handler(&TFmain::DateTimePicker1CloseUp);
+    DateTimePicker1->OnChange = handler(&TFmain::DateTimePicker1Change);
+    DateTimePicker1->OnEnter = handler(&TFmain::DateTimePicker1Enter);
+    CBHour->OnChange = handler(&TFmain::CBHourChange);
+    CBHour->OnCloseUp = handler(&TFmain::CBHourCloseUp);
+    CBHour->OnContextPopup = [this](bool& handled) { CBHourContextPopup(handled); };
+    CBHour->OnEnter = handler(&TFmain::CBHourEnter);
+    CBHour->OnExit = handler(&TFmain::CBHourExit);
+    CBHour->OnKeyPress = [this](wchar_t& key) { CBHourKeyPress(key); };
+    CBMinute->OnChange = handler(&TFmain::CBMinuteChange);
+    CBMinute->OnEnter = handler(&TFmain::CBMinuteEnter);
+    CBMinute->OnExit = handler(&TFmain::CBMinuteExit);
+    CBMinute->OnKeyPress = [this](wchar_t& key) { CBMinuteKeyPress(key); };
+    CBCount->OnChange = handler(&TFmain::CBCountChange);
+    CBCount->OnCloseUp = handler(&TFmain::CBCountCloseUp);
+    CBCount->OnEnter = handler(&TFmain::CBCountEnter);
+    CBCount->OnExit = handler(&TFmain::CBCountExit);
+    CBCount->OnKeyPress = [this](wchar_t& key) { CBCountKeyPress(key); };
+    CBUnit->OnChange = handler(&TFmain::CBUnitChange);
+    CBUnit->OnEnter = handler(&TFmain::CBUnitEnter);
+    CBUnit->OnKeyPress = [this](wchar_t& key) { CBUnitKeyPress(key); };
 }

@@ -77,6 +77,45 @@ public:
     // The 50 ms tick: time left, idle return, firing.
     void TimerTimeTimer();
 
+    // Living in the notification area.
+    void TrayIcon1Click();
+    void TrayIcon1DblClick();
+    void TrayIcon1MouseMove();
+    void NNShowWindowClick();
+    void NExitClick();
+    void NNExitClick();
+
+    // Scheduling mode: two radio buttons, mirrored by both menus.
+    void RtimingClick();
+    void RtimecountClick();
+    void NtimingClick();
+    void NTimecountClick();
+    void NNTimingClick();
+    void NNtimecountClick();
+
+    // Time entry fields.
+    void DateTimePicker1CloseUp();
+    void DateTimePicker1Change();
+    void DateTimePicker1Enter();
+    void CBHourChange();
+    void CBHourCloseUp();
+    void CBHourContextPopup(bool& handled);
+    void CBHourEnter();
+    void CBHourExit();
+    void CBHourKeyPress(wchar_t& key);
+    void CBMinuteChange();
+    void CBMinuteEnter();
+    void CBMinuteExit();
+    void CBMinuteKeyPress(wchar_t& key);
+    void CBCountChange();
+    void CBCountCloseUp();
+    void CBCountEnter();
+    void CBCountExit();
+    void CBCountKeyPress(wchar_t& key);
+    void CBUnitChange();
+    void CBUnitEnter();
+    void CBUnitKeyPress(wchar_t& key);
+
     // Operation type: each radio button and its items in both menus stay in step.
     void RShutdownClick();
     void RRebootClick();
@@ -109,6 +148,7 @@ public:
 
     // Shut-down: runs once, when the window goes or when Windows ends the session.
     void TntFormDestroy();
+    bool TntFormCloseQuery();
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -132,7 +172,16 @@ private:
     void BindEvents();
     // Fires-at-once steps shared by every successful Start.
     void ArmTask();
-    void ShowTrayBalloon(const std::wstring& title, const std::wstring& text);
+    void ShowTrayBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text);
+    // Hides the window to the notification area.
+    void HideToTray();
+    void ShowFromTray();
+    void ModeRadioClicked(ui::RadioButton* radio, ui::MenuItem* mainItem, ui::MenuItem* trayItem,
+                          ui::Control* firstField);
+    void ModeItemPicked(ui::MenuItem* picked, ui::MenuItem* twin, ui::RadioButton* radio);
+    void TimingRearm();
+    void CountdownRearm();
+    void RangeTestOnExit(ui::ComboBox* field, int highest);
 
     ui::UniqueFont fieldFont_;
     ui::UniqueIcon trayIcon_;

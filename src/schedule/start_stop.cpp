@@ -43,7 +43,7 @@ void TFmain::ArmTask()
     TimerTime->SetEnabled(true);
     NStart->SetIsChecked(true);
     NStop->SetIsChecked(false);
-    ShowTrayBalloon(L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
+    ShowTrayBalloon(1000, L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
     TrayIcon1->SetHint(L"Morvane(Start)");
 }
 
@@ -54,15 +54,7 @@ void TFmain::BStopClick()
     NStop->SetIsChecked(true);
     TimerTime->SetEnabled(false);
     TntStatusBar1->SetSimpleText(kIdleBanner);
-    ShowTrayBalloon(L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
+    ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
     TrayIcon1->SetHint(L"Morvane(Stop)");
 }
 
-void TFmain::ShowTrayBalloon(const std::wstring& title, const std::wstring& text)
-{
-    TrayIcon1->balloonTimeout = 1000;
-    TrayIcon1->balloonTitle = title;
-    TrayIcon1->balloonFlags = NIIF_INFO;
-    TrayIcon1->balloonHint = text;
-    TrayIcon1->ShowBalloonHint();
-}

@@ -251,15 +251,23 @@ void ComboBox::FitHeight(int height)
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ComboBox::SetText(const std::wstring& text) { SetWindowTextTo(text); }
+// Only the user's edits are changes: setting the text from code notifies nobody.
+void ComboBox::SetText(const std::wstring& text)
+{
+    settingText_ = true;
+    SetWindowTextTo(text);
+    settingText_ = false;
+}
 
 int ComboBox::ItemIndex() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
 void ComboBox::SetItemIndex(int index)
 {
+    settingText_ = true;
     ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (index < 0)
         SetWindowTextTo(L"");
+    settingText_ = false;
 }
 
 int ComboBox::ItemCount() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
@@ -283,15 +291,17 @@ void ComboBox::OnCommand(WORD code)
 {
     switch (code) {
     case CBN_EDITCHANGE:
-        if (OnChange)
+        if (!settingText_ && OnChange)
             OnChange();
         break;
     case CBN_SELCHANGE: {
+        if (settingText_)
+            break;
         // The edit field still shows the old text while this arrives; the change
         // handler must see the picked one.
         const int index = ItemIndex();
         if (index >= 0)
-            SetWindowTextTo(Item(index));
+            SetText(Item(index));
         if (OnChange)
             OnChange();
         break;
@@ -318,6 +328,12 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
             wp = ch;
         }
         break;
+    case WM_PASTE:
+        if (self->OnKeyPress) {
+            Guarded([&] { self->Paste(); });
+            return 0;
+        }
+        break;
     case WM_CONTEXTMENU: {
         // The boxes' context menu is empty: a right-click shows nothing, not the
         // standard edit menu.
@@ -333,6 +349,29 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
         break;
     }
     return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+// Pasted text passes the same filter as typed characters.
+void ComboBox::Paste()
+{
+    if (!::OpenClipboard(edit_))
+        return;
+    std::wstring text;
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    std::wstring accepted;
+    for (wchar_t ch : text) {
+        OnKeyPress(ch);
+        if (ch != L'\0')
+            accepted.push_back(ch);
+    }
+    if (!accepted.empty())
+        ::SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(accepted.c_str()));
 }
 
 // ---------------------------------------------------------------- DatePicker

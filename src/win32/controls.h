@@ -166,7 +166,9 @@ protected:
 private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     void FitHeight(int height);
+    void Paste();
     HWND edit_ = nullptr;
+    bool settingText_ = false;
 };
 
 // A date picker showing the date in the user's short date format.

@@ -1,6 +1,7 @@
 #include "win32/menu.h"
 
 #include "win32/form.h"
+#include "win32/world.h"
 
 namespace ui {
 
@@ -108,9 +109,7 @@ PopupMenu::PopupMenu(Form* owner, std::wstring name)
 
 void PopupMenu::Popup(POINT at, HWND owner)
 {
-    const UINT id = static_cast<UINT>(::TrackPopupMenuEx(
-        menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner,
-        nullptr));
+    const UINT id = TheWorld().TrackPopupMenu(menu_, at, owner);
     // The owner gets the input focus back only after one more message (the
     // notification-area menu otherwise fails to close the next time).
     ::PostMessageW(owner, WM_NULL, 0, 0);

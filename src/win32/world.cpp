@@ -30,6 +30,13 @@ POINT RealWorld::CursorPos()
     return pt;
 }
 
+UINT RealWorld::TrackPopupMenu(HMENU menu, POINT at, HWND owner)
+{
+    return static_cast<UINT>(::TrackPopupMenuEx(
+        menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner,
+        nullptr));
+}
+
 HANDLE RealWorld::OpenProcessToken(DWORD access)
 {
     HANDLE token = nullptr;

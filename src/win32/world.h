@@ -23,6 +23,8 @@ public:
     virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
     virtual bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
     virtual POINT CursorPos() = 0;
+    // A modal popup menu; returns the command picked, 0 for none.
+    virtual UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
 
     // Power requests and the privilege they need. A failed call leaves its code
     // for LastError.
@@ -45,6 +47,7 @@ public:
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override;
     POINT CursorPos() override;
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override;
     HANDLE OpenProcessToken(DWORD access) override;
     bool LookupPrivilege(const wchar_t* name, LUID& luid) override;
     bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) override;

@@ -72,6 +72,18 @@ public:
     POINT cursor{100, 100};
     POINT CursorPos() override { return cursor; }
 
+    struct RecordedPopup {
+        HMENU menu;
+        POINT at;
+    };
+    std::vector<RecordedPopup> popups;
+    UINT popupAnswer = 0;
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND) override
+    {
+        popups.push_back({menu, at});
+        return popupAnswer;
+    }
+
     // The power requests, in the order made.
     std::vector<std::wstring> calls;
     bool openTokenFails = false;

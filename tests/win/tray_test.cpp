@@ -1,0 +1,160 @@
+// Hiding to the notification area and the tray icon's mouse, driven by the
+// system's messages.
+
+#include "window_fixture.h"
+
+namespace {
+
+class TrayTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ::ShowWindow(form->Handle(), SW_SHOW);
+        world.notifications.clear();
+    }
+    // The shell reporting the mouse on the icon.
+    void Mouse(UINT message)
+    {
+        ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage, 1, message);
+    }
+    bool Shown() const { return form->IsShowing(); }
+    static bool QuitRequested()
+    {
+        MSG msg;
+        return ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    }
+};
+
+}  // namespace
+
+TEST_F(TrayTest, MinimizeAndCloseHideWithTheRunningBalloon)
+{
+    for (WPARAM command : {WPARAM{SC_CLOSE}, WPARAM{SC_MINIMIZE}}) {
+        ::ShowWindow(form->Handle(), SW_SHOW);
+        world.notifications.clear();
+        ::SendMessageW(form->Handle(), WM_SYSCOMMAND, command, 0);
+        EXPECT_FALSE(Shown());
+        EXPECT_FALSE(::IsIconic(form->Handle()));
+        const auto balloons = world.Balloons();
+        ASSERT_EQ(balloons.size(), 1u);
+        EXPECT_EQ(balloons[0].timeout, 500u);
+        EXPECT_EQ(balloons[0].title, L"Morvane is running\uFF1A");
+        EXPECT_EQ(balloons[0].infoFlags, static_cast<DWORD>(NIIF_INFO));
+        EXPECT_EQ(balloons[0].info, L"Morvane will continue to operate in order to implement your shutdown tasks!");
+    }
+    EXPECT_FALSE(QuitRequested());
+}
+
+TEST_F(TrayTest, OtherSystemCommandsAreNotHidden)
+{
+    // Low bits set: not the close command as this window reads it.
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE + 1, 0);
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(world.Balloons().empty());
+    // The system closes the window instead: a close from outside ends the program.
+    EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(TrayTest, LeftClickOpensTheTrayMenuOnlyWhileHidden)
+{
+    world.cursor = POINT{640, 780};
+    Mouse(WM_LBUTTONDOWN);
+    Mouse(WM_LBUTTONUP);
+    EXPECT_TRUE(world.popups.empty());
+
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Mouse(WM_LBUTTONDOWN);
+    Mouse(WM_LBUTTONUP);
+    ASSERT_EQ(world.popups.size(), 1u);
+    EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
+    EXPECT_EQ(world.popups[0].at.x, 640);
+    EXPECT_EQ(world.popups[0].at.y, 780);
+}
+
+TEST_F(TrayTest, RightButtonOpensTheTrayMenuInBothStates)
+{
+    Mouse(WM_RBUTTONUP);
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Mouse(WM_RBUTTONUP);
+    EXPECT_EQ(world.popups.size(), 2u);
+}
+
+TEST_F(TrayTest, TheTrayMenusPickRunsItsItem)
+{
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    world.popupAnswer = Get<ui::MenuItem>(L"NNShowWindow").CommandId();
+    Mouse(WM_RBUTTONUP);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(TrayTest, DoubleClickOnAHiddenWindowClicksFirstThenShows)
+{
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        Mouse(message);
+    EXPECT_EQ(world.popups.size(), 1u);  // the first click only
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(::GetForegroundWindow(), form->Handle());
+
+    // Shown already: a double-click keeps it so and opens nothing.
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        Mouse(message);
+    EXPECT_EQ(world.popups.size(), 1u);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(TrayTest, RestoreShowsTheWindow)
+{
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pick(L"NNShowWindow");
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(::IsIconic(form->Handle()));
+}
+
+TEST_F(TrayTest, PointerOverTheIconShowsWhetherATaskRuns)
+{
+    auto& tray = Get<ui::TrayIcon>(L"TrayIcon1");
+    Mouse(WM_MOUSEMOVE);
+    EXPECT_EQ(tray.Hint(), L"Morvane");  // neither mark yet
+
+    Click(L"BStart");
+    tray.SetHint(L"x");
+    Mouse(WM_MOUSEMOVE);
+    EXPECT_EQ(tray.Hint(), L"Morvane(Start)");
+
+    Click(L"BStop");
+    tray.SetHint(L"x");
+    Mouse(WM_MOUSEMOVE);
+    EXPECT_EQ(tray.Hint(), L"Morvane(Stop)");
+
+    Get<ui::MenuItem>(L"NStart").SetIsChecked(true);  // both marked: Stop is tested last
+    Mouse(WM_MOUSEMOVE);
+    EXPECT_EQ(tray.Hint(), L"Morvane(Stop)");
+    EXPECT_EQ(world.notifications.back().tip, L"Morvane(Stop)");
+}
+
+TEST_F(TrayTest, ExitFromEitherMenuEndsTheLoopWithoutAQuestion)
+{
+    for (const wchar_t* item : {L"NExit", L"NNExit"}) {
+        Click(L"BStart");  // an armed task does not hold it up
+        Pick(item);
+        EXPECT_TRUE(QuitRequested());
+        EXPECT_TRUE(world.boxes.empty());
+    }
+}
+
+TEST_F(TrayTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain)
+{
+    const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), taskbarCreated, 0, 0);
+    ASSERT_EQ(world.notifications.size(), 1u);
+    EXPECT_EQ(world.notifications[0].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(world.notifications[0].tip, L"Morvane");
+
+    // A hidden icon stays hidden.
+    Get<ui::TrayIcon>(L"TrayIcon1").SetVisible(false);
+    world.notifications.clear();
+    ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), taskbarCreated, 0, 0);
+    EXPECT_TRUE(world.notifications.empty());
+}
