@@ -6,6 +6,8 @@ add_library(morvane_app STATIC
     src/win32/component.cpp
     src/win32/controls.cpp
     src/win32/dpi.cpp
+    src/win32/ini_file.cpp
+    src/win32/system_error.cpp
     src/win32/form.cpp
     src/win32/menu.cpp
     src/win32/timer.cpp
@@ -22,6 +24,11 @@ add_library(morvane_app STATIC
     src/power/one_key.cpp
     src/power/operation_type.cpp
     src/about/about_window.cpp
+    src/settings/program_folders.cpp
+    src/settings/settings_file.cpp
+    src/i18n/user_language.cpp
+    src/i18n/language_files.cpp
+    src/i18n/language_menu.cpp
 )
 target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)
 target_compile_definitions(morvane_app PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601

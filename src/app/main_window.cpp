@@ -259,6 +259,10 @@ void TFmain::BindEvents()
     NShowHint->OnClick = handler(&TFmain::NShowHintClick);
     NNShowHint->OnClick = handler(&TFmain::NNShowHintClick);
 
+    for (ui::MenuItem* item : {NEnglish, NDeutsch, NFrench, NSpanish, NItalian, NJapanese, NNEnglish, NNGerman,
+                               NNFrench, NNSpanish, NNItalian, NNJapanese})
+        item->OnClick = [this, item] { NEnglishClick(item); };
+
     NNShowWindow->OnClick = handler(&TFmain::NNShowWindowClick);
     NExit->OnClick = handler(&TFmain::NExitClick);
     NNExit->OnClick = handler(&TFmain::NNExitClick);

@@ -18,6 +18,8 @@ public:
 
     // The moment the armed task fires; exactly 0 when no task has a target.
     morvane::DateTime TargetTime = 0;
+    // The language last picked from the Language menu in this run; empty until then.
+    std::wstring CurrentLanguage;
 
     // Schedule panel.
     ui::Panel* TntPanel1;
@@ -145,6 +147,14 @@ public:
     void NCloseMonitorkeyClick();
     void NShowHintClick();
     void NNShowHintClick();
+
+    // The settings file.
+    static std::wstring SettingsFilePath();
+    void LoadSettings();
+    void SaveSettings();
+
+    // The Language items of both menus.
+    void NEnglishClick(ui::MenuItem* sender);
 
     // Shut-down: runs once, when the window goes or when Windows ends the session.
     void TntFormDestroy();

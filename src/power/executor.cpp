@@ -4,20 +4,10 @@
 #include <string>
 
 #include "common/app_error.h"
+#include "win32/system_error.h"
 #include "win32/world.h"
 
 namespace {
-
-std::wstring SystemDescription(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    ::LocalFree(buffer);
-    return text;
-}
 
 // The shutdown privilege is on only for the one request that needs it, and off
 // afterwards whatever it was before.
@@ -70,7 +60,7 @@ void ExecutePowerOperation(morvane::PowerOperation operation, HWND mainWindow)
     case PowerOperation::LogOff:
         if (!world.ExitWindowsEx(morvane::kLogOffFlags, 0)) {
             const DWORD code = world.LastError();
-            throw morvane::AppError(morvane::OsErrorText(code, code ? SystemDescription(code) : std::wstring()));
+            throw morvane::AppError(morvane::OsErrorText(code, code ? ui::SystemErrorDescription(code) : std::wstring()));
         }
         break;
     case PowerOperation::Hibernation:

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -37,6 +38,11 @@ public:
     // The window that should own a modal box now.
     HWND ModalOwner() const;
 
+    // The program's open windows, in creation order.
+    const std::vector<Form*>& Forms() const { return forms_; }
+    void AddForm(Form* form) { forms_.push_back(form); }
+    void RemoveForm(Form* form) { std::erase(forms_, form); }
+
     // Handles one message for the loop (dialog keys first); false on WM_QUIT.
     bool HandleMessage(MSG& msg);
 
@@ -44,6 +50,7 @@ private:
     std::wstring title_;
     Form* mainForm_ = nullptr;
     bool startMinimized_ = false;
+    std::vector<Form*> forms_;
 };
 
 Application& App();

@@ -48,10 +48,12 @@ Form::Form(std::wstring name, std::wstring caption, FormStyle style)
                                   ::GetModuleHandleW(nullptr), this));
     if (!App().MainForm())
         App().SetMainForm(this);
+    App().AddForm(this);
 }
 
 Form::~Form()
 {
+    App().RemoveForm(this);
     if (hwnd_)
         ::SetWindowLongPtrW(hwnd_.Get(), GWLP_USERDATA, 0);
     hwnd_.Reset();

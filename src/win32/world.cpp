@@ -1,6 +1,7 @@
 #include "win32/world.h"
 
 #include <powrprof.h>
+#include <shlobj.h>
 
 namespace ui {
 
@@ -73,6 +74,30 @@ LRESULT RealWorld::SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARA
 DWORD RealWorld::LastError() { return ::GetLastError(); }
 
 void RealWorld::ExitProcess(UINT code) { ::ExitProcess(code); }
+
+std::wstring RealWorld::SpecialFolderPath(int csidl)
+{
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, &items)))
+        return {};
+    wchar_t path[MAX_PATH] = {};
+    const bool converted = ::SHGetPathFromIDListW(items, path) != FALSE;
+    ::CoTaskMemFree(items);
+    return converted ? path : L"";
+}
+
+std::wstring RealWorld::ExecutablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 namespace {
 RealWorld g_realWorld;

@@ -39,6 +39,12 @@ public:
     virtual DWORD LastError() = 0;
     // Ends the program at once, when Windows ends the session.
     virtual void ExitProcess(UINT code) = 0;
+
+    // Folder lookups. The file-system path of a shell special folder without a
+    // trailing backslash, empty when the lookup fails.
+    virtual std::wstring SpecialFolderPath(int csidl) = 0;
+    // The full path of the running executable.
+    virtual std::wstring ExecutablePath() = 0;
 };
 
 class RealWorld : public World {
@@ -58,6 +64,8 @@ public:
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
     DWORD LastError() override;
     void ExitProcess(UINT code) override;
+    std::wstring SpecialFolderPath(int csidl) override;
+    std::wstring ExecutablePath() override;
 };
 
 // The world in use; the real one unless a test installed another.

@@ -4,7 +4,11 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +34,38 @@ struct RecordedNotify {
 
 class FakeWorld : public ui::World {
 public:
-    FakeWorld() { ui::SetWorld(this); }
-    ~FakeWorld() override { ui::SetWorld(nullptr); }
+    // Each world has a folder of its own in which the program's folders live.
+    FakeWorld()
+    {
+        static int serial = 0;
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        root = std::wstring(temp) + L"morvane-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++serial);
+        std::filesystem::create_directories(root + L"\\AppData");
+        std::filesystem::create_directories(root + L"\\Startup");
+        std::filesystem::create_directories(root + L"\\Program");
+        folders[CSIDL_APPDATA] = root + L"\\AppData";
+        folders[CSIDL_STARTUP] = root + L"\\Startup";
+        executablePath = root + L"\\Program\\morvane.exe";
+        ui::SetWorld(this);
+    }
+    ~FakeWorld() override
+    {
+        ui::SetWorld(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::wstring root;
+    std::map<int, std::wstring> folders;  // a missing entry is a failed lookup
+    std::wstring executablePath;
+    std::wstring SpecialFolderPath(int csidl) override
+    {
+        const auto it = folders.find(csidl);
+        return it == folders.end() ? L"" : it->second;
+    }
+    std::wstring ExecutablePath() override { return executablePath; }
 
     morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
     morvane::DateTime Now() override { return now; }

@@ -38,7 +38,7 @@ inline void PumpFor(DWORD milliseconds)
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         ui::App().SetTitle(L"Morvane");

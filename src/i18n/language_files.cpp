@@ -1,0 +1,72 @@
+#include "i18n/language_files.h"
+
+#include <windows.h>
+
+#include "i18n/language_catalogue.h"
+#include "settings/program_folders.h"
+#include "win32/application.h"
+#include "win32/form.h"
+#include "win32/ini_file.h"
+
+namespace {
+
+const std::wstring kSection = L"Language";
+const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Title", L"Text", L"Filter", L"SimpleText"};
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The name comes from the settings file and from menu captions that a language
+// file can rewrite: it must not lead anywhere but the two language places.
+std::wstring LanguageFile(const std::wstring& folder, const std::wstring& name)
+{
+    if (!morvane::IsSafeLanguageName(name))
+        return {};
+    return folder + name + L".ini";
+}
+
+}  // namespace
+
+std::wstring LanguageFileBesideExecutable(const std::wstring& name) { return LanguageFile(ExecutableFolder(), name); }
+
+std::wstring LanguageFileInFolder(const std::wstring& name)
+{
+    return LanguageFile(ExecutableFolder() + L"Language\\", name);
+}
+
+void TranslateForm(ui::Form& form, const std::wstring& path)
+{
+    if (path.empty() || !IsFile(path))
+        return;
+    const ui::IniFile ini(path);
+    const std::wstring caption = ini.ReadString(kSection, form.Name() + L".Caption", L"");
+    if (!caption.empty())
+        form.SetCaption(caption);
+    form.SetFontFace(L"Tahoma", 9);
+    // An empty value counts as missing: a language file cannot blank a text.
+    for (const auto& component : form.Components()) {
+        for (const wchar_t* property : kProperties) {
+            if (!component->HasProperty(property))
+                continue;
+            const std::wstring value =
+                ini.ReadString(kSection, form.Name() + L"." + component->Name() + L"." + property, L"");
+            if (!value.empty())
+                component->SetProperty(property, value);
+        }
+    }
+}
+
+void ApplyLanguage(const std::wstring& name, std::wstring& reported)
+{
+    for (ui::Form* form : ui::App().Forms()) {
+        for (const std::wstring& path : {LanguageFileBesideExecutable(name), LanguageFileInFolder(name)}) {
+            if (!path.empty() && IsFile(path)) {
+                TranslateForm(*form, path);
+                reported = name;
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Language files: "<language name>.ini" beside the executable and in its
+// "Language\" folder, section "Language", keys "<window>.<component>.<property>"
+// (and "<window>.Caption"). They replace the built-in texts of open windows.
+
+#include <string>
+
+namespace ui {
+class Form;
+}
+
+// Applies one language file to one window; nothing happens when there is no file.
+void TranslateForm(ui::Form& form, const std::wstring& path);
+
+// Applies the language's files (beside the executable first, then in
+// "Language\") to every open window; reported becomes the name when any file
+// was found and is left alone otherwise.
+void ApplyLanguage(const std::wstring& name, std::wstring& reported);
+
+// The two places a language's file may be; empty for a name that could leave them.
+std::wstring LanguageFileBesideExecutable(const std::wstring& name);
+std::wstring LanguageFileInFolder(const std::wstring& name);

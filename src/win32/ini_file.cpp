@@ -1,0 +1,59 @@
+#include "win32/ini_file.h"
+
+#include <windows.h>
+
+#include "common/app_error.h"
+#include "common/int_text.h"
+
+namespace ui {
+
+namespace {
+
+bool Attributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != FALSE;
+}
+
+}  // namespace
+
+std::wstring IniFile::ReadString(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& fallback) const
+{
+    wchar_t buffer[2048];
+    const DWORD length = ::GetPrivateProfileStringW(section.c_str(), key.c_str(), fallback.c_str(), buffer,
+                                                    static_cast<DWORD>(std::size(buffer)), path_.c_str());
+    return std::wstring(buffer, length);
+}
+
+int IniFile::ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const
+{
+    return morvane::ParseInt32(ReadString(section, key, L"")).value_or(fallback);
+}
+
+bool IniFile::ReadBool(const std::wstring& section, const std::wstring& key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const
+{
+    // A read-only file stays as it is, also for an account that could write it anyway.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const bool readOnly = Attributes(path_, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
+        throw morvane::AppError(L"Unable to write to " + path_);
+}
+
+void IniFile::WriteInteger(const std::wstring& section, const std::wstring& key, int value) const
+{
+    WriteString(section, key, std::to_wstring(value));
+}
+
+void IniFile::WriteBool(const std::wstring& section, const std::wstring& key, bool value) const
+{
+    WriteString(section, key, value ? L"1" : L"0");
+}
+
+void IniFile::Flush() const { ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.c_str()); }
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+// An INI file read and written key by key through the system's private-profile
+// functions: each call opens the file and closes it again.
+
+#include <string>
+
+namespace ui {
+
+class IniFile {
+public:
+    explicit IniFile(std::wstring path) : path_(std::move(path)) {}
+    const std::wstring& Path() const { return path_; }
+
+    // A present but empty value reads as the empty text, a missing one as the default.
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& fallback) const;
+    // Decimal or hexadecimal; the default for anything else.
+    int ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const;
+    bool ReadBool(const std::wstring& section, const std::wstring& key, bool fallback) const;
+
+    // Throws "Unable to write to <path>" when the write fails.
+    void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const;
+    void WriteInteger(const std::wstring& section, const std::wstring& key, int value) const;
+    void WriteBool(const std::wstring& section, const std::wstring& key, bool value) const;
+    // Writes out what the system still holds of the file.
+    void Flush() const;
+
+private:
+    std::wstring path_;
+};
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// Reading and writing whole files by their bytes, for tests of what the
+// program leaves on disk.
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+inline std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// UTF-16LE with a byte-order mark, as Windows' Notepad saves "Unicode".
+inline void WriteUtf16(const std::wstring& path, const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t ch : text) {
+        bytes.push_back(static_cast<char>(ch & 0xFF));
+        bytes.push_back(static_cast<char>((ch >> 8) & 0xFF));
+    }
+    WriteBytes(path, bytes);
+}

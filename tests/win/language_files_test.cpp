@@ -1,0 +1,128 @@
+// Language files beside the executable and in "Language\", applied to open
+// windows, and the Language menu.
+
+#include <filesystem>
+
+#include "about/about_window.h"
+#include "file_helpers.h"
+#include "i18n/language_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+class LanguageTest : public MainWindowTest {
+protected:
+    std::wstring Beside(const std::wstring& name) const { return world.root + L"\\Program\\" + name + L".ini"; }
+    std::wstring InFolder(const std::wstring& name) const
+    {
+        std::filesystem::create_directories(world.root + L"\\Program\\Language");
+        return world.root + L"\\Program\\Language\\" + name + L".ini";
+    }
+    std::wstring Caption(std::wstring_view name) const { return form->Find(name)->GetProperty(L"Caption").value(); }
+    int FontPoints() const
+    {
+        LOGFONTW lf{};
+        ::GetObjectW(form->Font(), sizeof lf, &lf);
+        return -::MulDiv(lf.lfHeight, 72, 96);
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageTest, BothPlacesApplyAndTheFolderHasTheLastWord)
+{
+    WriteBytes(Beside(L"German"), "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.BStop.Caption=Halt\r\n");
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.BStop.Caption=Anhalten\r\nfmain.lhour.CAPTION=Std.\r\n");
+    std::wstring reported;
+    ApplyLanguage(L"German", reported);
+    EXPECT_EQ(reported, L"German");
+    EXPECT_EQ(Caption(L"BStart"), L"Los");
+    EXPECT_EQ(Caption(L"BStop"), L"Anhalten");
+    EXPECT_EQ(Caption(L"LHour"), L"Std.");  // keys in any letter case
+    EXPECT_EQ(FontPoints(), 9);
+}
+
+TEST_F(LanguageTest, EveryKindTakesItsOwnPropertiesAndEmptyValuesChangeNothing)
+{
+    WriteBytes(InFolder(L"French"),
+               "[Language]\r\nFmain.Caption=Minuterie\r\nFmain.NExit.Caption=Quitter\r\nFmain.NExit.Hint=Fin\r\n"
+               "Fmain.CBHour.Text=12\r\nFmain.CBHour.Caption=no\r\nFmain.TntStatusBar1.SimpleText=Pret\r\n"
+               "Fmain.TrayIcon1.Hint=Minuterie\r\nFmain.TimerTime.Hint=no\r\nFmain.BStop.Caption=\r\n"
+               "Fmain.Nothing.Caption=no\r\n");
+    std::wstring reported;
+    ApplyLanguage(L"French", reported);
+    EXPECT_EQ(form->Caption(), L"Minuterie");
+    EXPECT_EQ(Caption(L"NExit"), L"Quitter");
+    EXPECT_EQ(form->Find(L"NExit")->Hint(), L"Fin");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"12");
+    EXPECT_EQ(Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(), L"Pret");
+    EXPECT_EQ(Get<ui::TrayIcon>(L"TrayIcon1").Hint(), L"Minuterie");
+    EXPECT_EQ(Caption(L"BStop"), L"Stop");
+}
+
+TEST_F(LanguageTest, AUnicodeFileCarriesAnyScript)
+{
+    WriteUtf16(InFolder(L"Japanese"),
+               L"[Language]\r\nFmain.BStart.Caption=\u958B\u59CB\r\nFmain.NNJapanese.Caption="
+               L"\u65E5\u672C\u8A9E(Japanese)\r\n");
+    std::wstring reported;
+    ApplyLanguage(L"Japanese", reported);
+    EXPECT_EQ(Caption(L"BStart"), L"\u958B\u59CB");
+}
+
+TEST_F(LanguageTest, AFileWithoutKeysStillSetsTheFont)
+{
+    WriteBytes(Beside(L"Italian"), "");
+    std::wstring reported;
+    ApplyLanguage(L"Italian", reported);
+    EXPECT_EQ(reported, L"Italian");
+    EXPECT_EQ(FontPoints(), 9);
+    // Fields with a font of their own keep it.
+    const auto font = reinterpret_cast<HFONT>(
+        ::SendMessageW(Get<ui::ComboBox>(L"CBHour").Handle(), WM_GETFONT, 0, 0));
+    LOGFONTW lf{};
+    ::GetObjectW(font, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfHeight, -11);
+}
+
+TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
+{
+    std::filesystem::create_directories(Beside(L"Spanish"));  // a folder of that name is no file
+    WriteBytes(world.root + L"\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
+    WriteBytes(world.root + L"\\Program\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
+    for (const wchar_t* name : {L"Spanish", L"Korean", L"..\\x", L"../x", L"Language\\..\\x", L"C:x"}) {
+        std::wstring reported;
+        ApplyLanguage(name, reported);
+        EXPECT_EQ(reported, L"");
+    }
+    EXPECT_EQ(Caption(L"BStart"), L"Start");
+    EXPECT_EQ(FontPoints(), 8);
+}
+
+TEST_F(LanguageTest, EveryOpenWindowIsTranslated)
+{
+    TFAbout about;
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFAbout.Caption=Info\r\nFmain.BStart.Caption=Los\r\n");
+    std::wstring reported;
+    ApplyLanguage(L"German", reported);
+    EXPECT_EQ(about.Caption(), L"Info");
+    EXPECT_EQ(Caption(L"BStart"), L"Los");
+}
+
+TEST_F(LanguageTest, TheLanguageMenuTakesTheNameFromTheItemsCaption)
+{
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.NNFrench.Caption=Franz\xC3\xB6sisch\r\n");
+    Pick(L"NNSpanish");  // no file: nothing changes
+    EXPECT_EQ(form->CurrentLanguage, L"");
+    Pick(L"NDeutsch");
+    EXPECT_EQ(form->CurrentLanguage, L"German");
+    EXPECT_EQ(Caption(L"BStart"), L"Los");
+
+    // A caption translated without its parentheses names no language.
+    Pick(L"NNFrench");
+    EXPECT_EQ(form->CurrentLanguage, L"German");
+
+    for (const wchar_t* item : {L"NEnglish", L"NDeutsch", L"NNEnglish", L"NNGerman", L"NNFrench"})
+        EXPECT_EQ(Marked(item), std::wstring(item) == L"NNEnglish");
+}

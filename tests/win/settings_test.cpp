@@ -1,0 +1,206 @@
+// The program folders and set.ini with real files in a folder of the test's own.
+
+#include <filesystem>
+
+#include "common/app_error.h"
+#include "file_helpers.h"
+#include "settings/program_folders.h"
+#include "window_fixture.h"
+
+namespace {
+
+const std::string kDefaultFile =
+    "[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\n"
+    "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n";
+
+class SettingsTest : public MainWindowTest {
+protected:
+    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+    void Store(const std::string& lines)
+    {
+        std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
+        WriteBytes(SettingsPath(), lines);
+    }
+    std::wstring Error(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const morvane::AppError& error) {
+            return error.Message();
+        }
+        return L"";
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, ProgramFolderIsNamedAfterTheExecutableAndMadeOnce)
+{
+    const std::wstring expected = world.root + L"\\AppData\\morvane\\";
+    EXPECT_EQ(ProgramFolder(), expected);
+    EXPECT_TRUE(std::filesystem::is_directory(expected));
+    EXPECT_EQ(ProgramFolder(), expected);  // found the second time
+
+    world.executablePath = L"D:\\Apps\\Timer2.exe";
+    EXPECT_EQ(ProgramFolder(), world.root + L"\\AppData\\Timer2\\");
+    EXPECT_EQ(StartupFolder(), world.root + L"\\Startup\\");
+    EXPECT_EQ(ExecutableFolder(), L"D:\\Apps\\");
+
+    world.folders.clear();  // failed lookups: the root of the current drive
+    EXPECT_EQ(AppDataFolder(), L"\\");
+    EXPECT_EQ(StartupFolder(), L"\\");
+}
+
+TEST_F(SettingsTest, AFileInThePlaceOfTheFolderStopsLoadAndSave)
+{
+    WriteBytes(world.root + L"\\AppData\\morvane", "not a folder");
+    const std::wstring error = Error([&] { form->LoadSettings(); });
+    EXPECT_NE(error.find(L"Code: 183."), std::wstring::npos) << std::string(error.begin(), error.end());
+    EXPECT_NE(Error([&] { form->SaveSettings(); }), L"");
+    EXPECT_EQ(ReadBytes(world.root + L"\\AppData\\morvane"), "not a folder");
+}
+
+TEST_F(SettingsTest, AFirstStartWritesTheDefaultsFromScratch)
+{
+    form->LoadSettings();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBUnit").Text(), L"Minute");
+    EXPECT_TRUE(Marked(L"Ntiming"));
+    EXPECT_TRUE(Marked(L"NNShutdown"));
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
+}
+
+TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
+{
+    struct Case {
+        const char* lines;
+        std::function<void(SettingsTest&)> check;
+    };
+    const Case cases[] = {
+        {"Unit=9\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").ItemIndex(), -1);
+                                              EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").Text(), L""); }},
+        {"Unit=-1\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").ItemIndex(), -1); }},
+        {"Unit=$6\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").Text(), L"Year"); }},
+        {"Hour=99\r\nMinute=\r\nCount= 7 \r\n",
+         [](SettingsTest& t) {
+             EXPECT_EQ(t.Get<ui::ComboBox>(L"CBHour").Text(), L"99");
+             EXPECT_EQ(t.Get<ui::ComboBox>(L"CBMinute").Text(), L"");
+             EXPECT_EQ(t.Get<ui::ComboBox>(L"CBCount").Text(), L"7");
+         }},
+        {"Timing=0\r\nTimeCount=0\r\n",
+         [](SettingsTest& t) {
+             for (const wchar_t* name : {L"Rtiming", L"Rtimecount"})
+                 EXPECT_FALSE(t.Selected(name));
+             for (const wchar_t* name : {L"Ntiming", L"NNtiming", L"Ntimecount", L"NNtimecount"})
+                 EXPECT_FALSE(t.Marked(name));
+         }},
+        {"Timing=1\r\nTimeCount=1\r\n",
+         [](SettingsTest& t) {
+             EXPECT_TRUE(t.Selected(L"Rtimecount"));
+             EXPECT_FALSE(t.Selected(L"Rtiming"));
+             EXPECT_TRUE(t.Marked(L"NNtimecount"));
+             EXPECT_FALSE(t.Marked(L"Ntiming"));
+         }},
+        {"ShutDown=1\r\nLock=1\r\n",
+         [](SettingsTest& t) {
+             EXPECT_TRUE(t.Selected(L"RLock"));
+             EXPECT_FALSE(t.Selected(L"RShutdown"));
+             EXPECT_TRUE(t.Marked(L"NLock"));
+             EXPECT_TRUE(t.Marked(L"NNLock"));
+             EXPECT_FALSE(t.Marked(L"NShutdown"));
+             EXPECT_FALSE(t.Marked(L"NNShutdown"));
+         }},
+        {"ShutDown=0\r\n",
+         [](SettingsTest& t) {
+             for (const wchar_t* name : {L"RShutdown", L"RReboot", L"RLogoff", L"Rhibernation", L"RLock",
+                                         L"RCloseMonitor"})
+                 EXPECT_FALSE(t.Selected(name));
+         }},
+        {"ReBoot=2\r\nShowHint=0x0\r\n",
+         [](SettingsTest& t) {
+             EXPECT_TRUE(t.Selected(L"RReboot"));
+             EXPECT_FALSE(t.Marked(L"NShowHint"));
+             EXPECT_FALSE(t.Marked(L"NNShowHint"));
+         }},
+        {"ShowHint=abc\r\nTiming=\r\n",
+         [](SettingsTest& t) {
+             EXPECT_TRUE(t.Marked(L"NShowHint"));
+             EXPECT_TRUE(t.Selected(L"Rtiming"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        form = std::make_unique<TFmain>();
+        Store(std::string("[set]\r\n") + c.lines);
+        form->LoadSettings();
+        c.check(*this);
+    }
+}
+
+TEST_F(SettingsTest, NoUnitIsSavedAsMinusOne)
+{
+    Store("[set]\r\nUnit=9\r\n");
+    form->LoadSettings();
+    form->SaveSettings();
+    EXPECT_NE(ReadBytes(SettingsPath()).find("Unit=-1\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AnExistingFileKeepsItsOrderAndItsOtherContent)
+{
+    Store("; mine\r\n[other]\r\nx=1\r\n[set]\r\nShowHint=0\r\nHour=5\r\nLanguage=German\r\n");
+    form->LoadSettings();
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()),
+              "; mine\r\n[other]\r\nx=1\r\n[set]\r\nShowHint=0\r\nHour=5\r\nLanguage=German\r\nMinute=0\r\n"
+              "Count=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\nLogOff=0\r\n"
+              "Hibernation=0\r\nLock=0\r\nCloseMonitor=0\r\n");
+}
+
+TEST_F(SettingsTest, APickedLanguageIsSavedOnlyWhenOneWasPicked)
+{
+    Store("[set]\r\nLanguage=German\r\n");
+    form->LoadSettings();
+    EXPECT_EQ(form->CurrentLanguage, L"");
+    form->SaveSettings();
+    EXPECT_NE(ReadBytes(SettingsPath()).find("Language=German\r\n"), std::string::npos);
+
+    form->CurrentLanguage = L"French";
+    form->SaveSettings();
+    EXPECT_NE(ReadBytes(SettingsPath()).find("Language=French\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(SettingsPath()).find("German"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileRefusesTheSaveAndStaysAsItWas)
+{
+    const std::string stored = "[set]\r\nHour=7\r\n";
+    Store(stored);
+    ::SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY);
+    SetField(L"CBHour", L"9");
+    EXPECT_EQ(Error([&] { form->SaveSettings(); }), L"Unable to write to " + SettingsPath());
+    ::SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+}
+
+TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndSurviveTheLoad)
+{
+    std::string binary;
+    for (unsigned i = 0; i < 3000000; ++i)
+        binary.push_back(static_cast<char>((i * 7919u) % 251u));
+    const std::string cases[] = {
+        "",
+        "[set",
+        "Hour=5\r\nTiming=0\r\n",                   // no section
+        std::string("\xFF\xFE[\0s\0e\0t\0]", 11),  // UTF-16 of odd length, cut short
+        binary,
+    };
+    for (const auto& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        form = std::make_unique<TFmain>();
+        Store(bytes);
+        form->LoadSettings();
+        EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"0");
+        EXPECT_TRUE(Selected(L"Rtiming"));
+        EXPECT_TRUE(Selected(L"RShutdown"));
+        EXPECT_TRUE(ReadBytes(SettingsPath()) == bytes) << "the file changed";
+    }
+}
