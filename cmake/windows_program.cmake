@@ -1,6 +1,10 @@
 # The Windows program: the Win32 layer, the windows and their handlers, the exe.
 enable_language(RC)
 
+set(MORVANE_HOMEPAGE_ADDRESS "https://morvane.example.com/" CACHE STRING "The maker's homepage, opened by Homepage")
+set(MORVANE_SUPPORT_ADDRESS "support@morvane.example.com" CACHE STRING "The support e-mail address")
+configure_file(src/resources/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+
 add_library(morvane_app STATIC
     src/win32/application.cpp
     src/win32/component.cpp
@@ -24,12 +28,18 @@ add_library(morvane_app STATIC
     src/power/one_key.cpp
     src/power/operation_type.cpp
     src/about/about_window.cpp
+    src/about/help.cpp
+    src/about/about_commands.cpp
+    src/autorun/shortcut.cpp
+    src/autorun/auto_run.cpp
+    src/app/startup.cpp
     src/settings/program_folders.cpp
     src/settings/settings_file.cpp
     src/i18n/user_language.cpp
     src/i18n/language_files.cpp
     src/i18n/language_menu.cpp
 )
+target_include_directories(morvane_app PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)
 target_compile_definitions(morvane_app PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
                                                WINVER=0x0601)

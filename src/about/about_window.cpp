@@ -1,5 +1,10 @@
 #include "about/about_window.h"
 
+#include "about/help.h"
+#include "build_settings.h"
+#include "win32/application.h"
+#include "win32/dpi.h"
+
 namespace {
 
 ui::FormStyle AboutWindowStyle()
@@ -14,6 +19,93 @@ ui::FormStyle AboutWindowStyle()
     return style;
 }
 
+HFONT TahomaFont(int height, int weight, bool underline)
+{
+    return ::CreateFontW(ui::Scale(height), 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                         L"Tahoma");
+}
+
 }  // namespace
 
-TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle()) {}
+TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
+{
+    using ui::DesignRect;
+    const int iconSize = ui::Scale(32);
+    icon_.Reset(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
+    if (!icon_)
+        icon_.Reset(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
+    nameFont_.Reset(TahomaFont(-13, FW_BOLD, false));
+    linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
+
+    Image1 = &Add<ui::Image>(L"Image1", nullptr, DesignRect{24, 18, 33, 32}, icon_.Get());
+    LName = &Add<ui::Label>(L"LName", nullptr, DesignRect{63, 25, 156, 16}, L"Morvane " MORVANE_VERSION_TEXT);
+    LName->SetOwnFont(nameFont_.Get());
+    LName->textColor = RGB(0, 0, 0);
+    Lurl = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
+    Lemail = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
+    for (ui::Label* link : {Lurl, Lemail}) {
+        link->SetOwnFont(linkFont_.Get());
+        link->textColor = RGB(0, 0, 255);
+        link->handCursor = true;
+    }
+    Bevel1 = &Add<ui::Bevel>(L"Bevel1", nullptr, DesignRect{0, 177, 279, 11});
+    // Neither the default nor the cancel button: Enter and Esc do not press it.
+    BtnClose = &Add<ui::Button>(L"BtnClose", nullptr, DesignRect{199, 190, 75, 25}, L"Close");
+
+    Lurl->OnClick = [this] { LurlClick(); };
+    Lemail->OnClick = [this] { LemailClick(); };
+    BtnClose->OnClick = [this] { BtnCloseClick(); };
+    SetTabOrder({BtnClose});
+}
+
+void TFAbout::ShowModal()
+{
+    std::vector<HWND> disabled;
+    for (ui::Form* form : ui::App().Forms()) {
+        if (form != this && ::IsWindowEnabled(form->Handle())) {
+            ::EnableWindow(form->Handle(), FALSE);
+            disabled.push_back(form->Handle());
+        }
+    }
+    RECT rc;
+    ::GetWindowRect(Handle(), &rc);
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::SetWindowPos(Handle(), HWND_TOP, work.left + (work.right - work.left - (rc.right - rc.left)) / 2,
+                   work.top + (work.bottom - work.top - (rc.bottom - rc.top)) / 2, 0, 0, SWP_NOSIZE);
+    ::ShowWindow(Handle(), SW_SHOW);
+    ::SetForegroundWindow(Handle());
+
+    MSG msg;
+    while (IsShowing() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageW(Handle(), &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    if (msg.message == WM_QUIT)
+        ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop to see
+
+    for (HWND window : disabled)
+        ::EnableWindow(window, TRUE);
+    if (!disabled.empty())
+        ::SetForegroundWindow(disabled.front());
+}
+
+void TFAbout::LurlClick() { OpenHomepage(); }
+
+void TFAbout::LemailClick() { OpenSupportMail(); }
+
+void TFAbout::BtnCloseClick() { ::ShowWindow(Handle(), SW_HIDE); }
+
+LRESULT TFAbout::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    // The frame's close box closes, like the button: the window is kept for next time.
+    if (msg == WM_CLOSE) {
+        BtnCloseClick();
+        return 0;
+    }
+    return Form::WindowProc(msg, wp, lp);
+}

@@ -9,6 +9,8 @@ void TFmain::TntFormDestroy()
 {
     if (std::exchange(destroyed_, true))
         return;
+    // A failed save is reported and the icon then goes with its component.
+    SaveSettings();
     TrayIcon1->SetVisible(false);
 }
 

@@ -56,9 +56,13 @@ TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
     TrayIcon1->OnMouseMove = [this] { TrayIcon1MouseMove(); };
     TrayIcon1->SetVisible(true);
     TntStatusBar1->SetSimpleText(kIdleBanner);
+
+    // An error here is shown, and the steps after it do not run: the window
+    // opens with the state reached so far.
+    ui::Guarded([this] { TntFormCreate(); });
 }
 
-TFmain::~TFmain() { TntFormDestroy(); }
+TFmain::~TFmain() { ui::Guarded([this] { TntFormDestroy(); }); }
 
 void TFmain::CreateControls()
 {
@@ -264,6 +268,11 @@ void TFmain::BindEvents()
         item->OnClick = [this, item] { NEnglishClick(item); };
 
     NNShowWindow->OnClick = handler(&TFmain::NNShowWindowClick);
+    NAutoRun->OnClick = handler(&TFmain::NAutoRunClick);
+    NNAutoRun->OnClick = handler(&TFmain::NNAutoRunClick);
+    NHelps->OnClick = NNHelp->OnClick = handler(&TFmain::NHelpsClick);
+    NHomePage->OnClick = NNHomepage->OnClick = handler(&TFmain::NHomePageClick);
+    NAbout->OnClick = NNAbout->OnClick = handler(&TFmain::NAboutClick);
     NExit->OnClick = handler(&TFmain::NExitClick);
     NNExit->OnClick = handler(&TFmain::NNExitClick);
 

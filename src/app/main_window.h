@@ -156,6 +156,22 @@ public:
     // The Language items of both menus.
     void NEnglishClick(ui::MenuItem* sender);
 
+    // Auto Run: the shortcut in the Startup folder.
+    static std::wstring AutoRunShortcutPath();
+    static bool AutoRunShortcutExists();
+    void NAutoRunClick();
+    void NNAutoRunClick();
+
+    // Help, homepage and About.
+    void NHelpsClick();
+    void NHomePageClick();
+    void NAboutClick();
+
+    // Start-up: the state of the last run, the locale gate, Auto Run, "-s".
+    void TntFormCreate();
+    // The window stays hidden until shown from the tray, and then comes up minimized.
+    void StartMinimized();
+
     // Shut-down: runs once, when the window goes or when Windows ends the session.
     void TntFormDestroy();
     bool TntFormCloseQuery();
@@ -165,6 +181,8 @@ protected:
 
 private:
     bool destroyed_ = false;
+    bool minimizedStart_ = false;
+    void SwitchAutoRun(ui::MenuItem* picked, ui::MenuItem* twin, const std::wstring& arguments);
     // The three views of one operation type.
     struct TypeViews {
         ui::RadioButton* radio;

@@ -23,7 +23,7 @@ void TFmain::HideToTray()
 
 void TFmain::ShowFromTray()
 {
-    if (::IsIconic(Handle())) {
+    if (std::exchange(minimizedStart_, false) || ::IsIconic(Handle())) {
         // Still minimized from a minimized start: a taskbar button, not activated.
         ::ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         return;

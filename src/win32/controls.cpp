@@ -140,7 +140,14 @@ LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 Label::Label(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption)
     : Control(owner, std::move(name), Kind::Label, parent, bounds)
 {
-    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP);
+    // SS_NOTIFY: a label can be a link.
+    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_GROUP);
+}
+
+void Label::OnCommand(WORD code)
+{
+    if (code == STN_CLICKED && OnClick)
+        OnClick();
 }
 
 // ---------------------------------------------------------------- RadioButton

@@ -85,6 +85,13 @@ public:
     std::wstring Caption() const { return WindowText(); }
     void SetCaption(const std::wstring& caption) { SetWindowTextTo(caption); }
 
+    // A label of its own font and colour; with OnClick it behaves as a link.
+    void SetOwnFont(HFONT font) { SetFont(font); }
+    COLORREF textColor = CLR_INVALID;
+    bool handCursor = false;
+    std::function<void()> OnClick;
+    void OnCommand(WORD code) override;
+
 protected:
     std::wstring CaptionProperty() const override { return Caption(); }
     void SetCaptionProperty(const std::wstring& v) override { SetCaption(v); }

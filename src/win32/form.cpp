@@ -186,6 +186,23 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     }
+    case WM_CTLCOLORSTATIC: {
+        auto* label = dynamic_cast<Label*>(ControlFor(reinterpret_cast<HWND>(lp)));
+        if (!label || label->textColor == CLR_INVALID)
+            return DefaultProc(msg, wp, lp);
+        const auto dc = reinterpret_cast<HDC>(wp);
+        ::SetTextColor(dc, label->textColor);
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR: {
+        auto* label = dynamic_cast<Label*>(ControlFor(reinterpret_cast<HWND>(wp)));
+        if (label && label->handCursor) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        return DefaultProc(msg, wp, lp);
+    }
     case WM_TIMER: {
         const auto it = timers_.find(wp);
         if (it != timers_.end())

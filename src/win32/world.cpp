@@ -75,6 +75,14 @@ DWORD RealWorld::LastError() { return ::GetLastError(); }
 
 void RealWorld::ExitProcess(UINT code) { ::ExitProcess(code); }
 
+void RealWorld::ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                             const std::wstring& parameters, const std::wstring& directory, int show)
+{
+    // Null, not empty, where nothing is given: the shell reads them differently.
+    ::ShellExecuteW(owner, operation.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
+                    directory.empty() ? nullptr : directory.c_str(), show);
+}
+
 std::wstring RealWorld::SpecialFolderPath(int csidl)
 {
     PIDLIST_ABSOLUTE items = nullptr;

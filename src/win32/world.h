@@ -40,6 +40,10 @@ public:
     // Ends the program at once, when Windows ends the session.
     virtual void ExitProcess(UINT code) = 0;
 
+    // Hands a file or address to the shell.
+    virtual void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                              const std::wstring& parameters, const std::wstring& directory, int show) = 0;
+
     // Folder lookups. The file-system path of a shell special folder without a
     // trailing backslash, empty when the lookup fails.
     virtual std::wstring SpecialFolderPath(int csidl) = 0;
@@ -64,6 +68,8 @@ public:
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override;
     DWORD LastError() override;
     void ExitProcess(UINT code) override;
+    void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                      const std::wstring& parameters, const std::wstring& directory, int show) override;
     std::wstring SpecialFolderPath(int csidl) override;
     std::wstring ExecutablePath() override;
 };

@@ -67,6 +67,18 @@ public:
     }
     std::wstring ExecutablePath() override { return executablePath; }
 
+    struct RecordedLaunch {
+        HWND owner;
+        std::wstring operation, file, parameters, directory;
+        int show;
+    };
+    std::vector<RecordedLaunch> launches;
+    void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                      const std::wstring& parameters, const std::wstring& directory, int show) override
+    {
+        launches.push_back({owner, operation, file, parameters, directory, show});
+    }
+
     morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
     morvane::DateTime Now() override { return now; }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }

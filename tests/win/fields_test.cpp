@@ -80,7 +80,7 @@ TEST_F(FieldsTest, OnlyDigitsAndBackspaceReachTheNumberFields)
 TEST_F(FieldsTest, TheUnitTakesNoTypingAndChangesByPicking)
 {
     Type(L"CBUnit", L"Hour5\b");
-    EXPECT_EQ(Text(L"CBUnit"), L"");
+    EXPECT_EQ(Text(L"CBUnit"), L"Minute");
     PickEntry(L"CBUnit", 3);
     EXPECT_EQ(Text(L"CBUnit"), L"Day");
     EXPECT_EQ(Get<ui::ComboBox>(L"CBUnit").ItemIndex(), 3);
@@ -101,7 +101,7 @@ TEST_F(FieldsTest, PastedTextIsFilteredLikeTyping)
     ::SendMessageW(Edit(L"CBCount"), WM_PASTE, 0, 0);
     EXPECT_EQ(Text(L"CBCount"), L"12");
     ::SendMessageW(Edit(L"CBUnit"), WM_PASTE, 0, 0);
-    EXPECT_EQ(Text(L"CBUnit"), L"");
+    EXPECT_EQ(Text(L"CBUnit"), L"Minute");
 }
 
 TEST_F(FieldsTest, EnteringAFieldSelectsItsMode)

@@ -30,7 +30,7 @@ const Placed kLayout[] = {
     {L"Rtimecount", ui::Kind::RadioButton, R(P1, 13, 117, 183, 17), L"Time Shutdown"},
     {L"CBCount", ui::Kind::ComboBox, R(P1, 58, 143, 52, 21), L"1"},
     {L"Bevel1", ui::Kind::Bevel, R(P1, 116, 152, 20, 3), nullptr},
-    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L""},
+    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L"Minute"},  // set by the start-up
     {L"Llater", ui::Kind::Label, R(P1, 211, 146, 25, 13), L"Later"},
     {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
     {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 113, 17), L"Restart"},
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, FieldsCarryTheirListsAndInitialSelection)
     const wchar_t* units[] = {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(unit.Item(i), units[i]);
-    EXPECT_EQ(unit.ItemIndex(), -1);
+    EXPECT_EQ(unit.ItemIndex(), 0);  // a first start's default
 
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_FALSE(Selected(L"Rtimecount"));

@@ -5,6 +5,8 @@
 
 namespace {
 
+// The marks are those after the start-up, which marks the mode and type items
+// from the radio buttons.
 struct Item {
     const wchar_t* name;
     const wchar_t* parent;
@@ -17,10 +19,10 @@ struct Item {
 const Item kItems[] = {
     {L"NItem", L"TntMainMenu1", L"Option", false, 0, false},
     {L"N4", L"NItem", L"Shutdown Mode", false, 0, false},
-    {L"Ntiming", L"N4", L"Timing Shutdown", true, 1, false},
+    {L"Ntiming", L"N4", L"Timing Shutdown", true, 1, true},
     {L"Ntimecount", L"N4", L"Time shutdown", true, 1, false},
     {L"N8", L"NItem", L"Shutdown Type", false, 0, false},
-    {L"NShutdown", L"N8", L"Shutdown", true, 1, false},
+    {L"NShutdown", L"N8", L"Shutdown", true, 1, true},
     {L"NReboot", L"N8", L"Restart", true, 1, false},
     {L"NLogOff", L"N8", L"Log Off", true, 1, false},
     {L"NHibernation", L"N8", L"Hibernation", true, 1, false},
@@ -59,10 +61,10 @@ const Item kItems[] = {
     {L"N1", L"TntPopupMenu1", L"-", false, 0, false},
     {L"NNitem", L"TntPopupMenu1", L"Option", false, 0, false},
     {L"N9", L"NNitem", L"Shutdown Mode", false, 0, false},
-    {L"NNtiming", L"N9", L"Timing Shutdown", true, 1, false},
+    {L"NNtiming", L"N9", L"Timing Shutdown", true, 1, true},
     {L"NNtimecount", L"N9", L"Time Shutdown", true, 1, false},
     {L"N13", L"NNitem", L"Shutdown Type", false, 0, false},
-    {L"NNShutdown", L"N13", L"Shutdown", true, 1, false},
+    {L"NNShutdown", L"N13", L"Shutdown", true, 1, true},
     {L"NNreboot", L"N13", L"Restart", true, 1, false},
     {L"NNlogoff", L"N13", L"Log Off", true, 1, false},
     {L"NNHibernation", L"N13", L"Hibernation", true, 1, false},

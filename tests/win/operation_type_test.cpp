@@ -35,6 +35,8 @@ protected:
 
 TEST_F(OperationTypeTest, EachViewSelectsInAllThree)
 {
+    ExpectSelected(&kTypes[0]);  // as the start-up left it
+    Pick(L"NNCloseMonitor");
     for (const auto& v : kTypes) {
         SCOPED_TRACE(std::string(v.radio, v.radio + wcslen(v.radio)));
         Pick(v.mainItem);

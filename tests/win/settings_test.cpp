@@ -53,6 +53,7 @@ TEST_F(SettingsTest, ProgramFolderIsNamedAfterTheExecutableAndMadeOnce)
 
 TEST_F(SettingsTest, AFileInThePlaceOfTheFolderStopsLoadAndSave)
 {
+    std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
     WriteBytes(world.root + L"\\AppData\\morvane", "not a folder");
     const std::wstring error = Error([&] { form->LoadSettings(); });
     EXPECT_NE(error.find(L"Code: 183."), std::wstring::npos) << std::string(error.begin(), error.end());

@@ -1,0 +1,96 @@
+// Help, Homepage and the About window.
+
+#include "about/about_window.h"
+#include "build_settings.h"
+#include "window_fixture.h"
+
+TEST_F(MainWindowTest, HelpShowsTheHowToWithoutAnOwner)
+{
+    const std::wstring expected =
+        L"1.Select a shutdown mode.\r\n2.Set the time.\r\n3.Select a operation type.\r\n"
+        L"4.Click \"Start\" button to start task.\r\n5.Click \"Stop\" button to stop task.\r\n"
+        L"-------------------------------------------------------------------------------\r\n"
+        L"Have another question, please contact us:" MORVANE_SUPPORT_ADDRESS L".\r\n"
+        L"Welcome to visit :" MORVANE_HOMEPAGE_ADDRESS;
+    for (const wchar_t* item : {L"NHelps", L"NNHelp"}) {
+        world.boxes.clear();
+        Pick(item);
+        ASSERT_EQ(world.boxes.size(), 1u);
+        EXPECT_EQ(world.boxes[0].text, expected);
+        EXPECT_EQ(world.boxes[0].caption, L"Morvane Help");
+        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(world.boxes[0].owner, nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
+{
+    TFAbout about;
+    Pick(L"NHomePage");
+    Pick(L"NNHomepage");
+    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Lurl->Handle()), STN_CLICKED),
+                   reinterpret_cast<LPARAM>(about.Lurl->Handle()));
+    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Lemail->Handle()), STN_CLICKED),
+                   reinterpret_cast<LPARAM>(about.Lemail->Handle()));
+    ASSERT_EQ(world.launches.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(world.launches[i].owner, nullptr);
+        EXPECT_EQ(world.launches[i].operation, L"open");
+        EXPECT_EQ(world.launches[i].file, MORVANE_HOMEPAGE_ADDRESS);
+        EXPECT_EQ(world.launches[i].show, SW_SHOWMAXIMIZED);
+    }
+    EXPECT_EQ(world.launches[3].file, L"mailto:" MORVANE_SUPPORT_ADDRESS);
+    EXPECT_EQ(world.launches[3].show, SW_SHOW);
+}
+
+TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
+{
+    TFAbout about;
+    EXPECT_EQ(about.Caption(), L"About Lindqvar");
+    EXPECT_FALSE(about.IsShowing());
+    RECT client;
+    ::GetClientRect(about.Handle(), &client);
+    EXPECT_EQ(client.right, 279);
+    EXPECT_EQ(client.bottom, 227);
+    struct Placed {
+        ui::Control* control;
+        RECT rect;
+    };
+    for (const auto& [control, rect] : {Placed{about.Image1, {24, 18, 57, 50}}, Placed{about.LName, {63, 25, 219, 41}},
+                                        Placed{about.Lurl, {26, 88, 180, 101}}, Placed{about.Lemail, {26, 114, 167, 127}},
+                                        Placed{about.Bevel1, {0, 177, 279, 188}},
+                                        Placed{about.BtnClose, {199, 190, 274, 215}}}) {
+        RECT rc;
+        ::GetWindowRect(control->Handle(), &rc);
+        ::MapWindowPoints(HWND_DESKTOP, about.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        EXPECT_TRUE(::EqualRect(&rc, &rect)) << std::string(control->Name().begin(), control->Name().end());
+    }
+    EXPECT_EQ(about.LName->Caption(), L"Morvane 3.0");
+    EXPECT_EQ(about.Lurl->Caption(), MORVANE_HOMEPAGE_ADDRESS);
+    EXPECT_EQ(about.Lemail->Caption(), MORVANE_SUPPORT_ADDRESS);
+    EXPECT_EQ(about.BtnClose->Caption(), L"Close");
+    EXPECT_EQ(about.Lurl->textColor, RGB(0, 0, 255));
+    EXPECT_TRUE(about.Lemail->handCursor);
+}
+
+TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)
+{
+    TFAbout about;
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    const UINT aboutCommand = Get<ui::MenuItem>(L"NAbout").CommandId();
+    const UINT trayCommand = Get<ui::MenuItem>(L"NNAbout").CommandId();
+    // Queued for the About window's own loop: a second request while it shows,
+    // a look at the main window, then the Close button.
+    bool mainDisabledMeanwhile = false;
+    about.BtnClose->OnClick = [&] {
+        mainDisabledMeanwhile = !::IsWindowEnabled(form->Handle());
+        about.BtnCloseClick();
+    };
+    ::PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(trayCommand, 0), 0);
+    ::PostMessageW(about.BtnClose->Handle(), BM_CLICK, 0, 0);
+    ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(aboutCommand, 0), 0);
+    EXPECT_FALSE(about.IsShowing());
+    EXPECT_TRUE(mainDisabledMeanwhile);
+    EXPECT_TRUE(::IsWindowEnabled(form->Handle()));
+    EXPECT_TRUE(world.boxes.empty());
+}

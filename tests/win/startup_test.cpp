@@ -1,0 +1,79 @@
+// The start-up and shut-down of the main window.
+
+#include <filesystem>
+
+#include "file_helpers.h"
+#include "window_fixture.h"
+
+namespace {
+std::wstring SettingsPath(const FakeWorld& world) { return world.root + L"\\AppData\\morvane\\set.ini"; }
+}  // namespace
+
+TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
+{
+    EXPECT_TRUE(std::filesystem::is_directory(world.root + L"\\AppData\\morvane"));
+    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(Get<ui::DatePicker>(L"DateTimePicker1").Date(), morvane::DecodeDate(world.now));
+
+    SetField(L"CBHour", L"21");
+    Pick(L"NNtimecount");
+    Pick(L"NNLock");
+    Pick(L"NShowHint");
+    Click(L"BStart");  // an armed task is not kept
+    form.reset();
+    const std::string saved = ReadBytes(SettingsPath(world));
+    EXPECT_NE(saved.find("Hour=21\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("TimeCount=1\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Lock=1\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("ShowHint=0\r\n"), std::string::npos);
+    EXPECT_TRUE(world.notifications.back().message == NIM_DELETE);
+
+    form = std::make_unique<TFmain>();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"21");
+    EXPECT_TRUE(Selected(L"Rtimecount"));
+    EXPECT_TRUE(Marked(L"NNtimecount"));
+    EXPECT_TRUE(Selected(L"RLock"));
+    EXPECT_FALSE(Marked(L"NNShowHint"));
+    EXPECT_FALSE(TimerOn());
+    EXPECT_EQ(form->TargetTime, 0.0);
+}
+
+TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
+{
+    form.reset();
+    std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
+    WriteBytes(world.root + L"\\AppData\\morvane", "");  // the folder cannot be made
+    world.boxes.clear();
+    form = std::make_unique<TFmain>();
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(Selected(L"Rtiming"));
+    EXPECT_FALSE(Marked(L"Ntiming"));  // the steps after the failure did not run
+    form.reset();  // the save fails the same way, and is reported
+    EXPECT_EQ(world.boxes.size(), 2u);
+    EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
+}
+
+TEST_F(MainWindowTest, TheEndOfTheSessionSavesAndLeavesAtOnce)
+{
+    EXPECT_EQ(::SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(world.exitCode, -1);
+    SetField(L"CBMinute", L"42");
+    ::SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(world.exitCode, 0);
+    EXPECT_NE(ReadBytes(SettingsPath(world)).find("Minute=42\r\n"), std::string::npos);
+    EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
+}
+
+TEST_F(MainWindowTest, AMinimizedStartShowsFromTheTrayAsAMinimizedWindow)
+{
+    form->StartMinimized();
+    EXPECT_FALSE(form->IsShowing());
+    Pick(L"NNShowWindow");
+    EXPECT_TRUE(form->IsShowing());
+    EXPECT_TRUE(::IsIconic(form->Handle()));
+    ::ShowWindow(form->Handle(), SW_RESTORE);
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pick(L"NNShowWindow");  // restored once: from now on it comes up normally
+    EXPECT_FALSE(::IsIconic(form->Handle()));
+}
