@@ -1,14 +1,25 @@
 // Drives a running Morvane from outside, as a user would: finds its window and
-// works its controls by their place on the window.
+// works its controls by their place on the window and its menus by caption.
 //
 //   driver arm-countdown <seconds> <operation radio>   select a countdown of that many
 //                                                       seconds and the operation, then Start
+//   driver state                 "visible" or "hidden" once the main window exists
+//   driver close                 ask the main window to close, as Windows or another
+//                                program does
+//   driver select <operation radio>   click an operation's radio button
+//   driver set-hour <text>       type over the hour field
+//   driver get-hour              print the hour field
+//   driver dialog                print the text of the program's message box, then press OK
+//   driver folder appdata|startup   print a special folder
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <map>
+#include <string>
 #include <string>
 
 namespace {
@@ -46,14 +57,43 @@ HWND ControlAt(HWND form, int x, int y, const wchar_t* windowClass)
     return search.found;
 }
 
-HWND WaitForMainWindow()
+HWND WaitForMainWindow(bool visible = true)
 {
     for (int i = 0; i < 300; ++i, ::Sleep(100)) {
         const HWND form = ::FindWindowW(L"MorvaneForm", L"Morvane");
-        if (form && ::IsWindowVisible(form))
+        if (form && (!visible || ::IsWindowVisible(form)))
             return form;
     }
     return nullptr;
+}
+
+BOOL CALLBACK FindStatic(HWND hwnd, LPARAM lp)
+{
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    if (_wcsicmp(name, L"Static") == 0 && ::GetWindowTextLengthW(hwnd) > 0) {
+        *reinterpret_cast<HWND*>(lp) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int AnswerDialog()
+{
+    HWND box = nullptr;
+    for (int i = 0; i < 300 && !(box = ::FindWindowW(L"#32770", L"Morvane")); ++i)
+        ::Sleep(100);
+    if (!box)
+        return 2;
+    HWND text = nullptr;
+    ::EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
+    wchar_t buffer[512] = {};
+    if (text)
+        ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+    std::wprintf(L"%ls\n", buffer);
+    std::fflush(stdout);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return 0;
 }
 
 // Places of the operation radio buttons in the form's client area.
@@ -87,8 +127,54 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc == 4 && std::wstring(argv[1]) == L"arm-countdown")
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"arm-countdown" && argc == 4)
         return ArmCountdown(argv[2], argv[3]);
-    std::fwprintf(stderr, L"usage: driver arm-countdown <seconds> <operation radio>\n");
+    if (command == L"state") {
+        const HWND form = WaitForMainWindow(false);
+        if (!form)
+            return 2;
+        ::Sleep(1500);  // long enough for a window that is to show
+        std::wprintf(L"%ls\n", ::IsWindowVisible(form) ? L"visible" : L"hidden");
+        return 0;
+    }
+    if (command == L"close") {
+        const HWND form = WaitForMainWindow(false);
+        return form && ::PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 2;
+    }
+    if (command == L"select" && argc == 3) {
+        const HWND form = WaitForMainWindow();
+        const auto place = kOperations.find(argv[2]);
+        const HWND radio = form && place != kOperations.end()
+                               ? ControlAt(form, place->second.x, place->second.y, L"Button")
+                               : nullptr;
+        return radio && ::SendMessageW(radio, BM_CLICK, 0, 0) == 0 ? 0 : 2;
+    }
+    if ((command == L"set-hour" && argc == 3) || command == L"get-hour") {
+        const HWND form = WaitForMainWindow();  // shown: its start-up is over
+        const HWND hour = form ? ControlAt(form, 68, 87, L"ComboBox") : nullptr;
+        if (!hour)
+            return 2;
+        if (command == L"set-hour") {
+            ::SendMessageW(hour, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+            return 0;
+        }
+        wchar_t text[64] = {};
+        // Sent, not GetWindowText: that reads no text of another program's control.
+        ::SendMessageW(hour, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        std::wprintf(L"%ls\n", text);
+        return 0;
+    }
+    if (command == L"dialog")
+        return AnswerDialog();
+    if (command == L"folder" && argc == 3) {
+        wchar_t path[MAX_PATH] = {};
+        const int csidl = std::wstring(argv[2]) == L"startup" ? CSIDL_STARTUP : CSIDL_APPDATA;
+        if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, 0, path)))
+            return 2;
+        std::wprintf(L"%ls\n", path);
+        return 0;
+    }
+    std::fwprintf(stderr, L"usage: see the top of driver.cpp\n");
     return 1;
 }

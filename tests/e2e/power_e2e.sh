@@ -2,53 +2,25 @@
 # Runs the real morvane.exe in a throwaway copy of the test Wine prefix, arms a
 # countdown with one operation from outside and expects the Wine session to end
 # the program when it fires:
-#   logoff:   the end-session messages make the program leave by itself (exit 0);
+#   logoff:   the end-session messages make the program leave by itself (exit 0),
+#             writing its settings on the way;
 #   shutdown: Wine kills every process of the prefix.
 # Nothing outside that prefix is touched.
 set -u
-exe=$1 driver=$2 radio=$3 expect=$4
+e2e_exe=$1 e2e_driver_exe=$2 radio=$3 expect=$4
+source "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
-cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX="$work/prefix"
-(wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
-
-wine "$exe" >/dev/null 2>&1 </dev/null &
-pid=$!
-if ! wine "$driver" arm-countdown 3 "$radio"; then
-    echo "could not arm the task"
-    exit 1
-fi
+settings="$(e2e_unix_path "$(e2e_driver folder appdata)")/morvane/set.ini"
+e2e_start
+e2e_driver arm-countdown 3 "$radio" || e2e_fail "could not arm the task"
 armed=$(date +%s)
-if ! kill -0 "$pid" 2>/dev/null; then
-    echo "the program was gone before its task could fire"
-    exit 1
-fi
-
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the program still runs 30 s after its $expect task was armed"
-    kill "$pid"
-    exit 1
-fi
-wait "$pid"
+kill -0 "$e2e_pid" 2>/dev/null || e2e_fail "the program was gone before its task could fire"
+e2e_ended_within 30 || e2e_fail "the program still runs 30 s after its $expect task was armed"
 status=$?
 elapsed=$(( $(date +%s) - armed ))
-echo "program ended ${elapsed}s after arming, exit status $status"
-if [ "$elapsed" -lt 1 ]; then
-    echo "it ended before the countdown could run out"
-    exit 1
+echo "program ended ${elapsed}s after arming"
+[ "$elapsed" -ge 1 ] || e2e_fail "it ended before the countdown could run out"
+if [ "$expect" = logoff ]; then
+    grep -q "LogOff=1" "$settings" 2>/dev/null || e2e_fail "the session's end did not write the settings"
 fi
-if [ "$expect" = logoff ] && [ "$status" -ne 0 ]; then
-    echo "a log-off should let the program leave by itself"
-    exit 1
-fi
-exit 0
+echo "passed"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real morvane.exe as a user meets it, driven from outside in a throwaway
+# copy of the test Wine prefix: first start and end, a second start, the start
+# switch and the refused locale. (Wine keeps a program's menus to itself, so the
+# menus are driven by the in-process window tests.)
+set -u
+e2e_exe=$1 e2e_driver_exe=$2
+source "$(dirname "$0")/lib.sh"
+
+appdata=$(e2e_unix_path "$(e2e_driver folder appdata)")
+settings="$appdata/morvane/set.ini"
+default=$'[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n'
+
+echo "first start: the program folder is made, the end writes the defaults"
+rm -rf "$appdata/morvane"  # the copied prefix may hold an earlier run's
+e2e_start
+[ "$(e2e_driver state)" = visible ] || e2e_fail "no window at the first start"
+[ -d "$appdata/morvane" ] || e2e_fail "no program folder after the start"
+e2e_driver close || e2e_fail "no window to close"
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+printf '%s' "$default" | cmp -s - "$settings" || e2e_fail "the settings file is not the default one: $(cat -A "$settings")"
+
+echo "second start: the fields come back"
+e2e_start
+e2e_driver set-hour 17
+e2e_driver select RReboot
+e2e_driver close
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+grep -q $'^Hour=17\r$' "$settings" || e2e_fail "the hour was not saved"
+grep -q $'^ReBoot=1\r$' "$settings" || e2e_fail "the type was not saved"
+e2e_start
+[ "$(e2e_driver get-hour)" = 17 ] || e2e_fail "the hour did not come back"
+
+e2e_driver close
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+
+echo "the start switch: exactly -s starts in the tray"
+for argument in -s -S /s; do
+    e2e_start "$argument"
+    state=$(e2e_driver state)
+    expected=visible
+    [ "$argument" = -s ] && expected=hidden
+    [ "$state" = "$expected" ] || e2e_fail "started with $argument the window is $state"
+    e2e_driver close
+    e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+done
+
+echo "the 0804 locale: a message, then the program ends by itself"
+rm -f "$settings"
+e2e_start_in_locale zh_CN.UTF-8
+message=$(e2e_driver dialog)
+[ "$message" = "Morvane do not support this platform!" ] || e2e_fail "the locale message was: $message"
+e2e_ended_within 20 || e2e_fail "the program did not end after the locale message"
+[ -f "$settings" ] || e2e_fail "the settings were not written on the way out"
+echo "passed"
