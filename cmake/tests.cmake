@@ -15,6 +15,14 @@ file(GLOB MORVANE_NATIVE_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/nat
 add_executable(morvane_portable_tests ${MORVANE_NATIVE_TESTS})
 target_link_libraries(morvane_portable_tests PRIVATE morvane_portable GTest::gtest_main GTest::gmock)
 
+if(NOT WIN32)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(Python3_FOUND)
+        add_test(NAME language_sources
+                 COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/lib/check_languages.py)
+    endif()
+endif()
+
 if(CMAKE_CROSSCOMPILING)
     # Each start of a test program under Wine costs time: one CTest entry a program.
     add_test(NAME portable COMMAND morvane_portable_tests --gtest_brief=1)
@@ -28,6 +36,8 @@ if(WIN32)
     add_executable(morvane_window_tests ${MORVANE_WIN_TESTS})
     target_link_libraries(morvane_window_tests PRIVATE morvane_app GTest::gtest_main GTest::gmock)
     target_include_directories(morvane_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(morvane_window_tests PRIVATE version)
+    add_dependencies(morvane_window_tests morvane_languages morvane)
     add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1)
     set_tests_properties(window PROPERTIES TIMEOUT 600)
 endif()

@@ -44,7 +44,31 @@ target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32
 target_compile_definitions(morvane_app PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
                                                WINVER=0x0601)
 
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+# The icon is drawn by a script: the script is its source.
+set(MORVANE_ICON ${CMAKE_BINARY_DIR}/generated/morvane.ico)
+add_custom_command(OUTPUT ${MORVANE_ICON}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/lib/make_icon.py ${MORVANE_ICON}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/lib/make_icon.py
+    COMMENT "Drawing the program icon")
+set_source_files_properties(src/resources/morvane.rc PROPERTIES OBJECT_DEPENDS ${MORVANE_ICON})
+
+# Language files ship as UTF-16 with a byte-order mark, beside the exe in Language\.
+file(GLOB MORVANE_LANGUAGE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/resources/languages/*.ini)
+set(MORVANE_LANGUAGE_FILES)
+foreach(source IN LISTS MORVANE_LANGUAGE_SOURCES)
+    get_filename_component(name ${source} NAME)
+    set(shipped ${CMAKE_BINARY_DIR}/Language/${name})
+    add_custom_command(OUTPUT ${shipped}
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/lib/lang_to_utf16.py ${source} ${shipped}
+        DEPENDS ${source} ${PROJECT_SOURCE_DIR}/scripts/lib/lang_to_utf16.py)
+    list(APPEND MORVANE_LANGUAGE_FILES ${shipped})
+endforeach()
+add_custom_target(morvane_languages ALL DEPENDS ${MORVANE_LANGUAGE_FILES})
+
 add_executable(morvane WIN32 src/app/win_main.cpp src/resources/morvane.rc)
+add_dependencies(morvane morvane_languages)
 target_link_libraries(morvane PRIVATE morvane_app)
 set_target_properties(morvane PROPERTIES OUTPUT_NAME morvane)
 

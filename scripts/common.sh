@@ -44,7 +44,7 @@ morvane_ensure_display() {
     fi
     local n=99
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
     MORVANE_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do

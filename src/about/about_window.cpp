@@ -31,25 +31,18 @@ HFONT TahomaFont(int height, int weight, bool underline)
 TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
 {
     using ui::DesignRect;
-    const int iconSize = ui::Scale(32);
-    icon_.Reset(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
-    if (!icon_)
-        icon_.Reset(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
-    nameFont_.Reset(TahomaFont(-13, FW_BOLD, false));
-    linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
+    MakeOwnResources();
 
     Image1 = &Add<ui::Image>(L"Image1", nullptr, DesignRect{24, 18, 33, 32}, icon_.Get());
     LName = &Add<ui::Label>(L"LName", nullptr, DesignRect{63, 25, 156, 16}, L"Morvane " MORVANE_VERSION_TEXT);
-    LName->SetOwnFont(nameFont_.Get());
     LName->textColor = RGB(0, 0, 0);
     Lurl = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
     Lemail = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
     for (ui::Label* link : {Lurl, Lemail}) {
-        link->SetOwnFont(linkFont_.Get());
         link->textColor = RGB(0, 0, 255);
         link->handCursor = true;
     }
+    ApplyOwnResources();
     Bevel1 = &Add<ui::Bevel>(L"Bevel1", nullptr, DesignRect{0, 177, 279, 11});
     // Neither the default nor the cancel button: Enter and Esc do not press it.
     BtnClose = &Add<ui::Button>(L"BtnClose", nullptr, DesignRect{199, 190, 75, 25}, L"Close");
@@ -58,6 +51,35 @@ TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
     Lemail->OnClick = [this] { LemailClick(); };
     BtnClose->OnClick = [this] { BtnCloseClick(); };
     SetTabOrder({BtnClose});
+}
+
+void TFAbout::MakeOwnResources()
+{
+    const int iconSize = ui::Scale(32);
+    icon_.Reset(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
+    if (!icon_)
+        icon_.Reset(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
+    nameFont_.Reset(TahomaFont(-13, FW_BOLD, false));
+    linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
+}
+
+void TFAbout::RescaleOwnResources()
+{
+    // The controls let go of the old fonts and picture before those are deleted.
+    ui::UniqueIcon oldIcon(icon_.Release());
+    ui::UniqueFont oldName(nameFont_.Release());
+    ui::UniqueFont oldLink(linkFont_.Release());
+    MakeOwnResources();
+    ApplyOwnResources();
+}
+
+void TFAbout::ApplyOwnResources()
+{
+    ::SendMessageW(Image1->Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
+    LName->SetOwnFont(nameFont_.Get());
+    Lurl->SetOwnFont(linkFont_.Get());
+    Lemail->SetOwnFont(linkFont_.Get());
 }
 
 void TFAbout::ShowModal()

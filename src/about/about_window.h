@@ -26,8 +26,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void RescaleOwnResources() override;
 
 private:
+    void MakeOwnResources();
+    void ApplyOwnResources();
     ui::UniqueIcon icon_;
     ui::UniqueFont nameFont_;
     ui::UniqueFont linkFont_;

@@ -33,13 +33,18 @@ HICON ProgramIcon(int size)
     return icon;
 }
 
+// The fields' own font: Tahoma 8 pt bold.
+HFONT FieldFont()
+{
+    return ::CreateFontW(ui::Scale(-11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+}
+
 }  // namespace
 
 TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
 {
-    fieldFont_.Reset(::CreateFontW(ui::Scale(-11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, L"Tahoma"));
+    fieldFont_.Reset(FieldFont());
     trayIcon_.Reset(ProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     CreateControls();
@@ -60,6 +65,14 @@ TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
     // An error here is shown, and the steps after it do not run: the window
     // opens with the state reached so far.
     ui::Guarded([this] { TntFormCreate(); });
+}
+
+void TFmain::RescaleOwnResources()
+{
+    ui::UniqueFont font(FieldFont());
+    for (ui::Control* field : std::initializer_list<ui::Control*>{CBHour, CBMinute, CBCount, CBUnit, DateTimePicker1})
+        ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    fieldFont_ = std::move(font);
 }
 
 TFmain::~TFmain() { ui::Guarded([this] { TntFormDestroy(); }); }

@@ -178,6 +178,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void RescaleOwnResources() override;
 
 private:
     bool destroyed_ = false;

@@ -6,6 +6,7 @@
 #include "about/about_window.h"
 #include "app/main_window.h"
 #include "win32/application.h"
+#include "win32/dpi.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
     auto& app = ui::App();
     app.SetTitle(L"Morvane");
+    // Laid out for the DPI of the display the program starts on.
+    ui::SetLayoutDpi(ui::SystemDpi());
     app.SetFirstArgument(FirstArgument());
     int code = 0;
     ui::Guarded([&] {

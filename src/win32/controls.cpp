@@ -41,16 +41,39 @@ HWND Control::ParentWindow() const { return parent_ ? parent_->Handle() : Owner(
 void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle)
 {
     const UINT id = Owner()->NewCommandId();
-    hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, Scale(bounds_.left),
-                              Scale(bounds_.top), Scale(bounds_.width), Scale(bounds_.height), ParentWindow(),
+    const RECT place = Placement();
+    hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, ParentWindow(),
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     SetFont(Owner()->Font());
     ::SetWindowSubclass(hwnd_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
+DesignRect Control::AbsoluteBounds() const
+{
+    DesignRect rect = bounds_;
+    for (const Control* parent = parent_; parent; parent = parent->parent_) {
+        rect.left += parent->bounds_.left;
+        rect.top += parent->bounds_.top;
+    }
+    return rect;
+}
+
+RECT Control::Placement() const
+{
+    const DesignRect rect = AbsoluteBounds();
+    RECT place{Scale(rect.left), Scale(rect.top), Scale(rect.left + rect.width), Scale(rect.top + rect.height)};
+    if (parent_) {
+        const DesignRect origin = parent_->AbsoluteBounds();
+        ::OffsetRect(&place, -Scale(origin.left), -Scale(origin.top));
+    }
+    return place;
+}
+
 void Control::ApplyLayout()
 {
-    ::MoveWindow(hwnd_, Scale(bounds_.left), Scale(bounds_.top), Scale(bounds_.width), Scale(bounds_.height), TRUE);
+    const RECT place = Placement();
+    ::MoveWindow(hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 bool Control::IsEnabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
@@ -228,8 +251,8 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
     SetFont(font);
     for (const auto& item : items)
         ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight));
-    FitHeight(Scale(bounds.height));
+    itemHeight_ = itemHeight;
+    ComboBox::ApplyLayout();
 
     COMBOBOXINFO info{sizeof info};
     if (::GetComboBoxInfo(Handle(), &info))
@@ -243,6 +266,14 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
 // The closed box shows exactly the designed height (the item height of the edit
 // field sets it, by an amount each system decides); the window itself also spans
 // the drop-down list.
+void ComboBox::ApplyLayout()
+{
+    const RECT place = Placement();
+    ::SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight_));
+    FitHeight(place.bottom - place.top);
+}
+
 void ComboBox::FitHeight(int height)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -253,8 +284,10 @@ void ComboBox::FitHeight(int height)
             break;
         const auto field = ::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
         ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + delta);
+
     }
-    ::SetWindowPos(Handle(), nullptr, 0, 0, Scale(Bounds().width), height + Scale(kDropDownHeight),
+    const RECT place = Placement();
+    ::SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, height + Scale(kDropDownHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -49,6 +49,11 @@ public:
 
     // Places the control again after a change of the layout scale.
     virtual void ApplyLayout();
+    // The design rectangle in the form's client area.
+    DesignRect AbsoluteBounds() const;
+    // Where the control sits in its parent window, in pixels: the form-relative
+    // design rectangle scaled edge by edge, so that nesting adds no rounding.
+    RECT Placement() const;
 
 protected:
     void CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0);
@@ -165,6 +170,7 @@ public:
 
     bool Owns(HWND window) const override { return window == Handle() || (edit_ && window == edit_); }
     void OnCommand(WORD code) override;
+    void ApplyLayout() override;
 
 protected:
     std::wstring CaptionProperty() const override { return Text(); }
@@ -174,6 +180,7 @@ private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     void FitHeight(int height);
     void Paste();
+    int itemHeight_ = 0;
     HWND edit_ = nullptr;
     bool settingText_ = false;
 };

@@ -14,4 +14,18 @@ void SetLayoutDpi(int dpi) { g_dpi = dpi > 0 ? dpi : kDesignDpi; }
 
 int Scale(int designUnits) { return ::MulDiv(designUnits, g_dpi, kDesignDpi); }
 
+int SystemDpi()
+{
+    // GetDpiForSystem only exists from Windows 10 on.
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    const auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    if (getDpiForSystem)
+        return static_cast<int>(getDpiForSystem());
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 }  // namespace ui

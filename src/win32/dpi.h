@@ -12,4 +12,7 @@ void SetLayoutDpi(int dpi);
 
 int Scale(int designUnits);
 
+// The DPI of the primary display, as this per-monitor aware program sees it.
+int SystemDpi();
+
 }  // namespace ui

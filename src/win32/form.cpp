@@ -72,8 +72,13 @@ void Form::SetCaption(const std::wstring& caption) { ::SetWindowTextW(Handle(), 
 
 void Form::SetFontFace(const std::wstring& face, int points)
 {
-    const int height = -::MulDiv(points, kDesignDpi, 72);
-    UniqueFont font(CreateFormFont(height, face.c_str()));
+    fontFace_ = face;
+    style_.fontHeight = -::MulDiv(points, kDesignDpi, 72);
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())));
+}
+
+void Form::ReplaceFont(UniqueFont font)
+{
     for (const auto& component : components_) {
         auto* control = dynamic_cast<Control*>(component.get());
         if (!control)
@@ -84,6 +89,16 @@ void Form::SetFontFace(const std::wstring& face, int points)
             ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
     }
     font_ = std::move(font);
+}
+
+void Form::Rescale()
+{
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())));
+    RescaleOwnResources();
+    for (const auto& component : components_)
+        if (auto* control = dynamic_cast<Control*>(component.get()))
+            control->ApplyLayout();
+    FitClientArea();
 }
 
 bool Form::IsShowing() const { return ::IsWindowVisible(Handle()) != FALSE; }
@@ -202,6 +217,15 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         }
         return DefaultProc(msg, wp, lp);
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI: every place and font follows.
+        SetLayoutDpi(HIWORD(wp));
+        const auto* suggested = reinterpret_cast<const RECT*>(lp);
+        ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Rescale();
+        return 0;
     }
     case WM_TIMER: {
         const auto it = timers_.find(wp);

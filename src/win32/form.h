@@ -78,8 +78,13 @@ public:
     // Keeps the designed client size after the menu bar took its share.
     void FitClientArea();
 
+    // Lays the window out again for the current layout DPI: fonts, places, size.
+    void Rescale();
+
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
+    // Fonts and pictures of a form's own, made again for a new DPI.
+    virtual void RescaleOwnResources() {}
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
     std::wstring CaptionProperty() const override { return Caption(); }
     void SetCaptionProperty(const std::wstring& v) override { SetCaption(v); }
@@ -88,9 +93,12 @@ private:
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void Adopt(std::unique_ptr<Component> component);
 
+    void ReplaceFont(UniqueFont font);
+
     FormStyle style_;
     UniqueWindow hwnd_;
     UniqueFont font_;
+    std::wstring fontFace_ = L"Tahoma";
     std::vector<std::unique_ptr<Component>> components_;
     std::map<std::wstring, Component*, std::less<>> byName_;
     std::map<UINT, MenuItem*> menuItems_;

@@ -7,6 +7,9 @@
 //   driver close                 ask the main window to close, as Windows or another
 //                                program does
 //   driver select <operation radio>   click an operation's radio button
+//   driver where                 print the main window's left and top on the screen
+//   driver hide                  close the window with its close box (it hides to the tray)
+//   driver tray-menu             the right mouse button released on the tray icon
 //   driver set-hour <text>       type over the hour field
 //   driver get-hour              print the hour field
 //   driver dialog                print the text of the program's message box, then press OK
@@ -141,6 +144,22 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"close") {
         const HWND form = WaitForMainWindow(false);
         return form && ::PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 2;
+    }
+    if (command == L"where") {
+        const HWND form = WaitForMainWindow();
+        RECT rc{};
+        if (!form || !::GetWindowRect(form, &rc))
+            return 2;
+        std::wprintf(L"%ld %ld\n", rc.left, rc.top);
+        return 0;
+    }
+    if (command == L"hide") {
+        const HWND form = WaitForMainWindow();
+        return form && ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 2;
+    }
+    if (command == L"tray-menu") {
+        const HWND tray = ::FindWindowW(L"MorvaneTrayWindow", nullptr);
+        return tray && ::PostMessageW(tray, WM_APP + 1, 1, WM_RBUTTONUP) ? 0 : 2;
     }
     if (command == L"select" && argc == 3) {
         const HWND form = WaitForMainWindow();

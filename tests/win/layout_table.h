@@ -1,0 +1,49 @@
+#pragma once
+// The main window's controls at 96 dpi: name, kind, rectangle in the client
+// area, caption after the start-up.
+
+#include <windows.h>
+
+#include "win32/component.h"
+
+namespace {
+
+struct Placed {
+    const wchar_t* name;
+    ui::Kind kind;
+    RECT rect;  // left, top, right, bottom in the form's client area
+    const wchar_t* caption;  // nullptr: not compared
+};
+
+constexpr int P1 = 0, P2 = 186, P3 = 321;
+constexpr RECT R(int top, int left, int y, int w, int h) { return RECT{left, top + y, left + w, top + y + h}; }
+
+const Placed kLayout[] = {
+    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 186}, nullptr},
+    {L"TntPanel2", ui::Kind::Panel, {0, 186, 268, 321}, nullptr},
+    {L"TntPanel3", ui::Kind::Panel, {0, 321, 268, 366}, nullptr},
+    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 366, 268, 385}, L"Ready"},
+    {L"Rtiming", ui::Kind::RadioButton, R(P1, 13, 9, 183, 17), L"Timing Shutdown"},
+    {L"LDate", ui::Kind::Label, R(P1, 16, 42, 35, 13), L"Date\uFF1A"},
+    {L"DateTimePicker1", ui::Kind::DatePicker, R(P1, 58, 39, 186, 21), nullptr},
+    {L"Ltime", ui::Kind::Label, R(P1, 16, 80, 34, 13), L"Time\uFF1A"},
+    {L"CBHour", ui::Kind::ComboBox, R(P1, 58, 77, 52, 21), L"0"},
+    {L"LHour", ui::Kind::Label, R(P1, 118, 80, 23, 13), L"Hour"},
+    {L"CBMinute", ui::Kind::ComboBox, R(P1, 148, 77, 52, 21), L"0"},
+    {L"LMinute", ui::Kind::Label, R(P1, 206, 80, 32, 13), L"Minute"},
+    {L"Rtimecount", ui::Kind::RadioButton, R(P1, 13, 117, 183, 17), L"Time Shutdown"},
+    {L"CBCount", ui::Kind::ComboBox, R(P1, 58, 143, 52, 21), L"1"},
+    {L"Bevel1", ui::Kind::Bevel, R(P1, 116, 152, 20, 3), nullptr},
+    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L"Minute"},  // set by the start-up
+    {L"Llater", ui::Kind::Label, R(P1, 211, 146, 25, 13), L"Later"},
+    {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
+    {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 113, 17), L"Restart"},
+    {L"RLogoff", ui::Kind::RadioButton, R(P2, 8, 58, 113, 17), L"Log Off"},
+    {L"Rhibernation", ui::Kind::RadioButton, R(P2, 151, 58, 113, 17), L"Hibernation"},
+    {L"RLock", ui::Kind::RadioButton, R(P2, 8, 96, 135, 17), L"Lock/Swich User"},
+    {L"RCloseMonitor", ui::Kind::RadioButton, R(P2, 151, 96, 113, 17), L"Close Monitor"},
+    {L"BStart", ui::Kind::Button, R(P3, 20, 9, 75, 25), L"Start"},
+    {L"BStop", ui::Kind::Button, R(P3, 153, 9, 75, 25), L"Stop"},
+};
+
+}  // namespace

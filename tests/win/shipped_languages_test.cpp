@@ -1,0 +1,118 @@
+// Every language file the program ships: it reads, it names only components and
+// properties that exist, it translates every text a user reads, and its
+// Language items still name their language.
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "about/about_window.h"
+#include "file_helpers.h"
+#include "i18n/language_catalogue.h"
+#include "i18n/language_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+const wchar_t* const kLanguages[] = {L"English", L"German",  L"French",     L"Spanish",
+                                     L"Italian", L"Japanese", L"ChineseSimplified", L"ChineseTraditional",
+                                     L"Arabic",  L"Portuguese", L"Russian", L"Korean"};
+
+// The shipped files, built beside the test program.
+std::wstring ShippedFolder()
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"Language\\";
+}
+
+std::map<std::wstring, std::wstring> Keys(const std::wstring& file)
+{
+    std::vector<wchar_t> buffer(65536);
+    const DWORD length = ::GetPrivateProfileSectionW(L"Language", buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                     file.c_str());
+    std::map<std::wstring, std::wstring> keys;
+    for (const wchar_t* entry = buffer.data(); entry < buffer.data() + length && *entry; entry += wcslen(entry) + 1) {
+        const std::wstring line = entry;
+        const size_t equals = line.find(L'=');
+        keys[line.substr(0, equals)] = equals == std::wstring::npos ? L"" : line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// What a user reads and a translation must cover.
+bool IsTranslatable(const ui::Component& component)
+{
+    switch (component.GetKind()) {
+    case ui::Kind::Label:
+    case ui::Kind::RadioButton:
+    case ui::Kind::Button:
+        return true;
+    case ui::Kind::MenuItem:
+        return !static_cast<const ui::MenuItem&>(component).IsSeparator();
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
+{
+    TFAbout about;
+    const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}};
+    // The About window's name and addresses are not texts to translate.
+    const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail"};
+
+    for (const wchar_t* language : kLanguages) {
+        SCOPED_TRACE(std::string(language, language + wcslen(language)));
+        const std::wstring file = ShippedFolder() + language + L".ini";
+        ASSERT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_EQ(ReadBytes(file).substr(0, 2), "\xFF\xFE");
+        const auto keys = Keys(file);
+        ASSERT_FALSE(keys.empty());
+
+        for (const auto& [key, value] : keys) {
+            SCOPED_TRACE(std::string(key.begin(), key.end()));
+            EXPECT_FALSE(value.empty());
+            const size_t first = key.find(L'.');
+            const size_t last = key.rfind(L'.');
+            const auto owner = forms.find(key.substr(0, first));
+            ASSERT_NE(owner, forms.end());
+            const std::wstring property = key.substr(last + 1);
+            if (first == last) {
+                EXPECT_EQ(property, L"Caption");
+                continue;
+            }
+            const ui::Component* component = owner->second->Find(key.substr(first + 1, last - first - 1));
+            ASSERT_NE(component, nullptr);
+            EXPECT_TRUE(component->HasProperty(property));
+        }
+
+        for (const auto& [formName, window] : forms) {
+            EXPECT_TRUE(keys.count(formName + L".Caption"));
+            for (const auto& component : window->Components()) {
+                const std::wstring name = formName + L"." + component->Name();
+                if (IsTranslatable(*component) && !untranslated.count(name)) {
+                    EXPECT_TRUE(keys.count(name + L".Caption")) << std::string(name.begin(), name.end());
+                }
+            }
+        }
+
+        const std::pair<const wchar_t*, const wchar_t*> items[] = {
+            {L"NEnglish", L"English"}, {L"NDeutsch", L"German"},   {L"NFrench", L"French"},
+            {L"NSpanish", L"Spanish"}, {L"NItalian", L"Italian"},  {L"NJapanese", L"Japanese"},
+            {L"NNEnglish", L"English"}, {L"NNGerman", L"German"},  {L"NNFrench", L"French"},
+            {L"NNSpanish", L"Spanish"}, {L"NNItalian", L"Italian"}, {L"NNJapanese", L"Japanese"}};
+        for (const auto& [item, name] : items) {
+            const auto value = keys.find(std::wstring(L"Fmain.") + item + L".Caption");
+            ASSERT_NE(value, keys.end());
+            EXPECT_EQ(morvane::LanguageNameFromCaption(value->second), name);
+        }
+
+        TranslateForm(*form, file);
+        TranslateForm(about, file);
+        EXPECT_EQ(form->Caption(), L"Morvane");
+    }
+}
