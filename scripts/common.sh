@@ -60,6 +60,8 @@ morvane_ensure_display() {
 #   morvane_start_wine test   the tests' prefix: windows not handed to a window
 #                             manager, so hiding one never waits for a manager
 #                             that Xvfb does not have
+#   morvane_start_wine shots  the screenshots' prefix: every program in one Wine
+#                             desktop, which draws frames and a taskbar
 morvane_start_wine() {
     local purpose=${1:-run}
     export WINEPREFIX="$MORVANE_BUILD/wine-$purpose"
@@ -71,6 +73,11 @@ morvane_start_wine() {
     morvane_prepare_fonts
     if [ "$purpose" = test ]; then
         (wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f;
+         wine cmd /c exit) >/dev/null 2>&1 </dev/null
+    fi
+    if [ "$purpose" = shots ]; then
+        (wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f;
+         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d "${MORVANE_DESKTOP:-640x520}" /f;
          wine cmd /c exit) >/dev/null 2>&1 </dev/null
     fi
 }

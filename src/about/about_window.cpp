@@ -43,6 +43,9 @@ TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
         link->handCursor = true;
     }
     ApplyOwnResources();
+    // The addresses are the build's: each link is as wide as its address.
+    Lurl->FitToText();
+    Lemail->FitToText();
     Bevel1 = &Add<ui::Bevel>(L"Bevel1", nullptr, DesignRect{0, 177, 279, 11});
     // Neither the default nor the cancel button: Enter and Esc do not press it.
     BtnClose = &Add<ui::Button>(L"BtnClose", nullptr, DesignRect{199, 190, 75, 25}, L"Close");

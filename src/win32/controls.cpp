@@ -163,8 +163,42 @@ LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 Label::Label(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption)
     : Control(owner, std::move(name), Kind::Label, parent, bounds)
 {
-    // SS_NOTIFY: a label can be a link.
-    CreateWindowFor(L"STATIC", caption, SS_LEFT | SS_NOPREFIX | SS_NOTIFY | WS_GROUP);
+    // SS_NOTIFY: a label can be a link. One line, never wrapped.
+    CreateWindowFor(L"STATIC", caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY | WS_GROUP);
+}
+
+void Label::SetCaption(const std::wstring& caption)
+{
+    SetWindowTextTo(caption);
+    FitToText();
+}
+
+void Label::SetOwnFont(HFONT font)
+{
+    SetFont(font);
+    if (fitsText_)
+        FitToText();
+}
+
+void Label::ApplyLayout()
+{
+    Control::ApplyLayout();
+    if (fitsText_)
+        FitToText();
+}
+
+void Label::FitToText()
+{
+    fitsText_ = true;
+    const HDC dc = ::GetDC(Handle());
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    RECT extent{};
+    const std::wstring text = Caption();
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(Handle(), dc);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Label::OnCommand(WORD code)

@@ -84,18 +84,26 @@ private:
     std::wstring caption_;
 };
 
+// A one-line label. Once its text or font changes after creation (a language
+// file, a new DPI) it takes the size of its text, so that no translation is cut.
 class Label : public Control {
 public:
     Label(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption);
     std::wstring Caption() const { return WindowText(); }
-    void SetCaption(const std::wstring& caption) { SetWindowTextTo(caption); }
+    void SetCaption(const std::wstring& caption);
+    void ApplyLayout() override;
+    // Sizes the label to its text from now on.
+    void FitToText();
 
     // A label of its own font and colour; with OnClick it behaves as a link.
-    void SetOwnFont(HFONT font) { SetFont(font); }
+    void SetOwnFont(HFONT font);
     COLORREF textColor = CLR_INVALID;
     bool handCursor = false;
     std::function<void()> OnClick;
     void OnCommand(WORD code) override;
+
+private:
+    bool fitsText_ = false;
 
 protected:
     std::wstring CaptionProperty() const override { return Caption(); }

@@ -74,10 +74,10 @@ void Form::SetFontFace(const std::wstring& face, int points)
 {
     fontFace_ = face;
     style_.fontHeight = -::MulDiv(points, kDesignDpi, 72);
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())));
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())), true);
 }
 
-void Form::ReplaceFont(UniqueFont font)
+void Form::ReplaceFont(UniqueFont font, bool fitLabels)
 {
     for (const auto& component : components_) {
         auto* control = dynamic_cast<Control*>(component.get());
@@ -85,15 +85,19 @@ void Form::ReplaceFont(UniqueFont font)
             continue;
         // Controls with a font of their own keep it.
         const auto current = reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
-        if (current == font_.Get())
-            ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        if (current != font_.Get())
+            continue;
+        ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        if (auto* label = dynamic_cast<Label*>(control); label && fitLabels)
+            label->FitToText();
     }
     font_ = std::move(font);
 }
 
 void Form::Rescale()
 {
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())));
+    // Labels already fitted to a translation fit again when they are placed.
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())), false);
     RescaleOwnResources();
     for (const auto& component : components_)
         if (auto* control = dynamic_cast<Control*>(component.get()))

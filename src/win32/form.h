@@ -93,7 +93,9 @@ private:
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void Adopt(std::unique_ptr<Component> component);
 
-    void ReplaceFont(UniqueFont font);
+    // Gives the controls that use the window font a new one; a new face or size
+    // (not a new DPI) fits the labels to their texts.
+    void ReplaceFont(UniqueFont font, bool fitLabels);
 
     FormStyle style_;
     UniqueWindow hwnd_;

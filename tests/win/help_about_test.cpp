@@ -1,5 +1,7 @@
 // Help, Homepage and the About window.
 
+#include <tuple>
+
 #include "about/about_window.h"
 #include "build_settings.h"
 #include "window_fixture.h"
@@ -56,14 +58,25 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
         ui::Control* control;
         RECT rect;
     };
-    for (const auto& [control, rect] : {Placed{about.Image1, {24, 18, 57, 50}}, Placed{about.LName, {63, 25, 219, 41}},
-                                        Placed{about.Lurl, {26, 88, 180, 101}}, Placed{about.Lemail, {26, 114, 167, 127}},
-                                        Placed{about.Bevel1, {0, 177, 279, 188}},
-                                        Placed{about.BtnClose, {199, 190, 274, 215}}}) {
+    const auto placeOf = [&](const ui::Control* control) {
         RECT rc;
         ::GetWindowRect(control->Handle(), &rc);
         ::MapWindowPoints(HWND_DESKTOP, about.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    for (const auto& [control, rect] : {Placed{about.Image1, {24, 18, 57, 50}}, Placed{about.LName, {63, 25, 219, 41}},
+                                        Placed{about.Bevel1, {0, 177, 279, 188}},
+                                        Placed{about.BtnClose, {199, 190, 274, 215}}}) {
+        const RECT rc = placeOf(control);
         EXPECT_TRUE(::EqualRect(&rc, &rect)) << std::string(control->Name().begin(), control->Name().end());
+    }
+    // The links start at their places and are as wide as the build's addresses.
+    for (const auto& [link, left, top] : {std::tuple{about.Lurl, 26, 88}, std::tuple{about.Lemail, 26, 114}}) {
+        const RECT rc = placeOf(link);
+        EXPECT_EQ(rc.left, left);
+        EXPECT_EQ(rc.top, top);
+        EXPECT_GT(rc.right - rc.left, 100);
+        EXPECT_LT(rc.right, 279);
     }
     EXPECT_EQ(about.LName->Caption(), L"Morvane 3.0");
     EXPECT_EQ(about.Lurl->Caption(), MORVANE_HOMEPAGE_ADDRESS);
