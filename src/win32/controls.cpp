@@ -27,6 +27,32 @@ LRESULT CALLBACK FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, 
     return ::DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+// Registers a window class of our own controls once: button-face background.
+void RegisterControlClass(const wchar_t* name, WNDPROC procedure)
+{
+    WNDCLASSEXW wc{sizeof wc};
+    if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &wc))
+        return;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    ::RegisterClassExW(&wc);
+}
+
+// Paints one edge of a control's rectangle: a panel's frame, a bevel's rule.
+LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides)
+{
+    PAINTSTRUCT ps;
+    const HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    ::DrawEdge(dc, &rc, edge, sides);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Control
@@ -113,16 +139,7 @@ constexpr wchar_t kPanelClass[] = L"MorvanePanel";
 Panel::Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
     : Control(owner, std::move(name), Kind::Panel, parent, bounds)
 {
-    static const ATOM atom = [] {
-        WNDCLASSEXW wc{sizeof wc};
-        wc.lpfnWndProc = &Panel::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kPanelClass;
-        return ::RegisterClassExW(&wc);
-    }();
-    (void)atom;
+    RegisterControlClass(kPanelClass, &Panel::WindowProc);
     // WS_EX_CONTROLPARENT lets Tab and the arrow keys walk into the panel's controls.
     CreateWindowFor(kPanelClass, L"", WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
@@ -144,15 +161,8 @@ LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORBTN:
         // The form handles its controls' notifications, wherever they sit.
         return ::SendMessageW(::GetParent(hwnd), msg, wp, lp);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(hwnd, &ps);
-        RECT rc;
-        ::GetClientRect(hwnd, &rc);
-        ::DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
-        ::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintEdge(hwnd, BDR_RAISEDINNER, BF_RECT);
     default:
         return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
@@ -507,29 +517,13 @@ LRESULT DatePicker::OnNotify(const NMHDR& header)
 Bevel::Bevel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
     : Control(owner, std::move(name), Kind::Bevel, parent, bounds)
 {
-    static const ATOM atom = [] {
-        WNDCLASSEXW wc{sizeof wc};
-        wc.lpfnWndProc = &Bevel::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = L"MorvaneBevel";
-        return ::RegisterClassExW(&wc);
-    }();
-    (void)atom;
+    RegisterControlClass(L"MorvaneBevel", &Bevel::WindowProc);
     CreateWindowFor(L"MorvaneBevel", L"", 0);
 }
 
 LRESULT CALLBACK Bevel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg != WM_PAINT)
-        return ::DefWindowProcW(hwnd, msg, wp, lp);
-    PAINTSTRUCT ps;
-    const HDC dc = ::BeginPaint(hwnd, &ps);
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    ::DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP);
-    ::EndPaint(hwnd, &ps);
-    return 0;
+    return msg == WM_PAINT ? PaintEdge(hwnd, EDGE_ETCHED, BF_TOP) : ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 StatusBar::StatusBar(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
