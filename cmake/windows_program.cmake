@@ -18,7 +18,7 @@ add_library(morvane_app STATIC
     src/win32/tray_icon.cpp
     src/win32/world.cpp
     src/app/main_window.cpp
-    src/app/lifecycle.cpp
+    src/app/window_messages.cpp
     src/app/tray.cpp
     src/schedule/start_stop.cpp
     src/schedule/tick.cpp

@@ -1,5 +1,7 @@
-// The main window's end: at the close of the message loop, or when Windows ends
-// the user's session and the program must go at once.
+// The main window's own messages: minimize and close hide it to the tray, a close
+// request from outside ends the program, and when Windows ends the session the
+// program saves and goes at once. TntFormDestroy is the shut-down they share with
+// the end of the message loop.
 
 #include "app/main_window.h"
 #include "win32/application.h"
