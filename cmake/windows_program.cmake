@@ -11,6 +11,7 @@ add_library(morvane_app STATIC
     src/win32/controls.cpp
     src/win32/dpi.cpp
     src/win32/ini_file.cpp
+    src/win32/program_files.cpp
     src/win32/system_error.cpp
     src/win32/form.cpp
     src/win32/menu.cpp

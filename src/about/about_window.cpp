@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
+#include "win32/program_files.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
 void TFAbout::MakeOwnResources()
 {
     const int iconSize = ui::Scale(32);
-    icon_.Reset(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize, iconSize, LR_DEFAULTCOLOR)));
-    if (!icon_)
-        icon_.Reset(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
+    icon_.Reset(ui::LoadProgramIcon(iconSize));
     nameFont_.Reset(TahomaFont(-13, FW_BOLD, false));
     linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
 }
@@ -94,22 +92,13 @@ void TFAbout::ShowModal()
             disabled.push_back(form->Handle());
         }
     }
-    RECT rc;
-    ::GetWindowRect(Handle(), &rc);
-    RECT work;
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ::SetWindowPos(Handle(), HWND_TOP, work.left + (work.right - work.left - (rc.right - rc.left)) / 2,
-                   work.top + (work.bottom - work.top - (rc.bottom - rc.top)) / 2, 0, 0, SWP_NOSIZE);
+    CenterOnDesktop();
     ::ShowWindow(Handle(), SW_SHOW);
     ::SetForegroundWindow(Handle());
 
     MSG msg;
-    while (IsShowing() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(Handle(), &msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
+    while (IsShowing() && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        ui::App().HandleMessage(msg);
     if (msg.message == WM_QUIT)
         ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop to see
 

@@ -2,6 +2,7 @@
 
 #include "win32/application.h"
 #include "win32/dpi.h"
+#include "win32/program_files.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ std::vector<std::wstring> Numbers(int first, int last)
     return items;
 }
 
-HICON ProgramIcon(int size)
-{
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    auto icon = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (!icon)
-        icon = static_cast<HICON>(::CopyImage(::LoadIconW(nullptr, IDI_APPLICATION), IMAGE_ICON, size, size, 0));
-    return icon;
-}
-
 // The fields' own font: Tahoma 8 pt bold.
 HFONT FieldFont()
 {
@@ -45,7 +37,7 @@ HFONT FieldFont()
 TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
 {
     fieldFont_.Reset(FieldFont());
-    trayIcon_.Reset(ProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
+    trayIcon_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     CreateControls();
     CreateMainMenu();

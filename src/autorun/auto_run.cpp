@@ -8,6 +8,7 @@
 #include "settings/exe_base_name.h"
 #include "settings/program_folders.h"
 #include "win32/application.h"
+#include "win32/program_files.h"
 #include "win32/world.h"
 
 std::wstring TFmain::AutoRunShortcutPath()
@@ -15,11 +16,7 @@ std::wstring TFmain::AutoRunShortcutPath()
     return StartupFolder() + morvane::ExeBaseName(ui::TheWorld().ExecutablePath()) + L".lnk";
 }
 
-bool TFmain::AutoRunShortcutExists()
-{
-    const DWORD attributes = ::GetFileAttributesW(AutoRunShortcutPath().c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool TFmain::AutoRunShortcutExists() { return ui::IsFile(AutoRunShortcutPath()); }
 
 void TFmain::SwitchAutoRun(ui::MenuItem* picked, ui::MenuItem* twin, const std::wstring& arguments)
 {

@@ -7,17 +7,12 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/ini_file.h"
+#include "win32/program_files.h"
 
 namespace {
 
 const std::wstring kSection = L"Language";
 const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Title", L"Text", L"Filter", L"SimpleText"};
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The name comes from the settings file and from menu captions that a language
 // file can rewrite: it must not lead anywhere but the two language places.
@@ -39,7 +34,7 @@ std::wstring LanguageFileInFolder(const std::wstring& name)
 
 void TranslateForm(ui::Form& form, const std::wstring& path)
 {
-    if (path.empty() || !IsFile(path))
+    if (path.empty() || !ui::IsFile(path))
         return;
     const ui::IniFile ini(path);
     const std::wstring caption = ini.ReadString(kSection, form.Name() + L".Caption", L"");
@@ -63,7 +58,7 @@ void ApplyLanguage(const std::wstring& name, std::wstring& reported)
 {
     for (ui::Form* form : ui::App().Forms()) {
         for (const std::wstring& path : {LanguageFileBesideExecutable(name), LanguageFileInFolder(name)}) {
-            if (!path.empty() && IsFile(path)) {
+            if (!path.empty() && ui::IsFile(path)) {
                 TranslateForm(*form, path);
                 reported = name;
             }

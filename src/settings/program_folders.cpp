@@ -6,6 +6,7 @@
 #include "common/app_error.h"
 #include "power/power_operation.h"
 #include "settings/exe_base_name.h"
+#include "win32/program_files.h"
 #include "win32/system_error.h"
 #include "win32/world.h"
 
@@ -25,9 +26,7 @@ std::wstring ExecutableFolder()
 std::wstring ProgramFolder()
 {
     const std::wstring folder = AppDataFolder() + morvane::ExeBaseName(ui::TheWorld().ExecutablePath());
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-    const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!isFolder && !::CreateDirectoryW((folder + L"\\").c_str(), nullptr)) {
+    if (!ui::IsDirectory(folder) && !::CreateDirectoryW((folder + L"\\").c_str(), nullptr)) {
         const DWORD code = ::GetLastError();
         throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" +
                                 morvane::OsErrorText(code, ui::SystemErrorDescription(code)));

@@ -70,18 +70,9 @@ void Application::Terminate() { ::PostQuitMessage(0); }
 int Application::Run(int showCommand)
 {
     if (mainForm_ && !startMinimized_) {
-        const HWND hwnd = mainForm_->Handle();
-        RECT rc;
-        ::GetWindowRect(hwnd, &rc);
-        RECT work;
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        const int width = rc.right - rc.left;
-        const int height = rc.bottom - rc.top;
-        ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - width) / 2,
-                       work.top + (work.bottom - work.top - height) / 2, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ::ShowWindow(hwnd, showCommand);
-        ::UpdateWindow(hwnd);
+        mainForm_->CenterOnDesktop();
+        ::ShowWindow(mainForm_->Handle(), showCommand);
+        ::UpdateWindow(mainForm_->Handle());
     }
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0)

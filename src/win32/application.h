@@ -24,7 +24,6 @@ public:
     const std::wstring& FirstArgument() const { return firstArgument_; }
     void SetFirstArgument(std::wstring argument) { firstArgument_ = std::move(argument); }
     // Set before Run to start with the main window not shown.
-    bool StartMinimized() const { return startMinimized_; }
     void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
 
     // Shows the main window (centred, unless it is to start minimized) and

@@ -5,6 +5,7 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/menu.h"
+#include "win32/program_files.h"
 #include "win32/timer.h"
 
 namespace ui {
@@ -31,9 +32,8 @@ Form::Form(std::wstring name, std::wstring caption, FormStyle style)
         wc.lpfnWndProc = &Form::StaticWindowProc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = ::LoadIconW(wc.hInstance, L"MAINICON");
-        if (!wc.hIcon)
-            wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+        wc.hIcon = LoadProgramIcon(::GetSystemMetrics(SM_CXICON));
+        wc.hIconSm = LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kFormClass;
         return ::RegisterClassExW(&wc);
@@ -106,6 +106,17 @@ void Form::Rescale()
 }
 
 bool Form::IsShowing() const { return ::IsWindowVisible(Handle()) != FALSE; }
+
+void Form::CenterOnDesktop()
+{
+    RECT rc;
+    ::GetWindowRect(Handle(), &rc);
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - (rc.right - rc.left)) / 2,
+                   work.top + (work.bottom - work.top - (rc.bottom - rc.top)) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void Form::Adopt(std::unique_ptr<Component> component)
 {

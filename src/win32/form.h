@@ -39,6 +39,8 @@ public:
     // The window font's face and size in points; a language file sets them.
     void SetFontFace(const std::wstring& face, int points);
     bool IsShowing() const;
+    // Places the window in the middle of the desktop's work area.
+    void CenterOnDesktop();
 
     // Creates a component owned by this form; its name must be unique.
     template <typename T, typename... Args>
