@@ -4,7 +4,7 @@
 // belongs to (schedule/, power/, ...).
 
 #include "power/power_operation.h"
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 #include "win32/controls.h"
 #include "win32/form.h"
 #include "win32/menu.h"

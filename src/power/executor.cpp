@@ -60,7 +60,7 @@ void ExecutePowerOperation(morvane::PowerOperation operation, HWND mainWindow)
     case PowerOperation::LogOff:
         if (!world.ExitWindowsEx(morvane::kLogOffFlags, 0)) {
             const DWORD code = world.LastError();
-            throw morvane::AppError(morvane::OsErrorText(code, code ? ui::SystemErrorDescription(code) : std::wstring()));
+            throw morvane::AppError(ui::SystemErrorText(code));
         }
         break;
     case PowerOperation::Hibernation:

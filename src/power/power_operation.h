@@ -20,9 +20,4 @@ constexpr unsigned kShutdownFlags = 0x0D;  // EWX_SHUTDOWN | EWX_FORCE | EWX_POW
 constexpr unsigned kRestartFlags = 0x06;   // EWX_REBOOT | EWX_FORCE
 constexpr unsigned kLogOffFlags = 0x00;    // EWX_LOGOFF
 
-// The text of an operating-system error: "System Error.  Code: 5.\r\nAccess is
-// denied." from the code and the system's description of it, or the generic text
-// when no code was set.
-std::wstring OsErrorText(unsigned long code, std::wstring description);
-
 }  // namespace morvane

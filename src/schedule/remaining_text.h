@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 
 namespace morvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 
 namespace morvane {
 

@@ -4,7 +4,6 @@
 #include <shlobj.h>
 
 #include "common/app_error.h"
-#include "power/power_operation.h"
 #include "settings/exe_base_name.h"
 #include "win32/program_files.h"
 #include "win32/system_error.h"
@@ -29,7 +28,7 @@ std::wstring ProgramFolder()
     if (!ui::IsDirectory(folder) && !::CreateDirectoryW((folder + L"\\").c_str(), nullptr)) {
         const DWORD code = ::GetLastError();
         throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" +
-                                morvane::OsErrorText(code, ui::SystemErrorDescription(code)));
+                                ui::SystemErrorText(code));
     }
     return folder + L"\\";
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 #include "win32/component.h"
 
 namespace ui {

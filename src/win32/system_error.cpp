@@ -1,5 +1,7 @@
 #include "win32/system_error.h"
 
+#include "common/os_error_text.h"
+
 namespace ui {
 
 std::wstring SystemErrorDescription(DWORD code)
@@ -11,6 +13,11 @@ std::wstring SystemErrorDescription(DWORD code)
     std::wstring text(buffer ? buffer : L"", buffer ? length : 0);
     ::LocalFree(buffer);
     return text;
+}
+
+std::wstring SystemErrorText(DWORD code)
+{
+    return morvane::OsErrorText(code, code ? SystemErrorDescription(code) : std::wstring());
 }
 
 }  // namespace ui

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "power/power_operation.h"
+#include "common/os_error_text.h"
 
 using morvane::OsErrorText;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 #include "schedule/remaining_text.h"
 
 namespace morvane {

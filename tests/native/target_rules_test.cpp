@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/app_error.h"
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 #include "schedule/target_rules.h"
 
 namespace morvane {

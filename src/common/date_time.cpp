@@ -1,4 +1,4 @@
-#include "schedule/date_time.h"
+#include "common/date_time.h"
 
 #include <algorithm>
 #include <chrono>

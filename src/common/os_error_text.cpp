@@ -1,4 +1,4 @@
-#include "power/power_operation.h"
+#include "common/os_error_text.h"
 
 namespace morvane {
 
