@@ -92,7 +92,7 @@ void TFmain::CountdownRearm()
         return;
     if (!TimerTime->IsEnabled())
         return;
-    if (const auto target = morvane::CountdownTarget(ui::TheWorld().Now(), CBCount->Text(), CBUnit->ItemIndex()))
+    if (const auto target = morvane::CountdownTarget(ui::TheWorld().Now(), CBCount->Text(), morvane::CountdownUnitAt(CBUnit->ItemIndex())))
         TargetTime = *target;
 }
 

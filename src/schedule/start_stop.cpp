@@ -30,7 +30,7 @@ void TFmain::BStartClick()
             return;
         }
         // A unit with no selected entry computes nothing: the target stays as it was.
-        if (const auto target = morvane::CountdownTarget(ui::TheWorld().Now(), CBCount->Text(), CBUnit->ItemIndex()))
+        if (const auto target = morvane::CountdownTarget(ui::TheWorld().Now(), CBCount->Text(), morvane::CountdownUnitAt(CBUnit->ItemIndex())))
             TargetTime = *target;
         ArmTask();
     }

@@ -26,7 +26,14 @@ DateTime TimingTarget(const CivilDate& date, std::wstring_view dateText, std::ws
     return ComposeDateTime(*day, *time);
 }
 
-std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countText, int unitIndex)
+std::optional<CountdownUnit> CountdownUnitAt(int index)
+{
+    if (index < 0 || index > static_cast<int>(CountdownUnit::Year))
+        return std::nullopt;
+    return static_cast<CountdownUnit>(index);
+}
+
+std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countText, std::optional<CountdownUnit> unit)
 {
     const auto count = ParseInt32(countText);
     if (!count)
@@ -34,31 +41,31 @@ std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countTex
     // In double and 64-bit arithmetic: no count can overflow, a far target is refused below.
     const double n = *count;
 
+    if (!unit)
+        return std::nullopt;
     std::optional<DateTime> target;
-    switch (unitIndex) {
-    case 0:
+    switch (*unit) {
+    case CountdownUnit::Minute:
         target = (now * 1440 + n) / 1440;
         break;
-    case 1:
+    case CountdownUnit::Hour:
         target = (now * 24 + n) / 24;
         break;
-    case 2:
+    case CountdownUnit::Second:
         target = (now * 86400 + n) / 86400;
         break;
-    case 3:
+    case CountdownUnit::Day:
         target = now + n;
         break;
-    case 4:
+    case CountdownUnit::Week:
         target = now + 7 * n;
         break;
-    case 5:
+    case CountdownUnit::Month:
         target = AddMonths(now, *count);
         break;
-    case 6:
+    case CountdownUnit::Year:
         target = AddMonths(now, std::int64_t{12} * *count);
         break;
-    default:
-        return std::nullopt;
     }
     // The tick could neither show nor ever reach a moment outside the calendar.
     if (!target || !IsWithinCalendar(*target))

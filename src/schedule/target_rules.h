@@ -18,11 +18,16 @@ namespace morvane {
 DateTime TimingTarget(const CivilDate& date, std::wstring_view dateText, std::wstring_view hourText,
                       std::wstring_view minuteText, bool withSeconds = true);
 
-// now advanced by the count in the unit of unitIndex: 0 minute, 1 hour, 2 second,
-// 3 day, 4 week, 5 month, 6 year. Throws "'<count>' is not a valid integer value"
-// when the count text is not a 32-bit integer, and "Invalid argument to date encode"
-// when the target leaves the years 1..9999. nullopt for any other unit index:
-// nothing is computed then.
-std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countText, int unitIndex);
+// The countdown units, in the order of the unit list.
+enum class CountdownUnit { Minute, Hour, Second, Day, Week, Month, Year };
+
+// The unit at an index of the unit list; nullopt outside it (no entry selected).
+std::optional<CountdownUnit> CountdownUnitAt(int index);
+
+// now advanced by the count in the unit. Throws "'<count>' is not a valid integer
+// value" when the count text is not a 32-bit integer, and "Invalid argument to
+// date encode" when the target leaves the years 1..9999. nullopt without a unit:
+// nothing is computed then, but the count is still checked first.
+std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countText, std::optional<CountdownUnit> unit);
 
 }  // namespace morvane

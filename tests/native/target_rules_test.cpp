@@ -93,7 +93,7 @@ TEST(CountdownTargetTest, EachUnitForwardAndBack)
         {L"$A", 3, L"2024-3-20-10-0-0"},
     };
     for (const auto& c : cases) {
-        const auto target = CountdownTarget(now, c.count, c.unit);
+        const auto target = CountdownTarget(now, c.count, CountdownUnitAt(c.unit));
         ASSERT_TRUE(target.has_value()) << c.expected;
         EXPECT_EQ(SecondKey(*target), c.expected);
     }
@@ -103,7 +103,7 @@ TEST(CountdownTargetTest, CountZeroKeepsTheMomentOfStartInEveryUnit)
 {
     const DateTime now = At(2024, 3, 10, 10, 0, 0, 250);
     for (int unit = 0; unit <= 6; ++unit)
-        EXPECT_DOUBLE_EQ(CountdownTarget(now, L"0", unit).value(), now) << "unit " << unit;
+        EXPECT_DOUBLE_EQ(CountdownTarget(now, L"0", CountdownUnitAt(unit)).value(), now) << "unit " << unit;
 }
 
 TEST(CountdownTargetTest, MonthEndsAndYearEnds)
@@ -115,11 +115,11 @@ TEST(CountdownTargetTest, MonthEndsAndYearEnds)
         {L"1", 6, L"2025-1-31-10-0-0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 1, 31, 10), c.count, c.unit).value()), c.expected);
-    EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 1, 31, 10), L"1", 5).value()), L"2023-2-28-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 11, 30, 10), L"3", 5).value()), L"2024-2-29-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 2, 29, 10), L"-3", 5).value()), L"2023-11-29-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 2, 29, 10), L"1", 6).value()), L"2025-2-28-10-0-0");
+        EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 1, 31, 10), c.count, CountdownUnitAt(c.unit)).value()), c.expected);
+    EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 1, 31, 10), L"1", CountdownUnitAt(5)).value()), L"2023-2-28-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 11, 30, 10), L"3", CountdownUnitAt(5)).value()), L"2024-2-29-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 2, 29, 10), L"-3", CountdownUnitAt(5)).value()), L"2023-11-29-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 2, 29, 10), L"1", CountdownUnitAt(6)).value()), L"2025-2-28-10-0-0");
 }
 
 TEST(CountdownTargetTest, TargetsOutsideTheCalendarAreRefused)
@@ -151,23 +151,23 @@ TEST(CountdownTargetTest, TargetsOutsideTheCalendarAreRefused)
         {lastDay + 1, L"0", 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorText([&] { CountdownTarget(c.now, c.count, c.unit); }), L"Invalid argument to date encode")
+        EXPECT_EQ(ErrorText([&] { CountdownTarget(c.now, c.count, CountdownUnitAt(c.unit)); }), L"Invalid argument to date encode")
             << c.now << " + " << c.count << " in unit " << c.unit;
 }
 
 TEST(CountdownTargetTest, TheCalendarsLastAndFirstDaysCanBeReached)
 {
-    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 30, 10), L"1", 3).value()), L"9999-12-31-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 31, 23, 58), L"1", 0).value()), L"9999-12-31-23-59-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(1, 1, 2, 10), L"-1", 3).value()), L"0001-1-1-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(9998, 12, 31, 10), L"1", 6).value()), L"9999-12-31-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 30, 10), L"1", CountdownUnitAt(3)).value()), L"9999-12-31-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 31, 23, 58), L"1", CountdownUnitAt(0)).value()), L"9999-12-31-23-59-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(1, 1, 2, 10), L"-1", CountdownUnitAt(3)).value()), L"0001-1-1-10-0-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(9998, 12, 31, 10), L"1", CountdownUnitAt(6)).value()), L"9999-12-31-10-0-0");
 }
 
 TEST(CountdownTargetTest, UnknownUnitComputesNothing)
 {
     const DateTime now = At(2024, 3, 10, 10);
     for (int unit : {-1, 7, 100})
-        EXPECT_EQ(CountdownTarget(now, L"5", unit), std::nullopt) << "unit " << unit;
+        EXPECT_EQ(CountdownTarget(now, L"5", CountdownUnitAt(unit)), std::nullopt) << "unit " << unit;
 }
 
 TEST(CountdownTargetTest, CountTextIsCheckedBeforeTheUnit)
@@ -175,7 +175,7 @@ TEST(CountdownTargetTest, CountTextIsCheckedBeforeTheUnit)
     const DateTime now = At(2024, 3, 10, 10);
     for (const wchar_t* count : {L"abc", L"", L"1.5", L"5 ", L"2147483648", L"0x"}) {
         for (int unit : {-1, 0, 5, 7}) {
-            EXPECT_EQ(ErrorText([&] { CountdownTarget(now, count, unit); }),
+            EXPECT_EQ(ErrorText([&] { CountdownTarget(now, count, CountdownUnitAt(unit)); }),
                       L"'" + std::wstring(count) + L"' is not a valid integer value")
                 << "unit " << unit;
         }
