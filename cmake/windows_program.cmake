@@ -11,34 +11,29 @@ add_library(morvane_app STATIC
     src/win32/controls.cpp
     src/win32/dpi.cpp
     src/win32/ini_file.cpp
+    src/win32/mirrored_choice.cpp
     src/win32/program_files.cpp
+    src/win32/real_platform.cpp
     src/win32/system_error.cpp
     src/win32/form.cpp
     src/win32/menu.cpp
     src/win32/timer.cpp
     src/win32/tray_icon.cpp
-    src/win32/world.cpp
-    src/app/main_window.cpp
-    src/app/window_messages.cpp
-    src/app/tray.cpp
-    src/schedule/start_stop.cpp
-    src/schedule/tick.cpp
-    src/schedule/mode.cpp
-    src/schedule/fields.cpp
     src/power/executor.cpp
-    src/power/one_key.cpp
-    src/power/operation_type.cpp
     src/about/about_window.cpp
     src/about/help.cpp
-    src/about/about_commands.cpp
     src/autorun/shortcut.cpp
     src/autorun/auto_run.cpp
-    src/app/startup.cpp
     src/settings/program_folders.cpp
     src/settings/settings_file.cpp
     src/i18n/user_language.cpp
     src/i18n/language_files.cpp
-    src/i18n/language_menu.cpp
+    src/app/main_window.cpp
+    src/app/menus.cpp
+    src/app/task_view.cpp
+    src/app/operations.cpp
+    src/app/tray.cpp
+    src/app/lifetime.cpp
 )
 target_include_directories(morvane_app PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)

@@ -8,9 +8,10 @@
 
 namespace {
 
-ui::FormStyle AboutWindowStyle()
+ui::FormStyle AboutWindowStyle(HWND owner)
 {
     ui::FormStyle style;
+    style.owner = owner;
     // A fixed dialog frame: no resizing, no minimize or maximize box.
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     style.exStyle = WS_EX_DLGMODALFRAME;
@@ -29,35 +30,36 @@ HFONT TahomaFont(int height, int weight, bool underline)
 
 }  // namespace
 
-TFAbout::TFAbout() : ui::Form(L"FAbout", L"About Lindqvar", AboutWindowStyle())
+AboutWindow::AboutWindow(const ui::Platform& platform, HWND owner)
+    : ui::Form(platform, L"FAbout", L"About Lindqvar", AboutWindowStyle(owner))
 {
     using ui::DesignRect;
     MakeOwnResources();
 
-    Image1 = &Add<ui::Image>(L"Image1", nullptr, DesignRect{24, 18, 33, 32}, icon_.Get());
-    LName = &Add<ui::Label>(L"LName", nullptr, DesignRect{63, 25, 156, 16}, L"Morvane " MORVANE_VERSION_TEXT);
-    LName->textColor = RGB(0, 0, 0);
-    Lurl = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
-    Lemail = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
-    for (ui::Label* link : {Lurl, Lemail}) {
+    picture_ = &Add<ui::Image>(L"Image1", nullptr, DesignRect{24, 18, 33, 32}, icon_.Get());
+    name_ = &Add<ui::Label>(L"LName", nullptr, DesignRect{63, 25, 156, 16}, L"Morvane " MORVANE_VERSION_TEXT);
+    name_->textColor = RGB(0, 0, 0);
+    homepageLink_ = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
+    mailLink_ = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
+    for (ui::Label* link : {homepageLink_, mailLink_}) {
         link->textColor = RGB(0, 0, 255);
         link->handCursor = true;
     }
     ApplyOwnResources();
     // The addresses are the build's: each link is as wide as its address.
-    Lurl->FitToText();
-    Lemail->FitToText();
-    Bevel1 = &Add<ui::Bevel>(L"Bevel1", nullptr, DesignRect{0, 177, 279, 11});
+    homepageLink_->FitToText();
+    mailLink_->FitToText();
+    Add<ui::Bevel>(L"Bevel1", nullptr, DesignRect{0, 177, 279, 11});
     // Neither the default nor the cancel button: Enter and Esc do not press it.
-    BtnClose = &Add<ui::Button>(L"BtnClose", nullptr, DesignRect{199, 190, 75, 25}, L"Close");
+    closeButton_ = &Add<ui::Button>(L"BtnClose", nullptr, DesignRect{199, 190, 75, 25}, L"Close");
 
-    Lurl->OnClick = [this] { LurlClick(); };
-    Lemail->OnClick = [this] { LemailClick(); };
-    BtnClose->OnClick = [this] { BtnCloseClick(); };
-    SetTabOrder({BtnClose});
+    homepageLink_->OnClick = [this] { OpenHomepage(Sys().shell); };
+    mailLink_->OnClick = [this] { OpenSupportMail(Sys().shell); };
+    closeButton_->OnClick = [this] { Close(); };
+    SetTabOrder({closeButton_});
 }
 
-void TFAbout::MakeOwnResources()
+void AboutWindow::MakeOwnResources()
 {
     const int iconSize = ui::Scale(32);
     icon_.Reset(ui::LoadProgramIcon(iconSize));
@@ -65,7 +67,7 @@ void TFAbout::MakeOwnResources()
     linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
 }
 
-void TFAbout::RescaleOwnResources()
+void AboutWindow::RescaleOwnResources()
 {
     // The controls let go of the old fonts and picture before those are deleted.
     ui::UniqueIcon oldIcon(icon_.Release());
@@ -75,15 +77,15 @@ void TFAbout::RescaleOwnResources()
     ApplyOwnResources();
 }
 
-void TFAbout::ApplyOwnResources()
+void AboutWindow::ApplyOwnResources()
 {
-    ::SendMessageW(Image1->Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
-    LName->SetOwnFont(nameFont_.Get());
-    Lurl->SetOwnFont(linkFont_.Get());
-    Lemail->SetOwnFont(linkFont_.Get());
+    ::SendMessageW(picture_->Handle(), STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
+    name_->SetOwnFont(nameFont_.Get());
+    homepageLink_->SetOwnFont(linkFont_.Get());
+    mailLink_->SetOwnFont(linkFont_.Get());
 }
 
-void TFAbout::ShowModal()
+void AboutWindow::ShowModal()
 {
     std::vector<HWND> disabled;
     for (ui::Form* form : ui::App().Forms()) {
@@ -96,7 +98,7 @@ void TFAbout::ShowModal()
     ::ShowWindow(Handle(), SW_SHOW);
     ::SetForegroundWindow(Handle());
 
-    MSG msg;
+    MSG msg{};
     while (IsShowing() && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
         ui::App().HandleMessage(msg);
     if (msg.message == WM_QUIT)
@@ -108,17 +110,13 @@ void TFAbout::ShowModal()
         ::SetForegroundWindow(disabled.front());
 }
 
-void TFAbout::LurlClick() { OpenHomepage(); }
+void AboutWindow::Close() { ::ShowWindow(Handle(), SW_HIDE); }
 
-void TFAbout::LemailClick() { OpenSupportMail(); }
-
-void TFAbout::BtnCloseClick() { ::ShowWindow(Handle(), SW_HIDE); }
-
-LRESULT TFAbout::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+LRESULT AboutWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     // The frame's close box closes, like the button: the window is kept for next time.
     if (msg == WM_CLOSE) {
-        BtnCloseClick();
+        Close();
         return 0;
     }
     return Form::WindowProc(msg, wp, lp);

@@ -1,37 +1,34 @@
 #pragma once
-// The About window FAbout: created hidden once at start, shown modally on request.
+// The About window FAbout: created hidden once at start, owned by the main window
+// (so it has no taskbar button of its own), shown modally on request.
 
 #include "win32/controls.h"
 #include "win32/form.h"
 #include "win32/handles.h"
 
-class TFAbout : public ui::Form {
+class AboutWindow : public ui::Form {
 public:
-    TFAbout();
-
-    ui::Image* Image1;
-    ui::Label* LName;
-    ui::Label* Lurl;
-    ui::Label* Lemail;
-    ui::Bevel* Bevel1;
-    ui::Button* BtnClose;
+    AboutWindow(const ui::Platform& platform, HWND owner);
 
     // Shows the window centred and returns when it is closed; the program's
     // other windows wait meanwhile.
     void ShowModal();
-
-    void LurlClick();
-    void LemailClick();
-    void BtnCloseClick();
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void RescaleOwnResources() override;
 
 private:
+    void Close();
     void MakeOwnResources();
     void ApplyOwnResources();
     ui::UniqueIcon icon_;
     ui::UniqueFont nameFont_;
     ui::UniqueFont linkFont_;
+
+    ui::Image* picture_;
+    ui::Label* name_;
+    ui::Label* homepageLink_;
+    ui::Label* mailLink_;
+    ui::Button* closeButton_;
 };

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "build_settings.h"
-#include "win32/world.h"
 
 std::wstring HelpText()
 {
@@ -18,11 +17,14 @@ std::wstring HelpText()
 }
 
 // No owner: the main window stays usable while the help is open.
-void ShowHelp() { ui::TheWorld().ShowMessageBox(nullptr, HelpText(), L"Morvane Help", MB_OK); }
+void ShowHelp(ui::Dialogs& dialogs) { dialogs.ShowMessageBox(nullptr, HelpText(), L"Morvane Help", MB_OK); }
 
-void OpenHomepage() { ui::TheWorld().ShellExecute(nullptr, L"open", MORVANE_HOMEPAGE_ADDRESS, L"", L"", SW_SHOWMAXIMIZED); }
-
-void OpenSupportMail()
+void OpenHomepage(ui::Shell& shell)
 {
-    ui::TheWorld().ShellExecute(nullptr, L"open", L"mailto:" MORVANE_SUPPORT_ADDRESS, L"", L"", SW_SHOW);
+    shell.ShellExecute(nullptr, L"open", MORVANE_HOMEPAGE_ADDRESS, L"", L"", SW_SHOWMAXIMIZED);
+}
+
+void OpenSupportMail(ui::Shell& shell)
+{
+    shell.ShellExecute(nullptr, L"open", L"mailto:" MORVANE_SUPPORT_ADDRESS, L"", L"", SW_SHOW);
 }

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "win32/platform.h"
+
 // The how-to shown by "Help".
 std::wstring HelpText();
-void ShowHelp();
+void ShowHelp(ui::Dialogs& dialogs);
 // Opens the homepage in the user's browser.
-void OpenHomepage();
+void OpenHomepage(ui::Shell& shell);
 // Opens a new mail to the support address.
-void OpenSupportMail();
+void OpenSupportMail(ui::Shell& shell);

@@ -1,8 +1,13 @@
+// The main window's controls and menus, and what each of them is bound to.
+
 #include "app/main_window.h"
 
+#include "about/help.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/program_files.h"
+
+using morvane::PowerOperation;
 
 namespace {
 
@@ -32,281 +37,236 @@ HFONT FieldFont()
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
 }
 
+// Digits only; Backspace still deletes. Everything else, the control characters
+// of Ctrl shortcuts included, never reaches the field.
+void DigitsOnly(wchar_t& key)
+{
+    if ((key < L'0' || key > L'9') && key != L'\b')
+        key = L'\0';
+}
+
 }  // namespace
 
-TFmain::TFmain() : ui::Form(L"Fmain", L"Morvane", MainWindowStyle())
+MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmain", L"Morvane", MainWindowStyle())
 {
     fieldFont_.Reset(FieldFont());
-    trayIcon_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
+    trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     CreateControls();
-    CreateMainMenu();
-    CreateTrayMenu();
-    BindEvents();
+    CreateMenus();
+    BindFields();
 
-    TimerTime = &Add<ui::Timer>(L"TimerTime", 50);
-    TimerTime->OnTimer = [this] { TimerTimeTimer(); };
-    TrayIcon1 = &Add<ui::TrayIcon>(L"TrayIcon1", trayIcon_.Get(), L"Morvane");
-    TrayIcon1->popupMenu = TntPopupMenu1;
-    TrayIcon1->OnClick = [this] { TrayIcon1Click(); };
-    TrayIcon1->OnDblClick = [this] { TrayIcon1DblClick(); };
-    TrayIcon1->OnMouseMove = [this] { TrayIcon1MouseMove(); };
-    TrayIcon1->SetVisible(true);
-    TntStatusBar1->SetSimpleText(kIdleBanner);
+    tickTimer_ = &Add<ui::Timer>(L"TimerTime", 50);
+    tickTimer_->OnTimer = [this] { Tick(); };
+    trayIcon_ = &Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
+    trayIcon_->popupMenu = trayMenu_;
+    trayIcon_->OnClick = [this] { TrayIconClicked(); };
+    trayIcon_->OnDblClick = [this] { ShowFromTray(); };
+    trayIcon_->OnMouseMove = [this] { ShowTrayHint(); };
+    trayIcon_->SetVisible(true);
+    statusBar_->SetSimpleText(kIdleBanner);
 
     // An error here is shown, and the steps after it do not run: the window
     // opens with the state reached so far.
-    ui::Guarded([this] { TntFormCreate(); });
+    Guarded([this] { StartUp(); });
 }
 
-void TFmain::RescaleOwnResources()
+MainWindow::~MainWindow() { Guarded([this] { ShutDown(); }); }
+
+void MainWindow::RescaleOwnResources()
 {
     ui::UniqueFont font(FieldFont());
-    for (ui::Control* field : std::initializer_list<ui::Control*>{CBHour, CBMinute, CBCount, CBUnit, DateTimePicker1})
+    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox_, minuteBox_, countBox_, unitBox_,
+                                                                   datePicker_})
         ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
     fieldFont_ = std::move(font);
 }
 
-TFmain::~TFmain() { ui::Guarded([this] { TntFormDestroy(); }); }
-
-void TFmain::CreateControls()
+void MainWindow::CreateControls()
 {
     using ui::DesignRect;
     // Created in tab order, panel by panel: the dialog keys walk the windows in
     // creation order.
-    TntPanel2 = &Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, 186, 268, 135});
-    TntPanel1 = &Add<ui::Panel>(L"TntPanel1", nullptr, DesignRect{0, 0, 268, 186});
-    TntPanel3 = &Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, 321, 268, 45});
-    TntStatusBar1 = &Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, 366, 268, 19});
+    auto* operationPanel = &Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, 186, 268, 135});
+    auto* schedulePanel = &Add<ui::Panel>(L"TntPanel1", nullptr, DesignRect{0, 0, 268, 186});
+    auto* commandPanel = &Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, 321, 268, 45});
+    statusBar_ = &Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, 366, 268, 19});
 
-    auto* p2 = TntPanel2;
-    RShutdown = &Add<ui::RadioButton>(L"RShutdown", p2, DesignRect{8, 17, 116, 17}, L"Shutdown", true);
-    Rhibernation = &Add<ui::RadioButton>(L"Rhibernation", p2, DesignRect{151, 58, 113, 17}, L"Hibernation", false);
-    RReboot = &Add<ui::RadioButton>(L"RReboot", p2, DesignRect{151, 17, 113, 17}, L"Restart", false);
-    RLock = &Add<ui::RadioButton>(L"RLock", p2, DesignRect{8, 96, 135, 17}, L"Lock/Swich User", false);
-    RLogoff = &Add<ui::RadioButton>(L"RLogoff", p2, DesignRect{8, 58, 113, 17}, L"Log Off", false);
-    RCloseMonitor = &Add<ui::RadioButton>(L"RCloseMonitor", p2, DesignRect{151, 96, 113, 17}, L"Close Monitor", false);
-    RShutdown->SetIsChecked(true);
+    const auto radio = [&](PowerOperation operation, const wchar_t* name, DesignRect place, const wchar_t* caption,
+                           bool firstOfGroup) {
+        operationRadios_[static_cast<size_t>(operation)] =
+            &Add<ui::RadioButton>(name, operationPanel, place, caption, firstOfGroup);
+    };
+    radio(PowerOperation::Shutdown, L"RShutdown", DesignRect{8, 17, 116, 17}, L"Shutdown", true);
+    radio(PowerOperation::Hibernation, L"Rhibernation", DesignRect{151, 58, 113, 17}, L"Hibernation", false);
+    radio(PowerOperation::Restart, L"RReboot", DesignRect{151, 17, 113, 17}, L"Restart", false);
+    radio(PowerOperation::Lock, L"RLock", DesignRect{8, 96, 135, 17}, L"Lock/Swich User", false);
+    radio(PowerOperation::LogOff, L"RLogoff", DesignRect{8, 58, 113, 17}, L"Log Off", false);
+    radio(PowerOperation::CloseMonitor, L"RCloseMonitor", DesignRect{151, 96, 113, 17}, L"Close Monitor", false);
+    operationRadios_[static_cast<size_t>(PowerOperation::Shutdown)]->SetIsChecked(true);
 
-    auto* p1 = TntPanel1;
     const HFONT bold = fieldFont_.Get();
-    CBHour = &Add<ui::ComboBox>(L"CBHour", p1, DesignRect{58, 77, 52, 21}, Numbers(0, 23), 13, bold);
-    CBMinute = &Add<ui::ComboBox>(L"CBMinute", p1, DesignRect{148, 77, 52, 21}, Numbers(0, 59), 13, bold);
-    Rtiming = &Add<ui::RadioButton>(L"Rtiming", p1, DesignRect{13, 9, 183, 17}, L"Timing Shutdown", true);
-    Rtimecount = &Add<ui::RadioButton>(L"Rtimecount", p1, DesignRect{13, 117, 183, 17}, L"Time Shutdown", false);
-    CBUnit = &Add<ui::ComboBox>(L"CBUnit", p1, DesignRect{142, 143, 64, 21},
-                                std::vector<std::wstring>{L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month",
-                                                          L"Year"},
-                                13, bold);
-    CBCount = &Add<ui::ComboBox>(L"CBCount", p1, DesignRect{58, 143, 52, 21}, Numbers(1, 60), 13, bold);
-    DateTimePicker1 = &Add<ui::DatePicker>(L"DateTimePicker1", p1, DesignRect{58, 39, 186, 21}, bold);
-    LDate = &Add<ui::Label>(L"LDate", p1, DesignRect{16, 42, 35, 13}, L"Date\uFF1A");
-    Ltime = &Add<ui::Label>(L"Ltime", p1, DesignRect{16, 80, 34, 13}, L"Time\uFF1A");
-    LHour = &Add<ui::Label>(L"LHour", p1, DesignRect{118, 80, 23, 13}, L"Hour");
-    LMinute = &Add<ui::Label>(L"LMinute", p1, DesignRect{206, 80, 32, 13}, L"Minute");
-    Bevel1 = &Add<ui::Bevel>(L"Bevel1", p1, DesignRect{116, 152, 20, 3});
-    Llater = &Add<ui::Label>(L"Llater", p1, DesignRect{211, 146, 25, 13}, L"Later");
-    Rtiming->SetIsChecked(true);
-    CBHour->SetText(L"0");
-    CBMinute->SetText(L"0");
-    CBCount->SetText(L"1");
+    hourBox_ = &Add<ui::ComboBox>(L"CBHour", schedulePanel, DesignRect{58, 77, 52, 21}, Numbers(0, 23), 13, bold);
+    minuteBox_ = &Add<ui::ComboBox>(L"CBMinute", schedulePanel, DesignRect{148, 77, 52, 21}, Numbers(0, 59), 13, bold);
+    timingRadio_ =
+        &Add<ui::RadioButton>(L"Rtiming", schedulePanel, DesignRect{13, 9, 183, 17}, L"Timing Shutdown", true);
+    countdownRadio_ =
+        &Add<ui::RadioButton>(L"Rtimecount", schedulePanel, DesignRect{13, 117, 183, 17}, L"Time Shutdown", false);
+    unitBox_ = &Add<ui::ComboBox>(L"CBUnit", schedulePanel, DesignRect{142, 143, 64, 21},
+                                  std::vector<std::wstring>{L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month",
+                                                            L"Year"},
+                                  13, bold);
+    countBox_ = &Add<ui::ComboBox>(L"CBCount", schedulePanel, DesignRect{58, 143, 52, 21}, Numbers(1, 60), 13, bold);
+    datePicker_ = &Add<ui::DatePicker>(L"DateTimePicker1", schedulePanel, DesignRect{58, 39, 186, 21}, bold);
+    Add<ui::Label>(L"LDate", schedulePanel, DesignRect{16, 42, 35, 13}, L"Date\uFF1A");
+    Add<ui::Label>(L"Ltime", schedulePanel, DesignRect{16, 80, 34, 13}, L"Time\uFF1A");
+    Add<ui::Label>(L"LHour", schedulePanel, DesignRect{118, 80, 23, 13}, L"Hour");
+    Add<ui::Label>(L"LMinute", schedulePanel, DesignRect{206, 80, 32, 13}, L"Minute");
+    // The dash between the count and its unit.
+    Add<ui::Bevel>(L"Bevel1", schedulePanel, DesignRect{116, 152, 20, 3});
+    Add<ui::Label>(L"Llater", schedulePanel, DesignRect{211, 146, 25, 13}, L"Later");
+    timingRadio_->SetIsChecked(true);
+    hourBox_->SetText(L"0");
+    minuteBox_->SetText(L"0");
+    countBox_->SetText(L"1");
 
-    auto* p3 = TntPanel3;
-    BStart = &Add<ui::Button>(L"BStart", p3, DesignRect{20, 9, 75, 25}, L"Start");
-    BStop = &Add<ui::Button>(L"BStop", p3, DesignRect{153, 9, 75, 25}, L"Stop");
+    auto* startButton = &Add<ui::Button>(L"BStart", commandPanel, DesignRect{20, 9, 75, 25}, L"Start");
+    auto* stopButton = &Add<ui::Button>(L"BStop", commandPanel, DesignRect{153, 9, 75, 25}, L"Stop");
+    startButton->OnClick = [this] { Start(); };
+    stopButton->OnClick = [this] { Stop(); };
 
     // The combo boxes' context menu: it has no items, so a right-click shows nothing.
-    PopupMenu1 = &Add<ui::PopupMenu>(L"PopupMenu1");
+    Add<ui::PopupMenu>(L"PopupMenu1");
 
-    SetTabOrder({RShutdown, Rhibernation, RReboot, RLock, RLogoff, RCloseMonitor, CBHour, CBMinute, Rtiming,
-                 Rtimecount, CBUnit, CBCount, DateTimePicker1, BStart, BStop});
+    const auto& r = operationRadios_;
+    const auto at = [&r](PowerOperation operation) { return r[static_cast<size_t>(operation)]; };
+    SetTabOrder({at(PowerOperation::Shutdown), at(PowerOperation::Hibernation), at(PowerOperation::Restart),
+                 at(PowerOperation::Lock), at(PowerOperation::LogOff), at(PowerOperation::CloseMonitor), hourBox_,
+                 minuteBox_, timingRadio_, countdownRadio_, unitBox_, countBox_, datePicker_, startButton,
+                 stopButton});
 }
 
-void TFmain::CreateMainMenu()
+void MainWindow::CreateMenus()
 {
-    using ui::MenuItem;
-    using ui::MenuItemStyle;
-    const MenuItemStyle radio1{true, 1, false};
-    const MenuItemStyle radio0{true, 0, false};
-    const MenuItemStyle check{};
+    mainMenu_ = &Add<ui::MainMenu>(L"TntMainMenu1");
+    const auto mainItems = BuildMenu(*this, *mainMenu_, MenuSide::Main);
+    mainMenu_->Attach();
+    trayMenu_ = &Add<ui::PopupMenu>(L"TntPopupMenu1");
+    const auto trayItems = BuildMenu(*this, *trayMenu_, MenuSide::Tray);
 
-    TntMainMenu1 = &Add<ui::MainMenu>(L"TntMainMenu1");
-    auto* bar = TntMainMenu1;
-    NItem = &Add<MenuItem>(L"NItem", bar, L"Option");
-    N4 = &Add<MenuItem>(L"N4", NItem, L"Shutdown Mode");
-    Ntiming = &Add<MenuItem>(L"Ntiming", N4, L"Timing Shutdown", radio1);
-    Ntimecount = &Add<MenuItem>(L"Ntimecount", N4, L"Time shutdown", radio1);
-    N8 = &Add<MenuItem>(L"N8", NItem, L"Shutdown Type");
-    NShutdown = &Add<MenuItem>(L"NShutdown", N8, L"Shutdown", radio1);
-    NReboot = &Add<MenuItem>(L"NReboot", N8, L"Restart", radio1);
-    NLogOff = &Add<MenuItem>(L"NLogOff", N8, L"Log Off", radio1);
-    NHibernation = &Add<MenuItem>(L"NHibernation", N8, L"Hibernation", radio1);
-    NLock = &Add<MenuItem>(L"NLock", N8, L"Lock/Switch User", radio1);
-    NcloseMonitor = &Add<MenuItem>(L"NcloseMonitor", N8, L"Close Monitor", radio1);
-    N18 = &Add<MenuItem>(L"N18", NItem, L"-");
-    NAutoRun = &Add<MenuItem>(L"NAutoRun", NItem, L"Auto Run", check);
-    N5 = &Add<MenuItem>(L"N5", NItem, L"-");
-    NExit = &Add<MenuItem>(L"NExit", NItem, L"Exit");
-
-    NKeyShutDown = &Add<MenuItem>(L"NKeyShutDown", bar, L"OneKey");
-    NShutdownKey = &Add<MenuItem>(L"NShutdownKey", NKeyShutDown, L"Shutdown", radio0);
-    NReBootKey = &Add<MenuItem>(L"NReBootKey", NKeyShutDown, L"Restart", radio0);
-    NLogOffKey = &Add<MenuItem>(L"NLogOffKey", NKeyShutDown, L"Logoff", radio0);
-    NHibernationKey = &Add<MenuItem>(L"NHibernationKey", NKeyShutDown, L"Hibernation", radio0);
-    NLockKey = &Add<MenuItem>(L"NLockKey", NKeyShutDown, L"Lock/Switch User", radio0);
-    NCloseMonitorkey = &Add<MenuItem>(L"NCloseMonitorkey", NKeyShutDown, L"Close Monitor", radio0);
-    N7 = &Add<MenuItem>(L"N7", NKeyShutDown, L"-");
-    NShowHint = &Add<MenuItem>(L"NShowHint", NKeyShutDown, L"Operation Hints", MenuItemStyle{false, 0, true});
-
-    Nlanguage = &Add<MenuItem>(L"Nlanguage", bar, L"Language");
-    NEnglish = &Add<MenuItem>(L"NEnglish", Nlanguage, L"English(English)");
-    NDeutsch = &Add<MenuItem>(L"NDeutsch", Nlanguage, L"Deutsch(German)");
-    NFrench = &Add<MenuItem>(L"NFrench", Nlanguage, L"Fran\u00E7ais(French)");
-    NSpanish = &Add<MenuItem>(L"NSpanish", Nlanguage, L"Espa\u00F1ol(Spanish)");
-    NItalian = &Add<MenuItem>(L"NItalian", Nlanguage, L"Italiano(Italian)");
-    NJapanese = &Add<MenuItem>(L"NJapanese", Nlanguage, L"\u65E5\u672C\u8A9E(Japanese)");
-
-    Nhelp = &Add<MenuItem>(L"Nhelp", bar, L"Help");
-    NHelps = &Add<MenuItem>(L"NHelps", Nhelp, L"Help");
-    NHomePage = &Add<MenuItem>(L"NHomePage", Nhelp, L"Homepage");
-    N20 = &Add<MenuItem>(L"N20", Nhelp, L"-");
-    NAbout = &Add<MenuItem>(L"NAbout", Nhelp, L"About");
-
-    TntMainMenu1->Attach();
+    const auto rows = MenuRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MenuRow& row = rows[i];
+        ui::MenuItem* mainItem = mainItems[i];
+        ui::MenuItem* trayItem = trayItems[i];
+        const auto choice = [&](ui::RadioButton* radio) {
+            return std::make_unique<ui::MirroredChoice>(radio, *mainItem, *trayItem);
+        };
+        switch (row.command) {
+        case MenuCommand::TimingMode:
+            timingMode_ = choice(timingRadio_);
+            timingMode_->onRadioChecked = [this] {
+                // In the tray there is no focus to move.
+                if (IsShowing())
+                    datePicker_->SetFocus();
+            };
+            break;
+        case MenuCommand::CountdownMode:
+            countdownMode_ = choice(countdownRadio_);
+            countdownMode_->onRadioChecked = [this] {
+                if (IsShowing())
+                    countBox_->SetFocus();
+            };
+            break;
+        case MenuCommand::OperationType: {
+            const auto index = static_cast<size_t>(row.operation);
+            operationType_[index] = choice(operationRadios_[index]);
+            break;
+        }
+        case MenuCommand::OperationHints:
+            operationHints_ = choice(nullptr);
+            break;
+        case MenuCommand::AutoRun:
+            autoRun_ = choice(nullptr);
+            autoRun_->onPicked = [this](bool fromTray) { AutoRunPicked(fromTray); };
+            break;
+        default:
+            for (ui::MenuItem* item : {mainItem, trayItem})
+                if (item)
+                    BindMenuCommand(row, item);
+            break;
+        }
+        if (row.command == MenuCommand::Start)
+            startItem_ = trayItem;
+        if (row.command == MenuCommand::Stop)
+            stopItem_ = trayItem;
+    }
 }
 
-void TFmain::CreateTrayMenu()
+void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
 {
-    using ui::MenuItem;
-    using ui::MenuItemStyle;
-    const MenuItemStyle radio0{true, 0, false};
-    const MenuItemStyle radio1{true, 1, false};
-    const MenuItemStyle radio2{true, 2, false};
-    const MenuItemStyle check{};
-
-    TntPopupMenu1 = &Add<ui::PopupMenu>(L"TntPopupMenu1");
-    auto* menu = TntPopupMenu1;
-    NNShowWindow = &Add<MenuItem>(L"NNShowWindow", menu, L"Restore");
-    N2 = &Add<MenuItem>(L"N2", menu, L"-");
-    NStart = &Add<MenuItem>(L"NStart", menu, L"Start", check);
-    NStop = &Add<MenuItem>(L"NStop", menu, L"Stop", check);
-    N1 = &Add<MenuItem>(L"N1", menu, L"-");
-
-    NNitem = &Add<MenuItem>(L"NNitem", menu, L"Option");
-    N9 = &Add<MenuItem>(L"N9", NNitem, L"Shutdown Mode");
-    NNtiming = &Add<MenuItem>(L"NNtiming", N9, L"Timing Shutdown", radio1);
-    NNtimecount = &Add<MenuItem>(L"NNtimecount", N9, L"Time Shutdown", radio1);
-    N13 = &Add<MenuItem>(L"N13", NNitem, L"Shutdown Type");
-    NNShutdown = &Add<MenuItem>(L"NNShutdown", N13, L"Shutdown", radio1);
-    NNreboot = &Add<MenuItem>(L"NNreboot", N13, L"Restart", radio1);
-    NNlogoff = &Add<MenuItem>(L"NNlogoff", N13, L"Log Off", radio1);
-    NNHibernation = &Add<MenuItem>(L"NNHibernation", N13, L"Hibernation", radio1);
-    NNLock = &Add<MenuItem>(L"NNLock", N13, L"Lock/Switch User", radio1);
-    NNCloseMonitor = &Add<MenuItem>(L"NNCloseMonitor", N13, L"Close Monitor", radio1);
-    N12 = &Add<MenuItem>(L"N12", NNitem, L"-");
-    NNAutoRun = &Add<MenuItem>(L"NNAutoRun", NNitem, L"Auto Run", check);
-
-    NNOneKey = &Add<MenuItem>(L"NNOneKey", menu, L"OneKey");
-    NNShutdownkey = &Add<MenuItem>(L"NNShutdownkey", NNOneKey, L"Shutdown", radio0);
-    NNRebootKey = &Add<MenuItem>(L"NNRebootKey", NNOneKey, L"Restart", radio0);
-    NNLogoffKey = &Add<MenuItem>(L"NNLogoffKey", NNOneKey, L"Log Off", radio0);
-    NNHibernationKey = &Add<MenuItem>(L"NNHibernationKey", NNOneKey, L"Hibernation", radio0);
-    NNLockKey = &Add<MenuItem>(L"NNLockKey", NNOneKey, L"Lock/Switch User", radio0);
-    NNCloseMonitorKey = &Add<MenuItem>(L"NNCloseMonitorKey", NNOneKey, L"Close Monitor", radio0);
-    N22 = &Add<MenuItem>(L"N22", NNOneKey, L"-");
-    NNShowHint = &Add<MenuItem>(L"NNShowHint", NNOneKey, L"Operation Hints", MenuItemStyle{false, 0, true});
-
-    NNLanguage = &Add<MenuItem>(L"NNLanguage", menu, L"Language");
-    NNEnglish = &Add<MenuItem>(L"NNEnglish", NNLanguage, L"English(English)", MenuItemStyle{true, 2, true});
-    NNGerman = &Add<MenuItem>(L"NNGerman", NNLanguage, L"Deutsch(German)", radio2);
-    NNFrench = &Add<MenuItem>(L"NNFrench", NNLanguage, L"Fran\u00E7ais(French)", radio2);
-    NNSpanish = &Add<MenuItem>(L"NNSpanish", NNLanguage, L"Espa\u00F1ol(Spanish)", radio2);
-    NNItalian = &Add<MenuItem>(L"NNItalian", NNLanguage, L"Italiano(Italian)", radio2);
-    NNJapanese = &Add<MenuItem>(L"NNJapanese", NNLanguage, L"\u65E5\u672C\u8A9E(Japanese)", radio2);
-
-    NNHelps = &Add<MenuItem>(L"NNHelps", menu, L"Help");
-    NNHelp = &Add<MenuItem>(L"NNHelp", NNHelps, L"Help");
-    NNHomepage = &Add<MenuItem>(L"NNHomepage", NNHelps, L"Homepage");
-    N6 = &Add<MenuItem>(L"N6", NNHelps, L"-");
-    NNAbout = &Add<MenuItem>(L"NNAbout", NNHelps, L"About");
-    N3 = &Add<MenuItem>(L"N3", menu, L"-");
-    NNExit = &Add<MenuItem>(L"NNExit", menu, L"Exit");
+    const PowerOperation operation = row.operation;
+    switch (row.command) {
+    case MenuCommand::Restore:
+        item->OnClick = [this] { ShowFromTray(); };
+        break;
+    case MenuCommand::Start:
+        item->OnClick = [this] { Start(); };
+        break;
+    case MenuCommand::Stop:
+        item->OnClick = [this] { Stop(); };
+        break;
+    case MenuCommand::Exit:
+        // No question, also with a task armed: the task is dropped.
+        item->OnClick = [] { ui::App().Terminate(); };
+        break;
+    case MenuCommand::OneKey:
+        item->OnClick = [this, operation] { OneKey(operation); };
+        break;
+    case MenuCommand::Language:
+        item->OnClick = [this, item] { LanguagePicked(*item); };
+        break;
+    case MenuCommand::Help:
+        item->OnClick = [this] { ShowHelp(Sys().dialogs); };
+        break;
+    case MenuCommand::Homepage:
+        item->OnClick = [this] { OpenHomepage(Sys().shell); };
+        break;
+    case MenuCommand::About:
+        item->OnClick = [this] { ShowAbout(); };
+        break;
+    default:
+        break;
+    }
 }
 
-void TFmain::BindEvents()
+void MainWindow::BindFields()
 {
-    const auto handler = [this](void (TFmain::*method)()) { return [this, method] { (this->*method)(); }; };
+    hourBox_->OnKeyPress = minuteBox_->OnKeyPress = countBox_->OnKeyPress = DigitsOnly;
+    // The unit changes only by picking an entry.
+    unitBox_->OnKeyPress = [](wchar_t& key) { key = L'\0'; };
+    // The hour field asks for no context menu at all.
+    hourBox_->OnContextPopup = [](bool& handled) { handled = true; };
 
-    BStart->OnClick = NStart->OnClick = handler(&TFmain::BStartClick);
-    BStop->OnClick = NStop->OnClick = handler(&TFmain::BStopClick);
+    // Entering a field selects its mode.
+    datePicker_->OnEnter = hourBox_->OnEnter = minuteBox_->OnEnter = [this] { timingRadio_->SetIsChecked(true); };
+    countBox_->OnEnter = unitBox_->OnEnter = [this] { countdownRadio_->SetIsChecked(true); };
 
-    RShutdown->OnClick = handler(&TFmain::RShutdownClick);
-    RReboot->OnClick = handler(&TFmain::RRebootClick);
-    RLogoff->OnClick = handler(&TFmain::RLogoffClick);
-    Rhibernation->OnClick = handler(&TFmain::RhibernationClick);
-    RLock->OnClick = handler(&TFmain::RLockClick);
-    RCloseMonitor->OnClick = handler(&TFmain::RCloseMonitorClick);
-    NShutdown->OnClick = handler(&TFmain::NShutdownClick);
-    NReboot->OnClick = handler(&TFmain::NRebootClick);
-    NLogOff->OnClick = handler(&TFmain::NlogOffClick);
-    NHibernation->OnClick = handler(&TFmain::NHibernationClick);
-    NLock->OnClick = handler(&TFmain::NLockClick);
-    NcloseMonitor->OnClick = handler(&TFmain::NCloseMonitorClick);
-    NNShutdown->OnClick = handler(&TFmain::NNShutdownClick);
-    NNreboot->OnClick = handler(&TFmain::NNReBootClick);
-    NNlogoff->OnClick = handler(&TFmain::NNLogoffClick);
-    NNHibernation->OnClick = handler(&TFmain::NNHibernationClick);
-    NNLock->OnClick = handler(&TFmain::NNLockClick);
-    NNCloseMonitor->OnClick = handler(&TFmain::NNCloseMonitorClick);
+    hourBox_->OnExit = [this] { RangeTestOnExit(*hourBox_, 23); };
+    minuteBox_->OnExit = [this] { RangeTestOnExit(*minuteBox_, 59); };
+    countBox_->OnExit = [this] { RangeTestOnExit(*countBox_, INT32_MAX); };
 
-    NShutdownKey->OnClick = NNShutdownkey->OnClick = handler(&TFmain::NShutdownKeyClick);
-    NReBootKey->OnClick = NNRebootKey->OnClick = handler(&TFmain::NReBootKeyClick);
-    NLogOffKey->OnClick = NNLogoffKey->OnClick = handler(&TFmain::NLogOffKeyClick);
-    NHibernationKey->OnClick = NNHibernationKey->OnClick = handler(&TFmain::NHibernationKeyClick);
-    NLockKey->OnClick = NNLockKey->OnClick = handler(&TFmain::NLockKeyClick);
-    NCloseMonitorkey->OnClick = NNCloseMonitorKey->OnClick = handler(&TFmain::NCloseMonitorkeyClick);
-    NShowHint->OnClick = handler(&TFmain::NShowHintClick);
-    NNShowHint->OnClick = handler(&TFmain::NNShowHintClick);
+    // The next field after a drop-down closes, while the window shows.
+    const auto focusWhenShowing = [this](ui::Control* next) {
+        return [this, next] {
+            if (IsShowing())
+                next->SetFocus();
+        };
+    };
+    datePicker_->OnCloseUp = focusWhenShowing(hourBox_);
+    hourBox_->OnCloseUp = focusWhenShowing(minuteBox_);
+    countBox_->OnCloseUp = focusWhenShowing(unitBox_);
 
-    for (ui::MenuItem* item : {NEnglish, NDeutsch, NFrench, NSpanish, NItalian, NJapanese, NNEnglish, NNGerman,
-                               NNFrench, NNSpanish, NNItalian, NNJapanese})
-        item->OnClick = [this, item] { NEnglishClick(item); };
-
-    NNShowWindow->OnClick = handler(&TFmain::NNShowWindowClick);
-    NAutoRun->OnClick = handler(&TFmain::NAutoRunClick);
-    NNAutoRun->OnClick = handler(&TFmain::NNAutoRunClick);
-    NHelps->OnClick = NNHelp->OnClick = handler(&TFmain::NHelpsClick);
-    NHomePage->OnClick = NNHomepage->OnClick = handler(&TFmain::NHomePageClick);
-    NAbout->OnClick = NNAbout->OnClick = handler(&TFmain::NAboutClick);
-    NExit->OnClick = handler(&TFmain::NExitClick);
-    NNExit->OnClick = handler(&TFmain::NNExitClick);
-
-    Rtiming->OnClick = handler(&TFmain::RtimingClick);
-    Rtimecount->OnClick = handler(&TFmain::RtimecountClick);
-    Ntiming->OnClick = handler(&TFmain::NtimingClick);
-    Ntimecount->OnClick = handler(&TFmain::NTimecountClick);
-    NNtiming->OnClick = handler(&TFmain::NNTimingClick);
-    NNtimecount->OnClick = handler(&TFmain::NNtimecountClick);
-
-    DateTimePicker1->OnCloseUp = handler(&TFmain::DateTimePicker1CloseUp);
-    DateTimePicker1->OnChange = handler(&TFmain::DateTimePicker1Change);
-    DateTimePicker1->OnEnter = handler(&TFmain::DateTimePicker1Enter);
-    CBHour->OnChange = handler(&TFmain::CBHourChange);
-    CBHour->OnCloseUp = handler(&TFmain::CBHourCloseUp);
-    CBHour->OnContextPopup = [this](bool& handled) { CBHourContextPopup(handled); };
-    CBHour->OnEnter = handler(&TFmain::CBHourEnter);
-    CBHour->OnExit = handler(&TFmain::CBHourExit);
-    CBHour->OnKeyPress = [this](wchar_t& key) { CBHourKeyPress(key); };
-    CBMinute->OnChange = handler(&TFmain::CBMinuteChange);
-    CBMinute->OnEnter = handler(&TFmain::CBMinuteEnter);
-    CBMinute->OnExit = handler(&TFmain::CBMinuteExit);
-    CBMinute->OnKeyPress = [this](wchar_t& key) { CBMinuteKeyPress(key); };
-    CBCount->OnChange = handler(&TFmain::CBCountChange);
-    CBCount->OnCloseUp = handler(&TFmain::CBCountCloseUp);
-    CBCount->OnEnter = handler(&TFmain::CBCountEnter);
-    CBCount->OnExit = handler(&TFmain::CBCountExit);
-    CBCount->OnKeyPress = [this](wchar_t& key) { CBCountKeyPress(key); };
-    CBUnit->OnChange = handler(&TFmain::CBUnitChange);
-    CBUnit->OnEnter = handler(&TFmain::CBUnitEnter);
-    CBUnit->OnKeyPress = [this](wchar_t& key) { CBUnitKeyPress(key); };
+    datePicker_->OnChange = hourBox_->OnChange = minuteBox_->OnChange = [this] { TimingFieldEdited(); };
+    countBox_->OnChange = unitBox_->OnChange = [this] { CountdownFieldEdited(); };
 }

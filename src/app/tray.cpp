@@ -2,26 +2,24 @@
 // tray icon brings it back, opens the tray menu and tells whether a task runs.
 
 #include "app/main_window.h"
-#include "win32/application.h"
-#include "win32/world.h"
 
-void TFmain::ShowTrayBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text)
+void MainWindow::ShowTrayBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text)
 {
-    TrayIcon1->balloonTimeout = timeoutMs;
-    TrayIcon1->balloonTitle = title;
-    TrayIcon1->balloonFlags = NIIF_INFO;
-    TrayIcon1->balloonHint = text;
-    TrayIcon1->ShowBalloonHint();
+    trayIcon_->balloonTimeout = timeoutMs;
+    trayIcon_->balloonTitle = title;
+    trayIcon_->balloonFlags = NIIF_INFO;
+    trayIcon_->balloonHint = text;
+    trayIcon_->ShowBalloonHint();
 }
 
-void TFmain::HideToTray()
+void MainWindow::HideToTray()
 {
     ::ShowWindow(Handle(), SW_HIDE);
     ShowTrayBalloon(500, L"Morvane is running\uFF1A",
                     L"Morvane will continue to operate in order to implement your shutdown tasks!");
 }
 
-void TFmain::ShowFromTray()
+void MainWindow::ShowFromTray()
 {
     if (std::exchange(minimizedStart_, false) || ::IsIconic(Handle())) {
         // Still minimized from a minimized start: a taskbar button, not activated.
@@ -33,25 +31,17 @@ void TFmain::ShowFromTray()
     ::BringWindowToTop(Handle());
 }
 
-void TFmain::TrayIcon1Click()
+// A left click opens the menu only while the window is hidden.
+void MainWindow::TrayIconClicked()
 {
     if (!IsShowing())
-        TntPopupMenu1->Popup(ui::TheWorld().CursorPos(), TrayIcon1->WindowHandle());
+        trayIcon_->ShowPopupMenu();
 }
 
-void TFmain::TrayIcon1DblClick() { ShowFromTray(); }
-
-void TFmain::NNShowWindowClick() { ShowFromTray(); }
-
-void TFmain::TrayIcon1MouseMove()
+void MainWindow::ShowTrayHint()
 {
-    if (NStart->IsChecked())
-        TrayIcon1->SetHint(L"Morvane(Start)");
-    if (NStop->IsChecked())
-        TrayIcon1->SetHint(L"Morvane(Stop)");
+    if (startItem_->IsChecked())
+        trayIcon_->SetHint(L"Morvane(Start)");
+    if (stopItem_->IsChecked())
+        trayIcon_->SetHint(L"Morvane(Stop)");
 }
-
-// No question, also with a task armed: the task is dropped.
-void TFmain::NExitClick() { ui::App().Terminate(); }
-
-void TFmain::NNExitClick() { ui::App().Terminate(); }

@@ -34,14 +34,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     ui::SetLayoutDpi(ui::SystemDpi());
     app.SetFirstArgument(FirstArgument());
     int code = 0;
-    ui::Guarded([&] {
+    const ui::Platform& platform = ui::RealPlatform();
+    ui::ReportErrors(platform.dialogs, [&] {
         // The main window is created first, so it is the application's main window
         // and carries the taskbar button itself. Its start-up runs in here.
-        TFmain Fmain;
-        TFAbout FAbout;
+        MainWindow mainWindow(platform);
+        AboutWindow aboutWindow(platform, mainWindow.Handle());
         // A shortcut set to run minimized starts in the tray like "-s".
         if (IsMinimizedShow(showCommand))
-            Fmain.StartMinimized();
+            mainWindow.StartMinimized();
         code = app.Run(showCommand);
     });
     return code;

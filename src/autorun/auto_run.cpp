@@ -1,35 +1,24 @@
-// "Auto Run": a shortcut to the program in the user's Startup folder. Its
-// existence is the setting; nothing else records it.
+#include "autorun/auto_run.h"
 
-#include <windows.h>
-
-#include "app/main_window.h"
 #include "autorun/shortcut.h"
-#include "settings/exe_base_name.h"
 #include "settings/program_folders.h"
-#include "win32/application.h"
 #include "win32/program_files.h"
-#include "win32/world.h"
 
-std::wstring TFmain::AutoRunShortcutPath()
+std::wstring AutoRun::ShortcutPath() const
 {
-    return StartupFolder() + morvane::ExeBaseName(ui::TheWorld().ExecutablePath()) + L".lnk";
+    const ProgramFolders folders(shell_);
+    return folders.Startup() + folders.ExeBaseName() + L".lnk";
 }
 
-bool TFmain::AutoRunShortcutExists() { return ui::IsFile(AutoRunShortcutPath()); }
+bool AutoRun::IsOn() const { return ui::IsFile(ShortcutPath()); }
 
-void TFmain::SwitchAutoRun(ui::MenuItem* picked, ui::MenuItem* twin, const std::wstring& arguments)
+void AutoRun::SwitchOn(const std::wstring& arguments, const std::wstring& description) const
 {
-    picked->SetIsChecked(!picked->IsChecked());
-    twin->SetIsChecked(picked->IsChecked());
-    if (picked->IsChecked())
-        CreateShortcut(ui::TheWorld().ExecutablePath(), arguments, AutoRunShortcutPath(), ui::App().Title());
-    else if (AutoRunShortcutExists())
-        ::DeleteFileW(AutoRunShortcutPath().c_str());
+    CreateShortcut(shell_.ExecutablePath(), arguments, ShortcutPath(), description);
 }
 
-// From the main menu the program starts in the tray at logon; from the tray
-// menu it starts with its window.
-void TFmain::NAutoRunClick() { SwitchAutoRun(NAutoRun, NNAutoRun, L" -s"); }
-
-void TFmain::NNAutoRunClick() { SwitchAutoRun(NNAutoRun, NAutoRun, L""); }
+void AutoRun::SwitchOff() const
+{
+    if (IsOn())
+        shell_.DeleteFile(ShortcutPath());
+}

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include "i18n/language_catalogue.h"
-#include "settings/program_folders.h"
-#include "win32/application.h"
 #include "win32/form.h"
 #include "win32/ini_file.h"
 #include "win32/program_files.h"
@@ -25,11 +23,14 @@ std::wstring LanguageFile(const std::wstring& folder, const std::wstring& name)
 
 }  // namespace
 
-std::wstring LanguageFileBesideExecutable(const std::wstring& name) { return LanguageFile(ExecutableFolder(), name); }
-
-std::wstring LanguageFileInFolder(const std::wstring& name)
+std::wstring LanguageFileBesideExecutable(const std::wstring& executableFolder, const std::wstring& name)
 {
-    return LanguageFile(ExecutableFolder() + L"Language\\", name);
+    return LanguageFile(executableFolder, name);
+}
+
+std::wstring LanguageFileInFolder(const std::wstring& executableFolder, const std::wstring& name)
+{
+    return LanguageFile(executableFolder + L"Language\\", name);
 }
 
 void TranslateForm(ui::Form& form, const std::wstring& path)
@@ -54,14 +55,18 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
     }
 }
 
-void ApplyLanguage(const std::wstring& name, std::wstring& reported)
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name,
+                   const std::vector<ui::Form*>& forms)
 {
-    for (ui::Form* form : ui::App().Forms()) {
-        for (const std::wstring& path : {LanguageFileBesideExecutable(name), LanguageFileInFolder(name)}) {
+    bool found = false;
+    for (ui::Form* form : forms) {
+        for (const std::wstring& path :
+             {LanguageFileBesideExecutable(executableFolder, name), LanguageFileInFolder(executableFolder, name)}) {
             if (!path.empty() && ui::IsFile(path)) {
                 TranslateForm(*form, path);
-                reported = name;
+                found = true;
             }
         }
     }
+    return found;
 }

@@ -4,6 +4,7 @@
 // (and "<window>.Caption"). They replace the built-in texts of open windows.
 
 #include <string>
+#include <vector>
 
 namespace ui {
 class Form;
@@ -12,11 +13,11 @@ class Form;
 // Applies one language file to one window; nothing happens when there is no file.
 void TranslateForm(ui::Form& form, const std::wstring& path);
 
-// Applies the language's files (beside the executable first, then in
-// "Language\") to every open window; reported becomes the name when any file
-// was found and is left alone otherwise.
-void ApplyLanguage(const std::wstring& name, std::wstring& reported);
+// Applies the language's files (beside the executable first, then in its
+// "Language\" folder) to the windows; true when any file was found.
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name,
+                   const std::vector<ui::Form*>& forms);
 
 // The two places a language's file may be; empty for a name that could leave them.
-std::wstring LanguageFileBesideExecutable(const std::wstring& name);
-std::wstring LanguageFileInFolder(const std::wstring& name);
+std::wstring LanguageFileBesideExecutable(const std::wstring& executableFolder, const std::wstring& name);
+std::wstring LanguageFileInFolder(const std::wstring& executableFolder, const std::wstring& name);

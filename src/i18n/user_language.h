@@ -1,13 +1,11 @@
 #pragma once
 // The user's locale, as the language catalogue reads it.
 
-#include <windows.h>
-
 #include <string>
 
-// One item of the user's default locale; empty when the system says nothing.
-std::wstring GetLocaleText(LCTYPE type);
+#include "win32/platform.h"
+
 // Four hexadecimal digits, such as "0409".
-std::wstring GetUserLanguageCode();
+std::wstring GetUserLanguageCode(ui::Shell& shell);
 // The language name for the user's language code, "English" when it has none.
-std::wstring DefaultLanguageName();
+std::wstring DefaultLanguageName(ui::Shell& shell);

@@ -5,14 +5,15 @@
 #include <windows.h>
 
 #include "power/power_operation.h"
+#include "win32/platform.h"
 
 // mainWindow receives the monitor-power command.
-void ExecutePowerOperation(morvane::PowerOperation operation, HWND mainWindow);
+void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
 // enabled. True when the privilege was enabled and Windows accepted the request.
-bool ExitWindowsWithPrivilege(UINT flags);
+bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags);
 
 // Switches one privilege of the process token on or off. True when the token was
 // adjusted (a token without the privilege still counts).
-bool AdjustPrivilege(const wchar_t* name, bool enable);
+bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable);

@@ -14,6 +14,14 @@ enum class PowerOperation {
     CloseMonitor,
 };
 
+inline constexpr int kPowerOperationCount = 6;
+
+// Every operation, in the order of the menus.
+inline constexpr PowerOperation kAllPowerOperations[] = {
+    PowerOperation::Shutdown, PowerOperation::Restart, PowerOperation::LogOff,
+    PowerOperation::Hibernation, PowerOperation::Lock, PowerOperation::CloseMonitor,
+};
+
 // ExitWindowsEx flags: shutdown is forced and powers off, restart is forced, log
 // off is not forced.
 constexpr unsigned kShutdownFlags = 0x0D;  // EWX_SHUTDOWN | EWX_FORCE | EWX_POWEROFF

@@ -1,34 +1,31 @@
 #include "settings/program_folders.h"
 
-#include <windows.h>
 #include <shlobj.h>
 
 #include "common/app_error.h"
 #include "settings/exe_base_name.h"
 #include "win32/program_files.h"
 #include "win32/system_error.h"
-#include "win32/world.h"
-
-std::wstring SpecialFolderPath(int csidl) { return ui::TheWorld().SpecialFolderPath(csidl); }
 
 // A failed lookup leaves the lone backslash: the root of the current drive.
-std::wstring AppDataFolder() { return SpecialFolderPath(CSIDL_APPDATA) + L"\\"; }
+std::wstring ProgramFolders::AppData() const { return shell_.SpecialFolderPath(CSIDL_APPDATA) + L"\\"; }
 
-std::wstring StartupFolder() { return SpecialFolderPath(CSIDL_STARTUP) + L"\\"; }
+std::wstring ProgramFolders::Startup() const { return shell_.SpecialFolderPath(CSIDL_STARTUP) + L"\\"; }
 
-std::wstring ExecutableFolder()
+std::wstring ProgramFolders::Executable() const
 {
-    const std::wstring path = ui::TheWorld().ExecutablePath();
+    const std::wstring path = shell_.ExecutablePath();
     return path.substr(0, path.find_last_of(L"\\:") + 1);
 }
 
-std::wstring ProgramFolder()
+std::wstring ProgramFolders::ExeBaseName() const { return morvane::ExeBaseName(shell_.ExecutablePath()); }
+
+std::wstring ProgramFolders::Program() const
 {
-    const std::wstring folder = AppDataFolder() + morvane::ExeBaseName(ui::TheWorld().ExecutablePath());
-    if (!ui::IsDirectory(folder) && !::CreateDirectoryW((folder + L"\\").c_str(), nullptr)) {
-        const DWORD code = ::GetLastError();
-        throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" +
-                                ui::SystemErrorText(code));
+    const std::wstring folder = AppData() + ExeBaseName();
+    if (!ui::IsDirectory(folder)) {
+        if (const DWORD code = shell_.CreateFolder(folder + L"\\"))
+            throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" + ui::SystemErrorText(code));
     }
     return folder + L"\\";
 }

@@ -5,11 +5,22 @@
 
 #include <string>
 
-std::wstring SpecialFolderPath(int csidl);
-std::wstring AppDataFolder();
-std::wstring StartupFolder();
-// The running executable's folder, with its backslash.
-std::wstring ExecutableFolder();
-// The folder named after the executable under AppDataFolder(), created (one
-// level) when missing; an AppError carries the system's code when that fails.
-std::wstring ProgramFolder();
+#include "win32/platform.h"
+
+class ProgramFolders {
+public:
+    explicit ProgramFolders(ui::Shell& shell) : shell_(shell) {}
+
+    std::wstring AppData() const;
+    std::wstring Startup() const;
+    // The running executable's folder.
+    std::wstring Executable() const;
+    // The executable's name without folder and extension.
+    std::wstring ExeBaseName() const;
+    // The folder named after the executable under AppData(), created (one
+    // level) when missing; an AppError carries the system's code when that fails.
+    std::wstring Program() const;
+
+private:
+    ui::Shell& shell_;
+};

@@ -2,7 +2,7 @@
 
 #include "common/app_error.h"
 #include "win32/form.h"
-#include "win32/world.h"
+#include "win32/platform.h"
 
 namespace ui {
 
@@ -12,34 +12,41 @@ Application& App()
     return app;
 }
 
-void Guarded(const std::function<void()>& action)
+void ReportErrors(Dialogs& dialogs, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const morvane::AppError& error) {
-        App().ShowError(error.Message());
+        ShowErrorBox(dialogs, error.Message());
     } catch (const std::exception& error) {
         const std::string what = error.what();
-        App().ShowError(std::wstring(what.begin(), what.end()));
+        ShowErrorBox(dialogs, std::wstring(what.begin(), what.end()));
     }
+}
+
+void ShowErrorBox(Dialogs& dialogs, const std::wstring& text)
+{
+    dialogs.ShowMessageBox(App().ModalOwner(), morvane::WithFullStop(text), App().Title(), MB_OK | MB_ICONERROR);
+}
+
+void ShowMessageBox(Dialogs& dialogs, const std::wstring& text)
+{
+    dialogs.ShowMessageBox(App().ModalOwner(), text, App().Title(), MB_OK);
 }
 
 HWND Application::ModalOwner() const
 {
+    // A command picked from the tray menu leaves the tray's hidden window active;
+    // a box owned by it would leave a showing main window usable underneath.
     const HWND active = ::GetActiveWindow();
+    for (const Form* form : forms_)
+        if (form->Handle() == active && form->IsShowing())
+            return active;
+    if (mainForm_ && mainForm_->IsShowing())
+        return mainForm_->Handle();
     if (active)
         return active;
     return mainForm_ ? mainForm_->Handle() : nullptr;
-}
-
-void Application::ShowMessage(const std::wstring& text)
-{
-    TheWorld().ShowMessageBox(ModalOwner(), text, title_, MB_OK);
-}
-
-void Application::ShowError(const std::wstring& text)
-{
-    TheWorld().ShowMessageBox(ModalOwner(), morvane::WithFullStop(text), title_, MB_OK | MB_ICONERROR);
 }
 
 bool Application::HandleMessage(MSG& msg)
@@ -69,8 +76,9 @@ void Application::Terminate() { ::PostQuitMessage(0); }
 
 int Application::Run(int showCommand)
 {
+    if (mainForm_)
+        mainForm_->CenterOnDesktop();  // also for a first showing from the tray
     if (mainForm_ && !startMinimized_) {
-        mainForm_->CenterOnDesktop();
         ::ShowWindow(mainForm_->Handle(), showCommand);
         ::UpdateWindow(mainForm_->Handle());
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: its title, its main window, the message loop, plain
-// message boxes and the top-level error handler.
+// The application object: its title, its main window, the message loop, the
+// owner of modal boxes and the top-level error handler.
 
 #include <windows.h>
 
@@ -10,6 +10,7 @@
 
 namespace ui {
 
+class Dialogs;
 class Form;
 
 class Application {
@@ -33,11 +34,8 @@ public:
     void ProcessMessages();
     void Terminate();
 
-    // A plain message: one OK button, no icon, the title as caption.
-    void ShowMessage(const std::wstring& text);
-    // The error box of the top-level handler.
-    void ShowError(const std::wstring& text);
-    // The window that should own a modal box now.
+    // The window that should own a modal box now: the active window of the
+    // program, else the main window while it shows, else whatever is active.
     HWND ModalOwner() const;
 
     // The program's open windows, in creation order.
@@ -58,8 +56,12 @@ private:
 
 Application& App();
 
-// Runs a piece of an event handler; an error that leaves it is shown by the
-// top-level error handler and the program goes on.
-void Guarded(const std::function<void()>& action);
+// Runs a piece of an event handler; an error that leaves it is shown in the
+// top-level error box and the program goes on.
+void ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
+// The top-level error box: the error icon, one OK button, the title as caption.
+void ShowErrorBox(Dialogs& dialogs, const std::wstring& text);
+// A plain message: one OK button, no icon, the title as caption.
+void ShowMessageBox(Dialogs& dialogs, const std::wstring& text);
 
 }  // namespace ui

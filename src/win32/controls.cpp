@@ -19,7 +19,7 @@ LRESULT CALLBACK FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, 
     if (msg == WM_SETFOCUS) {
         const LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
         auto* control = reinterpret_cast<Control*>(ref);
-        Guarded([&] { control->Owner()->ControlFocused(control); });
+        control->Owner()->Guarded([&] { control->Owner()->ControlFocused(control); });
         return result;
     }
     if (msg == WM_NCDESTROY)
@@ -41,7 +41,8 @@ void RegisterControlClass(const wchar_t* name, WNDPROC procedure)
     ::RegisterClassExW(&wc);
 }
 
-// Paints one edge of a control's rectangle: a panel's frame, a bevel's rule.
+// Paints one edge of a control's rectangle (a panel's frame, a bevel's rule) and,
+// when it has one, its window text centred in it, as a panel shows its caption.
 LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides)
 {
     PAINTSTRUCT ps;
@@ -49,6 +50,18 @@ LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides)
     RECT rc;
     ::GetClientRect(hwnd, &rc);
     ::DrawEdge(dc, &rc, edge, sides);
+    if (const int length = ::GetWindowTextLengthW(hwnd); length > 0) {
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+        const HGDIOBJ previous = font ? ::SelectObject(dc, font) : nullptr;
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (previous)
+            ::SelectObject(dc, previous);
+    }
     ::EndPaint(hwnd, &ps);
     return 0;
 }
@@ -134,6 +147,7 @@ void Control::SetFont(HFONT font) { ::SendMessageW(hwnd_, WM_SETFONT, reinterpre
 
 namespace {
 constexpr wchar_t kPanelClass[] = L"MorvanePanel";
+constexpr wchar_t kPanelFontProperty[] = L"MorvanePanelFont";
 }
 
 Panel::Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
@@ -147,6 +161,7 @@ Panel::Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
 void Panel::SetCaption(std::wstring caption)
 {
     caption_ = std::move(caption);
+    SetWindowTextTo(caption_);  // the painter draws the window text
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -163,6 +178,17 @@ LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return ::SendMessageW(::GetParent(hwnd), msg, wp, lp);
     case WM_PAINT:
         return PaintEdge(hwnd, BDR_RAISEDINNER, BF_RECT);
+    case WM_SETFONT:
+        // Kept for the caption, which follows the window font like the labels.
+        ::SetPropW(hwnd, kPanelFontProperty, reinterpret_cast<HANDLE>(wp));
+        if (LOWORD(lp))
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(::GetPropW(hwnd, kPanelFontProperty));
+    case WM_NCDESTROY:
+        ::RemovePropW(hwnd, kPanelFontProperty);
+        return ::DefWindowProcW(hwnd, msg, wp, lp);
     default:
         return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
@@ -406,7 +432,7 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
     case WM_CHAR:
         if (self->OnKeyPress) {
             auto ch = static_cast<wchar_t>(wp);
-            Guarded([&] { self->OnKeyPress(ch); });
+            self->Owner()->Guarded([&] { self->OnKeyPress(ch); });
             if (ch == L'\0')
                 return 0;
             wp = ch;
@@ -414,7 +440,7 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
         break;
     case WM_PASTE:
         if (self->OnKeyPress) {
-            Guarded([&] { self->Paste(); });
+            self->Owner()->Guarded([&] { self->Paste(); });
             return 0;
         }
         break;
@@ -423,7 +449,7 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
         // standard edit menu.
         bool handled = false;
         if (self->OnContextPopup)
-            Guarded([&] { self->OnContextPopup(handled); });
+            self->Owner()->Guarded([&] { self->OnContextPopup(handled); });
         return 0;
     }
     case WM_NCDESTROY:

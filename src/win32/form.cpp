@@ -22,8 +22,8 @@ HFONT CreateFormFont(int height, const wchar_t* face)
 
 }  // namespace
 
-Form::Form(std::wstring name, std::wstring caption, FormStyle style)
-    : Component(nullptr, std::move(name), Kind::Form), style_(style)
+Form::Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style)
+    : Component(nullptr, std::move(name), Kind::Form), platform_(platform), style_(style)
 {
     static const ATOM atom = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
@@ -44,7 +44,7 @@ Form::Form(std::wstring name, std::wstring caption, FormStyle style)
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, FALSE, style_.exStyle);
     hwnd_.Reset(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr,
+                                  CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner, nullptr,
                                   ::GetModuleHandleW(nullptr), this));
     if (!App().MainForm())
         App().SetMainForm(this);
@@ -60,6 +60,10 @@ Form::~Form()
     if (App().MainForm() == this)
         App().SetMainForm(nullptr);
 }
+
+void Form::Guarded(const std::function<void()>& action) const { ReportErrors(platform_.dialogs, action); }
+
+void Form::ShowMessage(const std::wstring& text) const { ShowMessageBox(platform_.dialogs, text); }
 
 std::wstring Form::Caption() const
 {
@@ -274,7 +278,7 @@ LRESULT CALLBACK Form::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         return ::DefWindowProcW(hwnd, msg, wp, lp);
     LRESULT result = 0;
     bool failed = true;
-    Guarded([&] {
+    self->Guarded([&] {
         result = self->WindowProc(msg, wp, lp);
         failed = false;
     });

@@ -13,6 +13,7 @@
 #include "win32/component.h"
 #include "win32/controls.h"
 #include "win32/handles.h"
+#include "win32/platform.h"
 
 namespace ui {
 
@@ -25,12 +26,22 @@ struct FormStyle {
     int clientWidth = 0;   // 96-dpi units
     int clientHeight = 0;  // 96-dpi units
     int fontHeight = -11;  // 96-dpi units
+    // An owned window has no taskbar button and stays above its owner.
+    HWND owner = nullptr;
 };
 
 class Form : public Component {
 public:
-    Form(std::wstring name, std::wstring caption, FormStyle style);
+    Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style);
     ~Form() override;
+
+    // The system as this window reaches it.
+    const Platform& Sys() const { return platform_; }
+    // Runs a piece of an event handler; an error that leaves it is shown in the
+    // top-level error box and the program goes on.
+    void Guarded(const std::function<void()>& action) const;
+    // A plain message: one OK button, no icon, the program's title as caption.
+    void ShowMessage(const std::wstring& text) const;
 
     HWND Handle() const { return hwnd_.Get(); }
     std::wstring Caption() const;
@@ -99,6 +110,7 @@ private:
     // (not a new DPI) fits the labels to their texts.
     void ReplaceFont(UniqueFont font, bool fitLabels);
 
+    const Platform& platform_;
     FormStyle style_;
     UniqueWindow hwnd_;
     UniqueFont font_;

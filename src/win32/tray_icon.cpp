@@ -5,7 +5,7 @@
 #include "win32/application.h"
 #include "win32/form.h"
 #include "win32/menu.h"
-#include "win32/world.h"
+#include "win32/platform.h"
 
 namespace ui {
 
@@ -71,7 +71,7 @@ bool TrayIcon::Add()
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_;
     CopyTruncated(data.szTip, Hint());
-    return TheWorld().NotifyIcon(NIM_ADD, data);
+    return Owner()->Sys().shell.NotifyIcon(NIM_ADD, data);
 }
 
 void TrayIcon::SetVisible(bool visible)
@@ -83,7 +83,7 @@ void TrayIcon::SetVisible(bool visible)
         Add();
     } else {
         auto data = BaseData(0);
-        TheWorld().NotifyIcon(NIM_DELETE, data);
+        Owner()->Sys().shell.NotifyIcon(NIM_DELETE, data);
     }
 }
 
@@ -94,7 +94,7 @@ void TrayIcon::SetHint(std::wstring hint)
         return;
     auto data = BaseData(NIF_TIP);
     CopyTruncated(data.szTip, Hint());
-    TheWorld().NotifyIcon(NIM_MODIFY, data);
+    Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
 }
 
 void TrayIcon::ShowBalloonHint()
@@ -104,7 +104,17 @@ void TrayIcon::ShowBalloonHint()
     data.dwInfoFlags = balloonFlags;
     CopyTruncated(data.szInfoTitle, balloonTitle);
     CopyTruncated(data.szInfo, balloonHint);
-    TheWorld().NotifyIcon(NIM_MODIFY, data);
+    Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
+}
+
+void TrayIcon::ShowPopupMenu()
+{
+    if (!popupMenu)
+        return;
+    // The menu only closes on a click elsewhere when its owner is in front.
+    ::SetForegroundWindow(window_.Get());
+    App().ProcessMessages();
+    popupMenu->Popup(Owner()->Sys().dialogs.CursorPos(), window_.Get());
 }
 
 void TrayIcon::HandleMouse(UINT mouseMessage)
@@ -126,12 +136,7 @@ void TrayIcon::HandleMouse(UINT mouseMessage)
             OnDblClick();
         break;
     case WM_RBUTTONUP:
-        if (popupMenu) {
-            // The menu only closes on a click elsewhere when its owner is in front.
-            ::SetForegroundWindow(window_.Get());
-            App().ProcessMessages();
-            popupMenu->Popup(TheWorld().CursorPos(), window_.Get());
-        }
+        ShowPopupMenu();
         break;
     case WM_MOUSEMOVE:
         if (OnMouseMove)
@@ -147,7 +152,7 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* self = reinterpret_cast<TrayIcon*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self) {
         if (msg == kCallbackMessage) {
-            Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
+            self->Owner()->Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
             return 0;
         }
         if (msg == TaskbarCreatedMessage()) {

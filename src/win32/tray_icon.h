@@ -33,6 +33,8 @@ public:
     void ShowBalloonHint();
 
     PopupMenu* popupMenu = nullptr;
+    // Opens popupMenu at the pointer, as the right button does.
+    void ShowPopupMenu();
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     std::function<void()> OnMouseMove;

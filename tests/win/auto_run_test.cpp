@@ -72,7 +72,7 @@ TEST_F(AutoRunTest, EitherMenuSwitchesAndTheOtherFollows)
 TEST_F(AutoRunTest, TheStartUpMarksFollowTheShortcutsExistence)
 {
     WriteBytes(Link(), "");
-    form = std::make_unique<TFmain>();
+    form = std::make_unique<MainWindow>(world.Platform());
     EXPECT_TRUE(Marked(L"NAutoRun"));
     EXPECT_TRUE(Marked(L"NNAutoRun"));
     std::filesystem::remove(Link());

@@ -19,7 +19,7 @@ protected:
         return RECT{std::lround(design.left * factor), std::lround(design.top * factor),
                     std::lround(design.right * factor), std::lround(design.bottom * factor)};
     }
-    static void ExpectLayout(const TFmain& form, double factor)
+    static void ExpectLayout(const MainWindow& form, double factor)
     {
         RECT client;
         ::GetClientRect(form.Handle(), &client);
@@ -53,13 +53,13 @@ protected:
 TEST_F(DpiTest, At144DpiEveryPlaceIsOneAndAHalfTimesItsDesign)
 {
     ui::SetLayoutDpi(144);
-    TFmain form;
+    MainWindow form(world.Platform());
     ExpectLayout(form, 1.5);
 }
 
 TEST_F(DpiTest, MovingToAMonitorOfAnotherDpiLaysTheWindowOutAgain)
 {
-    TFmain form;
+    MainWindow form(world.Platform());
     for (int dpi : {192, 144, 96}) {
         SCOPED_TRACE(dpi);
         RECT suggested{0, 0, 800, 900};

@@ -50,7 +50,7 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
-        ExecutePowerOperation(c.operation, Window());
+        ExecutePowerOperation(world, c.operation, Window());
         EXPECT_EQ(world.calls, c.calls);
     }
 }
@@ -61,14 +61,14 @@ TEST(ExecutorTest, PrivilegeFailures)
         SCOPED_TRACE("token cannot be opened: no request, no second adjustment");
         FakeWorld world;
         world.openTokenFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
         EXPECT_EQ(world.calls, Calls{L"OpenProcessToken 0x28"});
     }
     {
         SCOPED_TRACE("privilege name unknown: the token is closed, nothing else");
         FakeWorld world;
         world.lookupFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
         EXPECT_EQ(world.calls,
                   (Calls{L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"CloseHandle"}));
     }
@@ -76,19 +76,19 @@ TEST(ExecutorTest, PrivilegeFailures)
         SCOPED_TRACE("adjustment refused");
         FakeWorld world;
         world.adjustFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(0x06));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x06));
         EXPECT_EQ(world.calls, kEnable);
     }
     {
         SCOPED_TRACE("account without the privilege: Windows refuses, the privilege goes off again");
         FakeWorld world;
         world.exitWindowsAccepted = false;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
         EXPECT_EQ(world.calls, Around(L"ExitWindowsEx 0xd 0"));
     }
     {
         FakeWorld world;
-        EXPECT_TRUE(ExitWindowsWithPrivilege(0x0D));
+        EXPECT_TRUE(ExitWindowsWithPrivilege(world, 0x0D));
     }
 }
 
@@ -98,7 +98,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     world.exitWindowsAccepted = false;
     world.lastError = ERROR_ACCESS_DENIED;
     try {
-        ExecutePowerOperation(PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         const std::wstring& text = error.Message();
@@ -111,7 +111,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
 
     world.lastError = 0;
     try {
-        ExecutePowerOperation(PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         EXPECT_EQ(morvane::WithFullStop(error.Message()), L"A call to an OS function failed.");
@@ -123,7 +123,7 @@ TEST(ExecutorTest, FailuresOfTheOtherOperationsAreSilent)
     FakeWorld world;
     world.exitWindowsAccepted = false;
     world.openTokenFails = true;
-    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Shutdown, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Restart, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(PowerOperation::Hibernation, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Shutdown, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Restart, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Hibernation, Window()));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A World for window tests: it records what the program asks of the system,
-// answers message boxes from a script and keeps a clock that only moves when told.
+// The system as window tests see it: it records what the program asks of the
+// system, answers message boxes from a script and keeps a clock that only moves
+// when told. Windows are handed its Platform when they are made.
 
 #include <windows.h>
 
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/world.h"
+#include "win32/platform.h"
 
 struct RecordedBox {
     HWND owner;
@@ -32,7 +33,7 @@ struct RecordedNotify {
     std::wstring info;
 };
 
-class FakeWorld : public ui::World {
+class FakeWorld : public morvane::Clock, public ui::Dialogs, public ui::Shell, public ui::Power {
 public:
     // Each world has a folder of its own in which the program's folders live.
     FakeWorld()
@@ -48,14 +49,14 @@ public:
         folders[CSIDL_APPDATA] = root + L"\\AppData";
         folders[CSIDL_STARTUP] = root + L"\\Startup";
         executablePath = root + L"\\Program\\morvane.exe";
-        ui::SetWorld(this);
     }
     ~FakeWorld() override
     {
-        ui::SetWorld(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
+
+    const ui::Platform& Platform() const { return platform_; }
 
     std::wstring root;
     std::map<int, std::wstring> folders;  // a missing entry is a failed lookup
@@ -66,6 +67,20 @@ public:
         return it == folders.end() ? L"" : it->second;
     }
     std::wstring ExecutablePath() override { return executablePath; }
+    // The file system is real: each world has a folder of its own.
+    DWORD CreateFolder(const std::wstring& path) override
+    {
+        return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ::GetLastError();
+    }
+    std::vector<std::wstring> deletedFiles;
+    bool DeleteFile(const std::wstring& path) override
+    {
+        deletedFiles.push_back(path);
+        return ::DeleteFileW(path.c_str()) != FALSE;
+    }
+    // The user's language; "0409" (US English) unless a test says otherwise.
+    std::wstring languageCode = L"0409";
+    std::wstring UserLocaleInfo(LCTYPE type) override { return type == LOCALE_ILANGUAGE ? languageCode : L""; }
 
     struct RecordedLaunch {
         HWND owner;
@@ -80,7 +95,7 @@ public:
     }
 
     morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
-    morvane::DateTime Now() override { return now; }
+    morvane::DateTime Now() const override { return now; }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
 
     std::vector<RecordedBox> boxes;
@@ -188,4 +203,7 @@ public:
         swprintf(text, 16, L"0x%lx", value);
         return text;
     }
+
+private:
+    const ui::Platform platform_{*this, *this, *this, *this};
 };

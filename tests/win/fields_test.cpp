@@ -199,9 +199,9 @@ TEST_F(FieldsTest, TypingTheHourOfAnArmedTimingTaskMovesItsTarget)
 {
     ArmTiming(L"8", L"30");
     Retype(L"CBHour", L"2");
-    EXPECT_EQ(morvane::SecondKey(form->TargetTime), L"2026-12-15-2-30-0");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-2-30-0");
     Type(L"CBHour", L"3");
-    EXPECT_EQ(morvane::SecondKey(form->TargetTime), L"2026-12-15-23-30-0");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
     EXPECT_EQ(world.Balloons().size(), 1u);  // the Start only
 
     // An unreadable hour shows its error at each change and keeps the target.
@@ -211,12 +211,12 @@ TEST_F(FieldsTest, TypingTheHourOfAnArmedTimingTaskMovesItsTarget)
               L"'" + Get<ui::DatePicker>(L"DateTimePicker1").DateText() + L" 234:30' is not a valid date and time.");
     Type(L"CBHour", L"5");
     EXPECT_EQ(world.boxes.size(), 2u);
-    EXPECT_EQ(morvane::SecondKey(form->TargetTime), L"2026-12-15-23-30-0");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
 
     // An emptied minute changes nothing.
     Retype(L"CBMinute", L"\b");
     EXPECT_EQ(Text(L"CBMinute"), L"");
-    EXPECT_EQ(morvane::SecondKey(form->TargetTime), L"2026-12-15-23-30-0");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
 }
 
 TEST_F(FieldsTest, ANewUnitOrCountRestartsAnArmedCountdownFromNow)
@@ -228,9 +228,9 @@ TEST_F(FieldsTest, ANewUnitOrCountRestartsAnArmedCountdownFromNow)
     Click(L"BStart");
     world.AdvanceSeconds(60);
     PickEntry(L"CBUnit", 1);
-    EXPECT_NEAR((form->TargetTime - world.now) * 24, 5.0, 1e-6);
+    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24, 5.0, 1e-6);
     Retype(L"CBCount", L"2");
-    EXPECT_NEAR((form->TargetTime - world.now) * 24, 2.0, 1e-6);
+    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24, 2.0, 1e-6);
     EXPECT_TRUE(TimerOn());
     EXPECT_EQ(world.Balloons().size(), 1u);
 }
@@ -240,7 +240,7 @@ TEST_F(FieldsTest, WithNoTaskArmedEditsOnlyChangeTheFields)
     Retype(L"CBHour", L"5");
     PickEntry(L"CBUnit", 2);
     Retype(L"CBCount", L"9");
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_FALSE(TimerOn());
     EXPECT_TRUE(world.notifications.size() <= 1u);  // at most the icon's own
 }

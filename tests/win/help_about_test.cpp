@@ -27,13 +27,13 @@ TEST_F(MainWindowTest, HelpShowsTheHowToWithoutAnOwner)
 
 TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
 {
-    TFAbout about;
+    AboutWindow about(world.Platform(), form->Handle());
     Pick(L"NHomePage");
     Pick(L"NNHomepage");
-    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Lurl->Handle()), STN_CLICKED),
-                   reinterpret_cast<LPARAM>(about.Lurl->Handle()));
-    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Lemail->Handle()), STN_CLICKED),
-                   reinterpret_cast<LPARAM>(about.Lemail->Handle()));
+    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lurl").Handle()), STN_CLICKED),
+                   reinterpret_cast<LPARAM>(about.Get<ui::Label>(L"Lurl").Handle()));
+    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lemail").Handle()), STN_CLICKED),
+                   reinterpret_cast<LPARAM>(about.Get<ui::Label>(L"Lemail").Handle()));
     ASSERT_EQ(world.launches.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(world.launches[i].owner, nullptr);
@@ -47,9 +47,11 @@ TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
 
 TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
 {
-    TFAbout about;
+    AboutWindow about(world.Platform(), form->Handle());
     EXPECT_EQ(about.Caption(), L"About Lindqvar");
     EXPECT_FALSE(about.IsShowing());
+    // Owned by the main window: no taskbar button of its own.
+    EXPECT_EQ(::GetWindow(about.Handle(), GW_OWNER), form->Handle());
     RECT client;
     ::GetClientRect(about.Handle(), &client);
     EXPECT_EQ(client.right, 279);
@@ -64,43 +66,44 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
         ::MapWindowPoints(HWND_DESKTOP, about.Handle(), reinterpret_cast<POINT*>(&rc), 2);
         return rc;
     };
-    for (const auto& [control, rect] : {Placed{about.Image1, {24, 18, 57, 50}}, Placed{about.LName, {63, 25, 219, 41}},
-                                        Placed{about.Bevel1, {0, 177, 279, 188}},
-                                        Placed{about.BtnClose, {199, 190, 274, 215}}}) {
+    for (const auto& [control, rect] : {Placed{&about.Get<ui::Image>(L"Image1"), {24, 18, 57, 50}}, Placed{&about.Get<ui::Label>(L"LName"), {63, 25, 219, 41}},
+                                        Placed{&about.Get<ui::Bevel>(L"Bevel1"), {0, 177, 279, 188}},
+                                        Placed{&about.Get<ui::Button>(L"BtnClose"), {199, 190, 274, 215}}}) {
         const RECT rc = placeOf(control);
         EXPECT_TRUE(::EqualRect(&rc, &rect)) << std::string(control->Name().begin(), control->Name().end());
     }
     // The links start at their places and are as wide as the build's addresses.
-    for (const auto& [link, left, top] : {std::tuple{about.Lurl, 26, 88}, std::tuple{about.Lemail, 26, 114}}) {
+    for (const auto& [link, left, top] : {std::tuple{&about.Get<ui::Label>(L"Lurl"), 26, 88}, std::tuple{&about.Get<ui::Label>(L"Lemail"), 26, 114}}) {
         const RECT rc = placeOf(link);
         EXPECT_EQ(rc.left, left);
         EXPECT_EQ(rc.top, top);
         EXPECT_GT(rc.right - rc.left, 100);
         EXPECT_LT(rc.right, 279);
     }
-    EXPECT_EQ(about.LName->Caption(), L"Morvane 3.0");
-    EXPECT_EQ(about.Lurl->Caption(), MORVANE_HOMEPAGE_ADDRESS);
-    EXPECT_EQ(about.Lemail->Caption(), MORVANE_SUPPORT_ADDRESS);
-    EXPECT_EQ(about.BtnClose->Caption(), L"Close");
-    EXPECT_EQ(about.Lurl->textColor, RGB(0, 0, 255));
-    EXPECT_TRUE(about.Lemail->handCursor);
+    EXPECT_EQ(about.Get<ui::Label>(L"LName").Caption(), L"Morvane 3.0");
+    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").Caption(), MORVANE_HOMEPAGE_ADDRESS);
+    EXPECT_EQ(about.Get<ui::Label>(L"Lemail").Caption(), MORVANE_SUPPORT_ADDRESS);
+    EXPECT_EQ(about.Get<ui::Button>(L"BtnClose").Caption(), L"Close");
+    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").textColor, RGB(0, 0, 255));
+    EXPECT_TRUE(about.Get<ui::Label>(L"Lemail").handCursor);
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)
 {
-    TFAbout about;
+    AboutWindow about(world.Platform(), form->Handle());
     ::ShowWindow(form->Handle(), SW_SHOW);
     const UINT aboutCommand = Get<ui::MenuItem>(L"NAbout").CommandId();
     const UINT trayCommand = Get<ui::MenuItem>(L"NNAbout").CommandId();
     // Queued for the About window's own loop: a second request while it shows,
     // a look at the main window, then the Close button.
     bool mainDisabledMeanwhile = false;
-    about.BtnClose->OnClick = [&] {
+    auto& close = about.Get<ui::Button>(L"BtnClose");
+    close.OnClick = [&, closeWindow = close.OnClick] {
         mainDisabledMeanwhile = !::IsWindowEnabled(form->Handle());
-        about.BtnCloseClick();
+        closeWindow();
     };
     ::PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(trayCommand, 0), 0);
-    ::PostMessageW(about.BtnClose->Handle(), BM_CLICK, 0, 0);
+    ::PostMessageW(about.Get<ui::Button>(L"BtnClose").Handle(), BM_CLICK, 0, 0);
     ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(aboutCommand, 0), 0);
     EXPECT_FALSE(about.IsShowing());
     EXPECT_TRUE(mainDisabledMeanwhile);

@@ -6,6 +6,7 @@
 #include "about/about_window.h"
 #include "file_helpers.h"
 #include "i18n/language_files.h"
+#include "settings/program_folders.h"
 #include "window_fixture.h"
 
 namespace {
@@ -19,6 +20,11 @@ protected:
         return world.root + L"\\Program\\Language\\" + name + L".ini";
     }
     std::wstring Caption(std::wstring_view name) const { return form->Find(name)->GetProperty(L"Caption").value(); }
+    // The language's name when any of its files was found, empty otherwise.
+    std::wstring Apply(const std::wstring& name)
+    {
+        return ApplyLanguage(ProgramFolders(world).Executable(), name, ui::App().Forms()) ? name : L"";
+    }
     int FontPoints() const
     {
         LOGFONTW lf{};
@@ -33,8 +39,7 @@ TEST_F(LanguageTest, BothPlacesApplyAndTheFolderHasTheLastWord)
 {
     WriteBytes(Beside(L"German"), "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.BStop.Caption=Halt\r\n");
     WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.BStop.Caption=Anhalten\r\nfmain.lhour.CAPTION=Std.\r\n");
-    std::wstring reported;
-    ApplyLanguage(L"German", reported);
+    const std::wstring reported = Apply(L"German");
     EXPECT_EQ(reported, L"German");
     EXPECT_EQ(Caption(L"BStart"), L"Los");
     EXPECT_EQ(Caption(L"BStop"), L"Anhalten");
@@ -49,8 +54,7 @@ TEST_F(LanguageTest, EveryKindTakesItsOwnPropertiesAndEmptyValuesChangeNothing)
                "Fmain.CBHour.Text=12\r\nFmain.CBHour.Caption=no\r\nFmain.TntStatusBar1.SimpleText=Pret\r\n"
                "Fmain.TrayIcon1.Hint=Minuterie\r\nFmain.TimerTime.Hint=no\r\nFmain.BStop.Caption=\r\n"
                "Fmain.Nothing.Caption=no\r\n");
-    std::wstring reported;
-    ApplyLanguage(L"French", reported);
+    const std::wstring reported = Apply(L"French");
     EXPECT_EQ(form->Caption(), L"Minuterie");
     EXPECT_EQ(Caption(L"NExit"), L"Quitter");
     EXPECT_EQ(form->Find(L"NExit")->Hint(), L"Fin");
@@ -65,16 +69,14 @@ TEST_F(LanguageTest, AUnicodeFileCarriesAnyScript)
     WriteUtf16(InFolder(L"Japanese"),
                L"[Language]\r\nFmain.BStart.Caption=\u958B\u59CB\r\nFmain.NNJapanese.Caption="
                L"\u65E5\u672C\u8A9E(Japanese)\r\n");
-    std::wstring reported;
-    ApplyLanguage(L"Japanese", reported);
+    const std::wstring reported = Apply(L"Japanese");
     EXPECT_EQ(Caption(L"BStart"), L"\u958B\u59CB");
 }
 
 TEST_F(LanguageTest, AFileWithoutKeysStillSetsTheFont)
 {
     WriteBytes(Beside(L"Italian"), "");
-    std::wstring reported;
-    ApplyLanguage(L"Italian", reported);
+    const std::wstring reported = Apply(L"Italian");
     EXPECT_EQ(reported, L"Italian");
     EXPECT_EQ(FontPoints(), 9);
     // Fields with a font of their own keep it.
@@ -92,8 +94,7 @@ TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
     WriteBytes(world.root + L"\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
     WriteBytes(world.root + L"\\Program\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
     for (const wchar_t* name : {L"Spanish", L"Korean", L"..\\x", L"../x", L"Language\\..\\x", L"C:x"}) {
-        std::wstring reported;
-        ApplyLanguage(name, reported);
+        const std::wstring reported = Apply(name);
         EXPECT_EQ(reported, L"");
     }
     EXPECT_EQ(Caption(L"BStart"), L"Start");
@@ -102,10 +103,9 @@ TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
 
 TEST_F(LanguageTest, EveryOpenWindowIsTranslated)
 {
-    TFAbout about;
+    AboutWindow about(world.Platform(), form->Handle());
     WriteBytes(InFolder(L"German"), "[Language]\r\nFAbout.Caption=Info\r\nFmain.BStart.Caption=Los\r\n");
-    std::wstring reported;
-    ApplyLanguage(L"German", reported);
+    const std::wstring reported = Apply(L"German");
     EXPECT_EQ(about.Caption(), L"Info");
     EXPECT_EQ(Caption(L"BStart"), L"Los");
 }
@@ -114,14 +114,14 @@ TEST_F(LanguageTest, TheLanguageMenuTakesTheNameFromTheItemsCaption)
 {
     WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.NNFrench.Caption=Franz\xC3\xB6sisch\r\n");
     Pick(L"NNSpanish");  // no file: nothing changes
-    EXPECT_EQ(form->CurrentLanguage, L"");
+    EXPECT_EQ(form->CurrentLanguage(), L"");
     Pick(L"NDeutsch");
-    EXPECT_EQ(form->CurrentLanguage, L"German");
+    EXPECT_EQ(form->CurrentLanguage(), L"German");
     EXPECT_EQ(Caption(L"BStart"), L"Los");
 
     // A caption translated without its parentheses names no language.
     Pick(L"NNFrench");
-    EXPECT_EQ(form->CurrentLanguage, L"German");
+    EXPECT_EQ(form->CurrentLanguage(), L"German");
 
     for (const wchar_t* item : {L"NEnglish", L"NDeutsch", L"NNEnglish", L"NNGerman", L"NNFrench"})
         EXPECT_EQ(Marked(item), std::wstring(item) == L"NNEnglish");

@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, FirstFocusGoesToTheSelectedOperationOrElseTheHourField)
     EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsFocused());
     form.reset();
 
-    form = std::make_unique<TFmain>();
+    form = std::make_unique<MainWindow>(world.Platform());
     Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
     ::ShowWindow(form->Handle(), SW_SHOW);
     ::SetForegroundWindow(form->Handle());

@@ -94,8 +94,8 @@ TEST_F(ModeTest, HiddenInTheTrayTheFocusStaysPut)
 TEST_F(ModeTest, ChangingTheModeLeavesAnArmedTaskAlone)
 {
     Click(L"BStart");
-    const auto target = form->TargetTime;
+    const auto target = form->Schedule().Target();
     Pick(L"NNtimecount");
-    EXPECT_EQ(form->TargetTime, target);
+    EXPECT_EQ(form->Schedule().Target(), target);
     EXPECT_TRUE(TimerOn());
 }

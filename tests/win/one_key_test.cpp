@@ -72,12 +72,12 @@ TEST_F(MainWindowTest, OneKeyLeavesTheSelectionModeAndArmedTaskAlone)
 {
     Pick(L"NNreboot");
     Click(L"BStart");
-    const auto target = form->TargetTime;
+    const auto target = form->Schedule().Target();
     world.answers = {IDYES};
     Pick(L"NShutdownKey");
     EXPECT_TRUE(Contains(world.calls, L"ExitWindowsEx 0xd 0"));
     EXPECT_TRUE(Selected(L"RReboot"));
     EXPECT_TRUE(Selected(L"Rtiming"));
-    EXPECT_EQ(form->TargetTime, target);
+    EXPECT_EQ(form->Schedule().Target(), target);
     EXPECT_TRUE(TimerOn());
 }

@@ -78,9 +78,9 @@ TEST_F(OperationTypeTest, ClickingTheCheckedRadioButtonChangesNothing)
 TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
 {
     Click(L"BStart");
-    const auto target = form->TargetTime;
+    const auto target = form->Schedule().Target();
     Pick(L"NNCloseMonitor");
-    EXPECT_EQ(form->TargetTime, target);
+    EXPECT_EQ(form->Schedule().Target(), target);
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(world.calls.empty());
 }

@@ -36,19 +36,20 @@ protected:
 
 TEST_F(SettingsTest, ProgramFolderIsNamedAfterTheExecutableAndMadeOnce)
 {
+    const ProgramFolders folders(world);
     const std::wstring expected = world.root + L"\\AppData\\morvane\\";
-    EXPECT_EQ(ProgramFolder(), expected);
+    EXPECT_EQ(folders.Program(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(expected));
-    EXPECT_EQ(ProgramFolder(), expected);  // found the second time
+    EXPECT_EQ(folders.Program(), expected);  // found the second time
 
     world.executablePath = L"D:\\Apps\\Timer2.exe";
-    EXPECT_EQ(ProgramFolder(), world.root + L"\\AppData\\Timer2\\");
-    EXPECT_EQ(StartupFolder(), world.root + L"\\Startup\\");
-    EXPECT_EQ(ExecutableFolder(), L"D:\\Apps\\");
+    EXPECT_EQ(folders.Program(), world.root + L"\\AppData\\Timer2\\");
+    EXPECT_EQ(folders.Startup(), world.root + L"\\Startup\\");
+    EXPECT_EQ(folders.Executable(), L"D:\\Apps\\");
 
     world.folders.clear();  // failed lookups: the root of the current drive
-    EXPECT_EQ(AppDataFolder(), L"\\");
-    EXPECT_EQ(StartupFolder(), L"\\");
+    EXPECT_EQ(folders.AppData(), L"\\");
+    EXPECT_EQ(folders.Startup(), L"\\");
 }
 
 TEST_F(SettingsTest, AFileInThePlaceOfTheFolderStopsLoadAndSave)
@@ -131,7 +132,7 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        form = std::make_unique<TFmain>();
+        form = std::make_unique<MainWindow>(world.Platform());
         Store(std::string("[set]\r\n") + c.lines);
         form->LoadSettings();
         c.check(*this);
@@ -161,11 +162,11 @@ TEST_F(SettingsTest, APickedLanguageIsSavedOnlyWhenOneWasPicked)
 {
     Store("[set]\r\nLanguage=German\r\n");
     form->LoadSettings();
-    EXPECT_EQ(form->CurrentLanguage, L"");
+    EXPECT_EQ(form->CurrentLanguage(), L"");
     form->SaveSettings();
     EXPECT_NE(ReadBytes(SettingsPath()).find("Language=German\r\n"), std::string::npos);
 
-    form->CurrentLanguage = L"French";
+    form->SetCurrentLanguage(L"French");
     form->SaveSettings();
     EXPECT_NE(ReadBytes(SettingsPath()).find("Language=French\r\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(SettingsPath()).find("German"), std::string::npos);
@@ -196,7 +197,7 @@ TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndSurviveTheLoad)
     };
     for (const auto& bytes : cases) {
         SCOPED_TRACE(bytes.size());
-        form = std::make_unique<TFmain>();
+        form = std::make_unique<MainWindow>(world.Platform());
         Store(bytes);
         form->LoadSettings();
         EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"0");

@@ -60,7 +60,7 @@ bool IsTranslatable(const ui::Component& component)
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 {
-    TFAbout about;
+    AboutWindow about(world.Platform(), form->Handle());
     const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}};
     // The About window's name and addresses are not texts to translate.
     const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail"};

@@ -43,8 +43,8 @@ TEST_F(StartStopTest, TimingStartArmsThePickedDateAtHourAndMinute)
     SetField(L"CBMinute", L"05");
     Click(L"BStart");
 
-    EXPECT_NEAR(form->TargetTime, kDec15 + (7 * 60 + 5) / 1440.0, 1e-9);
-    EXPECT_EQ(morvane::SecondKey(form->TargetTime), L"2026-12-15-7-5-0");
+    EXPECT_NEAR(form->Schedule().Target(), kDec15 + (7 * 60 + 5) / 1440.0, 1e-9);
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-7-5-0");
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
     EXPECT_FALSE(Marked(L"NStop"));
@@ -66,7 +66,7 @@ TEST_F(StartStopTest, StopDisarmsAndAnnouncesEvenWithNoTaskArmed)
         if (armed)
             Click(L"BStart");
         Pick(L"NStop");
-        EXPECT_EQ(form->TargetTime, 0.0);
+        EXPECT_EQ(form->Schedule().Target(), 0.0);
         EXPECT_FALSE(TimerOn());
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_TRUE(Marked(L"NStop"));
@@ -83,7 +83,7 @@ TEST_F(StartStopTest, CountdownStartFromTheTrayMenuCountsFromNow)
 {
     SelectCountdown(L"90", 2);
     Pick(L"NStart");
-    EXPECT_NEAR((form->TargetTime - world.now) * 86400.0, 90.0, 1e-3);
+    EXPECT_NEAR((form->Schedule().Target() - world.now) * 86400.0, 90.0, 1e-3);
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
 
@@ -91,7 +91,7 @@ TEST_F(StartStopTest, CountdownStartFromTheTrayMenuCountsFromNow)
     world.AdvanceSeconds(30);
     SelectCountdown(L"2", 1);
     Click(L"BStart");
-    EXPECT_NEAR((form->TargetTime - world.now) * 24.0, 2.0, 1e-6);
+    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24.0, 2.0, 1e-6);
     EXPECT_EQ(world.Balloons().size(), 2u);
 }
 
@@ -99,7 +99,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
 {
     SetField(L"CBHour", L"8");
     Click(L"BStart");
-    const auto armed = form->TargetTime;
+    const auto armed = form->Schedule().Target();
     world.notifications.clear();
 
     struct Case {
@@ -126,7 +126,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
         EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK));
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_FALSE(Marked(L"NStop"));
-        EXPECT_EQ(form->TargetTime, armed);
+        EXPECT_EQ(form->Schedule().Target(), armed);
         EXPECT_TRUE(TimerOn());
         EXPECT_TRUE(world.Balloons().empty());
         SetField(L"CBHour", L"8");
@@ -163,7 +163,7 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
         EXPECT_EQ(world.boxes[0].text, c.message);
         EXPECT_EQ(world.boxes[0].caption, L"Morvane");
         EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-        EXPECT_EQ(form->TargetTime, 0.0);
+        EXPECT_EQ(form->Schedule().Target(), 0.0);
         EXPECT_FALSE(TimerOn());
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_TRUE(world.notifications.empty());
@@ -190,7 +190,7 @@ TEST_F(StartStopTest, CountdownWithoutAUnitIndexArmsWithoutATarget)
     ::SendMessageW(unit.EditHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Minute"));
     ASSERT_EQ(unit.ItemIndex(), -1);
     Click(L"BStart");
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
     EXPECT_EQ(Tip(), L"Morvane(Start)");
@@ -214,7 +214,7 @@ TEST_F(StartStopTest, TimerKeepsTickingWhileAMessageBoxIsOpen)
                 }
             }
         });
-        ui::RealWorld().ShowMessageBox(form->Handle(), L"open", L"Morvane", MB_OK);
+        ui::RealPlatform().dialogs.ShowMessageBox(form->Handle(), L"open", L"Morvane", MB_OK);
         closer.join();
         ticksAfter = timer.FireCount();
     };

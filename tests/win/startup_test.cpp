@@ -12,7 +12,7 @@ std::wstring SettingsPath(const FakeWorld& world) { return world.root + L"\\AppD
 TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
 {
     EXPECT_TRUE(std::filesystem::is_directory(world.root + L"\\AppData\\morvane"));
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_EQ(Get<ui::DatePicker>(L"DateTimePicker1").Date(), morvane::DecodeDate(world.now));
 
     SetField(L"CBHour", L"21");
@@ -28,14 +28,14 @@ TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
     EXPECT_NE(saved.find("ShowHint=0\r\n"), std::string::npos);
     EXPECT_TRUE(world.notifications.back().message == NIM_DELETE);
 
-    form = std::make_unique<TFmain>();
+    form = std::make_unique<MainWindow>(world.Platform());
     EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"21");
     EXPECT_TRUE(Selected(L"Rtimecount"));
     EXPECT_TRUE(Marked(L"NNtimecount"));
     EXPECT_TRUE(Selected(L"RLock"));
     EXPECT_FALSE(Marked(L"NNShowHint"));
     EXPECT_FALSE(TimerOn());
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
 }
 
 TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
     std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
     WriteBytes(world.root + L"\\AppData\\morvane", "");  // the folder cannot be made
     world.boxes.clear();
-    form = std::make_unique<TFmain>();
+    form = std::make_unique<MainWindow>(world.Platform());
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Selected(L"Rtiming"));

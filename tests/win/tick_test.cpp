@@ -41,7 +41,7 @@ TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
 
-    form->TargetTime = world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0;
+    form->Schedule().SetTarget(world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0);
     Tick();
     EXPECT_EQ(Status(), L"Only: 1 day - 1563 minute - 93784 second");
 }
@@ -58,7 +58,7 @@ TEST_F(TickTest, FiresInTheTargetsSecondAndNotBefore)
     world.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
     // The firing tick leaves the timer and the marks alone ...
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
@@ -103,11 +103,11 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
     world.now = At(2026, 12, 15, 22, 4, 0);
     ArmTiming(22, 5);
     Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
-    const auto target = form->TargetTime;
+    const auto target = form->Schedule().Target();
     world.now = At(2026, 12, 15, 22, 5, 0, 100);
     Tick();
     EXPECT_TRUE(Requests().empty());
-    EXPECT_EQ(form->TargetTime, target);
+    EXPECT_EQ(form->Schedule().Target(), target);
 
     // Chosen within that same second, the type still fires.
     Get<ui::RadioButton>(L"RCloseMonitor").SetIsChecked(true);
@@ -128,7 +128,7 @@ TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(world.boxes[0].text, L"A call to an OS function failed.");
     EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(form->TargetTime, 0.0);
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
     Tick();
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(world.boxes.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(TickTest, AnyTargetValueIsSafe)
     Click(L"BStart");
     for (double target : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
                           -1e300, -693594.5, 2958466.0}) {
-        form->TargetTime = target;
+        form->Schedule().SetTarget(target);
         Tick();
         EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
         EXPECT_TRUE(Requests().empty());

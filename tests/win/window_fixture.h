@@ -42,7 +42,7 @@ public:
     void SetUp() override
     {
         ui::App().SetTitle(L"Morvane");
-        form = std::make_unique<TFmain>();
+        form = std::make_unique<MainWindow>(world.Platform());
     }
     void TearDown() override { form.reset(); }
 
@@ -73,5 +73,5 @@ public:
     bool TimerOn() const { return Get<ui::Timer>(L"TimerTime").IsEnabled(); }
 
     FakeWorld world;
-    std::unique_ptr<TFmain> form;
+    std::unique_ptr<MainWindow> form;
 };

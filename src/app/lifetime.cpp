@@ -1,0 +1,146 @@
+// The main window's start-up and shut-down, its settings, and its own messages:
+// minimize and close hide it to the tray, a close request from outside ends the
+// program, and when Windows ends the session the program saves and goes at once.
+
+#include "about/about_window.h"
+#include "app/main_window.h"
+#include "i18n/language_catalogue.h"
+#include "i18n/language_files.h"
+#include "i18n/user_language.h"
+#include "settings/program_folders.h"
+#include "settings/settings_file.h"
+#include "autorun/auto_run.h"
+#include "win32/application.h"
+
+void MainWindow::StartUp()
+{
+    schedule_.Stop();
+    datePicker_->SetDate(morvane::DecodeDate(Sys().clock.Now()));
+
+    if (morvane::IsRefusedLanguageCode(GetUserLanguageCode(Sys().shell))) {
+        ShowMessage(L"Morvane do not support this platform!");
+        // The loop ends as soon as it runs, through the usual shut-down, so the
+        // settings read below are written back.
+        ui::App().Terminate();
+    }
+
+    LoadSettings();
+
+    const bool autoRunOn = AutoRun(Sys().shell).IsOn();
+    autoRun_->MainItem().SetIsChecked(autoRunOn);
+    autoRun_->TrayItem().SetIsChecked(autoRunOn);
+
+    // Exactly "-s": only the tray icon shows, and the window's first showing is
+    // a minimized one.
+    if (ui::App().FirstArgument() == L"-s")
+        StartMinimized();
+}
+
+void MainWindow::StartMinimized()
+{
+    ui::App().SetStartMinimized(true);
+    minimizedStart_ = true;
+}
+
+// Runs once, when the window goes or when Windows ends the session.
+void MainWindow::ShutDown()
+{
+    if (std::exchange(shutDown_, true))
+        return;
+    // A failed save is reported and the icon then goes with its component.
+    SaveSettings();
+    trayIcon_->SetVisible(false);
+}
+
+std::wstring MainWindow::SettingsFilePath() const { return ProgramFolders(Sys().shell).Program() + L"set.ini"; }
+
+void MainWindow::LoadSettings()
+{
+    const Settings settings = ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
+    hourBox_->SetText(settings.hour);
+    minuteBox_->SetText(settings.minute);
+    // An index outside the list selects nothing and leaves the box empty.
+    unitBox_->SetItemIndex(settings.unit >= 0 && settings.unit < unitBox_->ItemCount() ? settings.unit : -1);
+    countBox_->SetText(settings.count);
+
+    timingMode_->Show(settings.mode == morvane::ScheduleMode::Timing);
+    countdownMode_->Show(settings.mode == morvane::ScheduleMode::Countdown);
+    SelectOperation(settings.operation);
+    operationHints_->Show(settings.showHint);
+
+    // Applied, not adopted: only the Language menu sets the current language.
+    ApplyLanguage(ProgramFolders(Sys().shell).Executable(), settings.language, ui::App().Forms());
+}
+
+void MainWindow::SaveSettings()
+{
+    Settings settings;
+    settings.hour = hourBox_->Text();
+    settings.minute = minuteBox_->Text();
+    settings.count = countBox_->Text();
+    settings.unit = unitBox_->ItemIndex();
+    settings.mode = SelectedMode();
+    settings.operation = SelectedOperation();
+    settings.showHint = operationHints_->IsOn();
+    // A language read at start-up and never changed stays stored as it was.
+    settings.language = currentLanguage_;
+    WriteSettings(SettingsFilePath(), settings);
+}
+
+// No check mark changes: the items are commands, not a choice shown.
+void MainWindow::LanguagePicked(const ui::MenuItem& item)
+{
+    const std::wstring name = morvane::LanguageNameFromCaption(item.Caption());
+    if (ApplyLanguage(ProgramFolders(Sys().shell).Executable(), name, ui::App().Forms()))
+        currentLanguage_ = name;
+}
+
+// From the main menu the program starts in the tray at logon; from the tray
+// menu it starts with its window.
+void MainWindow::AutoRunPicked(bool fromTray)
+{
+    const AutoRun autoRun(Sys().shell);
+    if (autoRun_->IsOn())
+        autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
+    else
+        autoRun.SwitchOff();
+}
+
+void MainWindow::ShowAbout()
+{
+    for (ui::Form* form : ui::App().Forms()) {
+        auto* about = dynamic_cast<AboutWindow*>(form);
+        if (about && !about->IsShowing())
+            about->ShowModal();
+    }
+}
+
+LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_SYSCOMMAND:
+        // The whole value: a minimize or close hides to the tray, every other
+        // command (the monitor-power one included) goes to the default handling.
+        if (wp == SC_MINIMIZE || wp == SC_CLOSE) {
+            HideToTray();
+            return 0;
+        }
+        return Form::WindowProc(msg, wp, lp);
+    case WM_CLOSE:
+        // A close request from outside the program ends it like "Exit"; the
+        // main window never refuses to close and asks nothing.
+        ui::App().Terminate();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wp) {
+            // Windows may end the process as soon as this returns.
+            Guarded([this] { ShutDown(); });
+            Sys().power.ExitProcess(0);
+        }
+        return 0;
+    default:
+        return Form::WindowProc(msg, wp, lp);
+    }
+}

@@ -1,0 +1,61 @@
+// The operation a task carries out (six radio buttons, mirrored by both menus)
+// and the one-key commands, which carry one out at once.
+
+#include "app/main_window.h"
+#include "win32/application.h"
+
+using morvane::PowerOperation;
+
+namespace {
+
+const wchar_t* Question(PowerOperation operation)
+{
+    switch (operation) {
+    case PowerOperation::Shutdown:
+        return L"Are you sure to [Shutdown]\uFF1F";
+    case PowerOperation::Restart:
+        return L"Are you sure to [Restart]\uFF1F";
+    case PowerOperation::LogOff:
+        return L"Are you sure to [Log Off]\uFF1F";
+    case PowerOperation::Hibernation:
+        return L"Are you sure to [Hibernation]\uFF1F";
+    case PowerOperation::Lock:
+        return L"Are you sure to [Lock/Switch user]\uFF1F";
+    case PowerOperation::CloseMonitor:
+        break;
+    }
+    return L"Are you sure to [Close Monitor]\uFF1F";
+}
+
+}  // namespace
+
+// The radio buttons are the truth: the tick asks them when the task comes due.
+std::optional<PowerOperation> MainWindow::SelectedOperation() const
+{
+    for (PowerOperation operation : morvane::kAllPowerOperations)
+        if (operationRadios_[static_cast<size_t>(operation)]->IsChecked())
+            return operation;
+    return std::nullopt;
+}
+
+// As a restored setting: a group with nothing selected clears every view.
+void MainWindow::SelectOperation(std::optional<PowerOperation> selected)
+{
+    for (PowerOperation operation : morvane::kAllPowerOperations)
+        if (operation != selected)
+            operationType_[static_cast<size_t>(operation)]->Show(false);
+    if (selected)
+        operationType_[static_cast<size_t>(*selected)]->Show(true);
+}
+
+// The selection, the mode and an armed task are left alone.
+void MainWindow::OneKey(PowerOperation operation)
+{
+    if (operationHints_->IsOn()) {
+        const int answer = Sys().dialogs.ShowMessageBox(ui::App().ModalOwner(), Question(operation), L"Confirm",
+                                                        MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
+        if (answer != IDYES)
+            return;
+    }
+    Execute(operation);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The fields and choices the program remembers between runs, and set.ini in the
+// program folder that holds them: read once at start-up, written once at
+// shut-down.
+
+#include <optional>
+#include <string>
+
+#include "power/power_operation.h"
+#include "schedule/schedule_mode.h"
+
+struct Settings {
+    std::wstring hour = L"0";
+    std::wstring minute = L"0";
+    std::wstring count = L"1";
+    // The index in the unit list, as stored: anything, -1 for no entry.
+    int unit = 0;
+    morvane::ScheduleMode mode = morvane::ScheduleMode::Timing;
+    std::optional<morvane::PowerOperation> operation = morvane::PowerOperation::Shutdown;
+    bool showHint = true;
+    // Read: the stored language, or the given default. Written only when not empty.
+    std::wstring language;
+};
+
+// The settings in the file, each missing or unreadable value at its default. Of
+// the mode keys and of the operation keys the last that reads true wins; a group
+// whose keys all read false selects nothing.
+Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLanguage);
+
+// Writes every key in the file's long-standing order; other keys, sections and
+// comments of an existing file stay. Throws "Unable to write to <path>".
+void WriteSettings(const std::wstring& path, const Settings& settings);

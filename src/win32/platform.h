@@ -1,0 +1,75 @@
+#pragma once
+// The seams between the program and the system it runs on, one small interface
+// per concern. The windows are handed a Platform when they are made; the default
+// is the real system, tests hand in fakes that record calls, answer from a script
+// and move time.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "common/clock.h"
+
+namespace ui {
+
+// Modal boxes and menus, and where the pointer is.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Returns the button pressed (IDOK, IDYES, ...).
+    virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
+    // Returns the command picked, 0 for none.
+    virtual UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
+    virtual POINT CursorPos() = 0;
+};
+
+// The shell, the file system and the user's locale.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) = 0;
+    // Hands a file or address to the shell.
+    virtual void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                              const std::wstring& parameters, const std::wstring& directory, int show) = 0;
+    // The file-system path of a shell special folder without a trailing
+    // backslash, empty when the lookup fails.
+    virtual std::wstring SpecialFolderPath(int csidl) = 0;
+    // The full path of the running executable.
+    virtual std::wstring ExecutablePath() = 0;
+    // 0 on success, else the system's error code.
+    virtual DWORD CreateFolder(const std::wstring& path) = 0;
+    virtual bool DeleteFile(const std::wstring& path) = 0;
+    // One item of the user's default locale; empty when the system says nothing.
+    virtual std::wstring UserLocaleInfo(LCTYPE type) = 0;
+};
+
+// Power requests and the privilege they need. A failed call leaves its code for
+// LastError.
+class Power {
+public:
+    virtual ~Power() = default;
+    virtual HANDLE OpenProcessToken(DWORD access) = 0;  // nullptr on failure
+    virtual bool LookupPrivilege(const wchar_t* name, LUID& luid) = 0;
+    virtual bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) = 0;
+    virtual void CloseHandle(HANDLE handle) = 0;
+    virtual bool ExitWindowsEx(UINT flags, DWORD reason) = 0;
+    virtual bool LockWorkStation() = 0;
+    virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
+    virtual LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) = 0;
+    virtual DWORD LastError() = 0;
+    // Ends the program at once, when Windows ends the session.
+    virtual void ExitProcess(UINT code) = 0;
+};
+
+struct Platform {
+    morvane::Clock& clock;
+    Dialogs& dialogs;
+    Shell& shell;
+    Power& power;
+};
+
+// The real system.
+const Platform& RealPlatform();
+
+}  // namespace ui

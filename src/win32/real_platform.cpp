@@ -1,0 +1,140 @@
+// The seams' real side: each call goes straight to the system.
+
+#include "win32/platform.h"
+
+#include <powrprof.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+class RealClock : public morvane::Clock {
+public:
+    morvane::DateTime Now() const override
+    {
+        SYSTEMTIME st{};
+        ::GetLocalTime(&st);
+        const auto date = morvane::EncodeDate(st.wYear, st.wMonth, st.wDay);
+        const auto time = morvane::EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+        return morvane::ComposeDateTime(date.value_or(0.0), time.value_or(0.0));
+    }
+};
+
+class RealDialogs : public Dialogs {
+public:
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override
+    {
+        return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    }
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override
+    {
+        return static_cast<UINT>(::TrackPopupMenuEx(
+            menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner,
+            nullptr));
+    }
+    POINT CursorPos() override
+    {
+        POINT pt{};
+        ::GetCursorPos(&pt);
+        return pt;
+    }
+};
+
+class RealShell : public Shell {
+public:
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override
+    {
+        return ::Shell_NotifyIconW(message, &data) != FALSE;
+    }
+    void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                      const std::wstring& parameters, const std::wstring& directory, int show) override
+    {
+        // Null, not empty, where nothing is given: the shell reads them differently.
+        ::ShellExecuteW(owner, operation.c_str(), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
+                        directory.empty() ? nullptr : directory.c_str(), show);
+    }
+    std::wstring SpecialFolderPath(int csidl) override
+    {
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, &items)))
+            return {};
+        wchar_t path[MAX_PATH] = {};
+        const bool converted = ::SHGetPathFromIDListW(items, path) != FALSE;
+        ::CoTaskMemFree(items);
+        return converted ? path : L"";
+    }
+    std::wstring ExecutablePath() override
+    {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            if (length < path.size()) {
+                path.resize(length);
+                return path;
+            }
+            path.resize(path.size() * 2);
+        }
+    }
+    DWORD CreateFolder(const std::wstring& path) override
+    {
+        return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ::GetLastError();
+    }
+    bool DeleteFile(const std::wstring& path) override { return ::DeleteFileW(path.c_str()) != FALSE; }
+    std::wstring UserLocaleInfo(LCTYPE type) override
+    {
+        const int size = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, nullptr, 0);
+        if (size <= 0)
+            return {};
+        std::vector<wchar_t> buffer(static_cast<size_t>(size), L'\0');
+        ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer.data(), size);
+        return buffer.data();
+    }
+};
+
+class RealPower : public Power {
+public:
+    HANDLE OpenProcessToken(DWORD access) override
+    {
+        HANDLE token = nullptr;
+        return ::OpenProcessToken(::GetCurrentProcess(), access, &token) ? token : nullptr;
+    }
+    bool LookupPrivilege(const wchar_t* name, LUID& luid) override
+    {
+        return ::LookupPrivilegeValueW(nullptr, name, &luid) != FALSE;
+    }
+    bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) override
+    {
+        auto copy = state;
+        return ::AdjustTokenPrivileges(token, FALSE, &copy, 0, nullptr, nullptr) != FALSE;
+    }
+    void CloseHandle(HANDLE handle) override { ::CloseHandle(handle); }
+    bool ExitWindowsEx(UINT flags, DWORD reason) override { return ::ExitWindowsEx(flags, reason) != FALSE; }
+    bool LockWorkStation() override { return ::LockWorkStation() != FALSE; }
+    bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override
+    {
+        return ::SetSuspendState(hibernate, force, wakeupEventsDisabled) != FALSE;
+    }
+    LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
+    {
+        return ::SendMessageW(window, message, wp, lp);
+    }
+    DWORD LastError() override { return ::GetLastError(); }
+    void ExitProcess(UINT code) override { ::ExitProcess(code); }
+};
+
+}  // namespace
+
+const Platform& RealPlatform()
+{
+    static RealClock clock;
+    static RealDialogs dialogs;
+    static RealShell shell;
+    static RealPower power;
+    static const Platform platform{clock, dialogs, shell, power};
+    return platform;
+}
+
+}  // namespace ui
