@@ -1,0 +1,259 @@
+// Reading the program's arguments, its usage text, and the hand-over encoding between instances.
+#include "schedule/command_line.h"
+
+#include <algorithm>
+
+#include "common/int_text.h"
+
+namespace morvane {
+
+namespace {
+
+enum class Keyword { At, In, Cancel, Usage, Operation };
+
+struct Switch {
+    std::wstring_view name;
+    Keyword keyword;
+    PowerOperation operation = PowerOperation::Shutdown;
+};
+
+constexpr Switch kSwitches[] = {
+    {L"at", Keyword::At},
+    {L"in", Keyword::In},
+    {L"cancel", Keyword::Cancel},
+    {L"?", Keyword::Usage},
+    {L"shutdown", Keyword::Operation, PowerOperation::Shutdown},
+    {L"restart", Keyword::Operation, PowerOperation::Restart},
+    {L"logoff", Keyword::Operation, PowerOperation::LogOff},
+    {L"hibernate", Keyword::Operation, PowerOperation::Hibernation},
+    {L"lock", Keyword::Operation, PowerOperation::Lock},
+    {L"monitoroff", Keyword::Operation, PowerOperation::CloseMonitor},
+};
+
+struct Unit {
+    std::wstring_view suffix;
+    CountdownUnit unit;
+};
+
+constexpr Unit kUnits[] = {
+    {L"", CountdownUnit::Minute}, {L"s", CountdownUnit::Second}, {L"m", CountdownUnit::Minute},
+    {L"h", CountdownUnit::Hour},  {L"d", CountdownUnit::Day},    {L"w", CountdownUnit::Week},
+    {L"mo", CountdownUnit::Month}, {L"y", CountdownUnit::Year},
+};
+
+// ASCII only: the locale's case rules (a Turkish dotless i) must not change a switch.
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    return std::ranges::equal(a, b, [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
+}
+
+bool LooksLikeSwitch(std::wstring_view argument)
+{
+    return !argument.empty() && (argument[0] == L'/' || argument[0] == L'-');
+}
+
+const Switch* FindSwitch(std::wstring_view argument)
+{
+    if (!LooksLikeSwitch(argument))
+        return nullptr;
+    for (const Switch& s : kSwitches) {
+        if (SameIgnoringCase(argument.substr(1), s.name))
+            return &s;
+    }
+    return nullptr;
+}
+
+bool HasKeyword(const std::vector<std::wstring>& arguments, Keyword keyword)
+{
+    return std::ranges::any_of(arguments, [&](const std::wstring& a) {
+        const Switch* s = FindSwitch(a);
+        return s && s->keyword == keyword;
+    });
+}
+
+bool AllDigits(std::wstring_view text)
+{
+    return std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// An empty text on success.
+std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownRequest>& in)
+{
+    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
+    const std::wstring_view suffix = std::wstring_view(value).substr(unitStart);
+    const auto unit = std::ranges::find_if(kUnits, [&](const Unit& u) { return SameIgnoringCase(suffix, u.suffix); });
+    const bool lettersOnly =
+        std::ranges::all_of(suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
+
+    // "1.5h" and "-5" read better as a bad number than as a bad unit.
+    if (unitStart == 0 || (unit == std::end(kUnits) && !lettersOnly))
+        return L"'" + value + L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years";
+    if (unit == std::end(kUnits))
+        return L"'" + value + L"' has an unknown unit: use s, m, h, d, w, mo or y";
+    const auto count = ParseDigits(std::wstring_view(value).substr(0, unitStart));
+    if (!count)
+        return L"'" + value + L"' is too large: the count may be at most 2147483647";
+    in = CountdownRequest{std::to_wstring(*count), unit->unit};
+    return {};
+}
+
+std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& at)
+{
+    const std::size_t colon = value.find(L':');
+    const std::wstring_view hour = std::wstring_view(value).substr(0, colon);
+    const std::wstring_view minute =
+        colon == std::wstring::npos ? std::wstring_view() : std::wstring_view(value).substr(colon + 1);
+    const auto shortNumber = [](std::wstring_view t) { return !t.empty() && t.size() <= 2 && AllDigits(t); };
+    if (!shortNumber(hour) || !shortNumber(minute))
+        return L"'" + value + L"' is not a time such as 22:30";
+    const int h = *ParseDigits(hour);
+    const int m = *ParseDigits(minute);
+    if (h > 23)
+        return L"The hour must be 0 to 23";
+    if (m > 59)
+        return L"The minute must be 0 to 59";
+    at = TimeOfDay{h, m};
+    return {};
+}
+
+ParsedCommandLine Failure(std::wstring error)
+{
+    return {{}, std::move(error)};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
+{
+    ParsedCommandLine result;
+    CommandLine& command = result.command;
+
+    if (HasKeyword(arguments, Keyword::Usage)) {
+        command.usage = true;
+        return result;
+    }
+    if (arguments.size() > 1 && HasKeyword(arguments, Keyword::Cancel))
+        return Failure(L"/cancel stands alone");
+    const bool newSyntax = std::ranges::any_of(arguments, [](const std::wstring& a) { return FindSwitch(a); });
+    if (!newSyntax) {
+        // Shortcuts made for older versions pass other things here: they were never errors.
+        command.startHidden = !arguments.empty() && arguments[0] == L"-s";
+        return result;
+    }
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        if (argument == L"-s") {
+            command.startHidden = true;
+            continue;
+        }
+        const Switch* s = FindSwitch(argument);
+        if (!s) {
+            return Failure(LooksLikeSwitch(argument) ? L"Unknown switch: " + argument
+                                                     : L"Unexpected argument: '" + argument + L"'");
+        }
+        switch (s->keyword) {
+        case Keyword::Cancel:
+            command.cancel = true;
+            break;
+        case Keyword::Operation:
+            if (command.operation)
+                return Failure(L"Only one operation may be given");
+            command.operation = s->operation;
+            break;
+        case Keyword::At:
+        case Keyword::In: {
+            if (command.at || command.in)
+                return Failure(L"Only one time may be given");
+            const bool isIn = s->keyword == Keyword::In;
+            // "/in /restart" forgot the count; it should not be blamed on "/restart".
+            const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                                  arguments[i + 1] != L"-s" && !FindSwitch(arguments[i + 1]);
+            if (!hasValue)
+                return Failure(isIn ? L"'/in' needs a count such as 90m" : L"'/at' needs a time such as 22:30");
+            const std::wstring& value = arguments[++i];
+            std::wstring error = isIn ? ReadCountdown(value, command.in) : ReadTimeOfDay(value, command.at);
+            if (!error.empty())
+                return Failure(std::move(error));
+            break;
+        }
+        case Keyword::Usage:
+            break;
+        }
+    }
+    return result;
+}
+
+std::wstring UsageText(std::wstring_view error)
+{
+    std::wstring text;
+    if (!error.empty()) {
+        text = error;
+        text += L"\n\n";
+    }
+    text += L"morvane.exe [-s] [/at HH:MM | /in <count>[unit]]\n"
+            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff]\n"
+            L"morvane.exe /cancel\n"
+            L"morvane.exe /?\n"
+            L"\n"
+            L"-s\tStart in the tray, without showing the window.\n"
+            L"/at HH:MM\tCarry out the operation at that time, today or else tomorrow.\n"
+            L"/in <count>[unit]\tCarry it out after the count: units s, m (the default), h, d, w, mo, y; "
+            L"for example 90m or 2h.\n"
+            L"/shutdown ... /monitoroff\tThe operation; without a time it is only selected.\n"
+            L"/cancel\tStop the task the running Morvane has armed.\n"
+            L"/?\tShow this text.\n"
+            L"\n"
+            L"Switches may also start with - and are not case-sensitive, except -s.";
+    return text;
+}
+
+std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)
+{
+    const auto timeOfDay = EncodeTime(time.hour, time.minute, 0, 0);
+    if (!timeOfDay || !IsWithinCalendar(now))
+        return std::nullopt;
+    const CivilDate today = DecodeDate(now);
+    const CivilTime clock = DecodeTime(now);
+    // Compared as clock readings: before 1899-12-30 a later time of day is a smaller value.
+    const bool stillAhead = time.hour > clock.hour ||
+                            (time.hour == clock.hour && time.minute > clock.minute);
+    const DateTime day = *EncodeDate(today.year, today.month, today.day) + (stillAhead ? 0 : 1);
+    if (day > kLastDay)
+        return std::nullopt;
+    return NextOccurrence{DecodeDate(day), ComposeDateTime(day, *timeOfDay)};
+}
+
+// Each argument as its length in decimal, a colon, then its characters: nothing
+// inside an argument needs escaping.
+std::wstring JoinArguments(const std::vector<std::wstring>& arguments)
+{
+    std::wstring text;
+    for (const std::wstring& argument : arguments) {
+        text += std::to_wstring(argument.size());
+        text += L':';
+        text += argument;
+    }
+    return text;
+}
+
+std::optional<std::vector<std::wstring>> SplitArguments(std::wstring_view text)
+{
+    std::vector<std::wstring> arguments;
+    while (!text.empty()) {
+        const std::size_t colon = text.find(L':');
+        const std::wstring_view length = text.substr(0, std::min(colon, text.size()));
+        if (colon == std::wstring_view::npos || length.empty() || length.size() > 9 || !AllDigits(length))
+            return std::nullopt;
+        const std::size_t size = static_cast<std::size_t>(*ParseDigits(length));
+        text.remove_prefix(colon + 1);
+        if (size > text.size())
+            return std::nullopt;
+        arguments.emplace_back(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+    return arguments;
+}
+
+}  // namespace morvane

@@ -1,0 +1,66 @@
+#pragma once
+// What the program's arguments ask for, and how a second instance hands them to the running one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/date_time.h"
+#include "power/power_operation.h"
+#include "schedule/target_rules.h"
+
+namespace morvane {
+
+struct CountdownRequest {
+    std::wstring count;  // decimal digits without leading zeros, ready for the count field
+    CountdownUnit unit = CountdownUnit::Minute;
+    friend bool operator==(const CountdownRequest&, const CountdownRequest&) = default;
+};
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
+};
+
+struct CommandLine {
+    bool startHidden = false;  // "-s"
+    bool usage = false;        // "/?"
+    bool cancel = false;       // "/cancel"
+    std::optional<CountdownRequest> in;
+    std::optional<TimeOfDay> at;
+    std::optional<PowerOperation> operation;
+
+    // True when it holds anything beyond "-s": a running instance has something to do.
+    bool HasRequest() const { return usage || cancel || in || at || operation; }
+};
+
+struct ParsedCommandLine {
+    CommandLine command;  // left empty when there is an error
+    std::wstring error;   // empty when well formed
+};
+
+// The arguments without the program's name. Without any of the switches beyond
+// "-s" nothing is an error: only a first argument of exactly "-s" counts, as it
+// always has.
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+// The usage shown with /?; an error, when given, comes first with a blank line after it.
+std::wstring UsageText(std::wstring_view error = {});
+
+struct NextOccurrence {
+    CivilDate date;  // for the date picker
+    DateTime moment;
+};
+
+// Today at hour:minute:00 when that is later than now, else tomorrow at that time.
+// nullopt when now or the time is invalid, or when tomorrow is beyond 9999-12-31.
+std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now);
+
+// Any arguments as one text and back, empty ones and every character included.
+std::wstring JoinArguments(const std::vector<std::wstring>& arguments);
+// nullopt for a text that JoinArguments did not make.
+std::optional<std::vector<std::wstring>> SplitArguments(std::wstring_view text);
+
+}  // namespace morvane

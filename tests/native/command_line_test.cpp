@@ -1,0 +1,242 @@
+// Tests of reading the program's arguments, the next time of day, and the hand-over encoding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/date_time.h"
+#include "schedule/command_line.h"
+
+namespace morvane {
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+// One line per command line, so that a table row names the whole outcome.
+std::wstring Summary(const ParsedCommandLine& parsed)
+{
+    if (!parsed.error.empty())
+        return L"error: " + parsed.error;
+    static const wchar_t* const kUnits[] = {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"};
+    static const wchar_t* const kOperations[] = {L"Shutdown", L"Restart", L"LogOff",
+                                                 L"Hibernation", L"Lock", L"CloseMonitor"};
+    const CommandLine& c = parsed.command;
+    std::wstring text;
+    if (c.startHidden)
+        text += L" hidden";
+    if (c.usage)
+        text += L" usage";
+    if (c.cancel)
+        text += L" cancel";
+    if (c.in)
+        text += L" in " + c.in->count + L" " + kUnits[static_cast<int>(c.in->unit)];
+    if (c.at)
+        text += L" at " + std::to_wstring(c.at->hour) + L":" + std::to_wstring(c.at->minute);
+    if (c.operation)
+        text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
+    return text.empty() ? L"nothing" : text.substr(1);
+}
+
+struct ParseCase {
+    Args arguments;
+    const wchar_t* expected;
+};
+
+void ExpectSummaries(const std::vector<ParseCase>& cases)
+{
+    for (const auto& c : cases) {
+        std::wstring shown;
+        for (const auto& a : c.arguments)
+            shown += L"[" + a + L"]";
+        EXPECT_EQ(Summary(ParseCommandLine(c.arguments)), c.expected) << shown;
+    }
+}
+
+TEST(CommandLineTest, WithoutNewSwitchesOnlyAFirstExactDashSCounts)
+{
+    ExpectSummaries({
+        {{}, L"nothing"},
+        {{L"-s"}, L"hidden"},
+        {{L"-s", L"foo"}, L"hidden"},
+        {{L"-s", L"90m", L"/foo"}, L"hidden"},
+        {{L"-S"}, L"nothing"},
+        {{L"/s"}, L"nothing"},
+        {{L"foo", L"-s"}, L"nothing"},
+        {{L"", L"-s"}, L"nothing"},
+        {{L"/foo"}, L"nothing"},
+        // Near misses of the new switches are stray words of the old kind.
+        {{L"in", L"90m"}, L"nothing"},
+        {{L"-s", L"/inn", L"5"}, L"hidden"},
+        {{L"/restart2"}, L"nothing"},
+    });
+}
+
+TEST(CommandLineTest, WellFormedRequests)
+{
+    ExpectSummaries({
+        {{L"/in", L"90m"}, L"in 90 Minute"},
+        {{L"/in", L"45"}, L"in 45 Minute"},
+        {{L"-IN", L"2H", L"-s"}, L"hidden in 2 Hour"},
+        {{L"/in", L"30S"}, L"in 30 Second"},
+        {{L"/in", L"5M"}, L"in 5 Minute"},
+        {{L"/in", L"3d"}, L"in 3 Day"},
+        {{L"/in", L"2w"}, L"in 2 Week"},
+        {{L"/in", L"1mo"}, L"in 1 Month"},
+        {{L"/in", L"1Mo"}, L"in 1 Month"},
+        {{L"/in", L"1y"}, L"in 1 Year"},
+        {{L"/in", L"007m"}, L"in 7 Minute"},
+        {{L"/in", L"000h"}, L"in 0 Hour"},
+        {{L"/in", L"2147483647s"}, L"in 2147483647 Second"},
+        {{L"/at", L"7:05", L"/restart"}, L"at 7:5 Restart"},
+        {{L"/at", L"07:5"}, L"at 7:5"},
+        {{L"-At", L"0:0"}, L"at 0:0"},
+        {{L"/at", L"23:59"}, L"at 23:59"},
+        {{L"/shutdown", L"-s", L"/in", L"5"}, L"hidden in 5 Minute Shutdown"},
+        {{L"-RESTART"}, L"Restart"},
+        {{L"/LogOff"}, L"LogOff"},
+        {{L"-hibernate"}, L"Hibernation"},
+        {{L"-s", L"/lock"}, L"hidden Lock"},
+        {{L"/MonitorOff", L"-s", L"-s"}, L"hidden CloseMonitor"},
+        {{L"/Cancel"}, L"cancel"},
+        {{L"-cancel"}, L"cancel"},
+    });
+}
+
+TEST(CommandLineTest, UsageIgnoresEverythingElse)
+{
+    ExpectSummaries({
+        {{L"/?"}, L"usage"},
+        {{L"-?"}, L"usage"},
+        {{L"-s", L"/?"}, L"usage"},
+        {{L"/restart", L"/shutdown", L"/?"}, L"usage"},
+        {{L"/?", L"/cancel", L"junk"}, L"usage"},
+        {{L"/in", L"/?"}, L"usage"},
+        {{L"/cancel", L"/?"}, L"usage"},
+    });
+}
+
+TEST(CommandLineTest, ErrorsNameTheFaultAndLeaveNothingToDo)
+{
+    const std::vector<ParseCase> cases = {
+        {{L"/restart", L"/foo"}, L"error: Unknown switch: /foo"},
+        {{L"/restart", L"-S"}, L"error: Unknown switch: -S"},
+        {{L"/s", L"/restart"}, L"error: Unknown switch: /s"},
+        {{L"/restart", L"-"}, L"error: Unknown switch: -"},
+        {{L"foo", L"/restart"}, L"error: Unexpected argument: 'foo'"},
+        {{L"/restart", L""}, L"error: Unexpected argument: ''"},
+        {{L"/in"}, L"error: '/in' needs a count such as 90m"},
+        {{L"/in", L""}, L"error: '/in' needs a count such as 90m"},
+        {{L"/in", L"/restart"}, L"error: '/in' needs a count such as 90m"},
+        {{L"/in", L"-s"}, L"error: '/in' needs a count such as 90m"},
+        {{L"/restart", L"-at"}, L"error: '/at' needs a time such as 22:30"},
+        {{L"/in", L"2147483648"}, L"error: '2147483648' is too large: the count may be at most 2147483647"},
+        {{L"/in", L"99999999999999999999h"},
+         L"error: '99999999999999999999h' is too large: the count may be at most 2147483647"},
+        {{L"/in", L"5x"}, L"error: '5x' has an unknown unit: use s, m, h, d, w, mo or y"},
+        {{L"/in", L"5min"}, L"error: '5min' has an unknown unit: use s, m, h, d, w, mo or y"},
+        {{L"/in", L"5ms"}, L"error: '5ms' has an unknown unit: use s, m, h, d, w, mo or y"},
+        {{L"/at", L"24:00"}, L"error: The hour must be 0 to 23"},
+        {{L"/at", L"24:60"}, L"error: The hour must be 0 to 23"},
+        {{L"/at", L"7:60"}, L"error: The minute must be 0 to 59"},
+        {{L"/at", L"1:00", L"/in", L"5"}, L"error: Only one time may be given"},
+        {{L"/in", L"5", L"-AT", L"1:00"}, L"error: Only one time may be given"},
+        {{L"/in", L"5", L"/in", L"6"}, L"error: Only one time may be given"},
+        {{L"/restart", L"/shutdown"}, L"error: Only one operation may be given"},
+        {{L"/lock", L"-LOCK"}, L"error: Only one operation may be given"},
+        {{L"/cancel", L"-s"}, L"error: /cancel stands alone"},
+        {{L"-s", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/cancel", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/restart", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"foo", L"/cancel"}, L"error: /cancel stands alone"},
+    };
+    ExpectSummaries(cases);
+    for (const std::wstring count : {L"abc", L"-5", L"+5", L" 5", L"5 m", L"1.5h", L"m", L"5m "}) {
+        EXPECT_EQ(Summary(ParseCommandLine({L"/in", count})),
+                  L"error: '" + count +
+                      L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years");
+    }
+    for (const std::wstring time :
+         {L"7", L"7:", L":30", L"123:00", L"7:005", L"7.30", L"7:30:00", L"-1:30", L" 7:30", L"7:3a"}) {
+        EXPECT_EQ(Summary(ParseCommandLine({L"/at", time})), L"error: '" + time + L"' is not a time such as 22:30");
+    }
+
+    for (const auto& c : cases) {
+        const CommandLine command = ParseCommandLine(c.arguments).command;
+        EXPECT_FALSE(command.HasRequest() || command.startHidden) << c.expected;
+    }
+}
+
+TEST(CommandLineTest, UsageTextPutsTheErrorFirstAndNamesEverySwitch)
+{
+    const std::wstring usage = UsageText();
+    EXPECT_EQ(UsageText(L"Unknown switch: /foo"), L"Unknown switch: /foo\n\n" + usage);
+    for (const wchar_t* name : {L"-s", L"/at HH:MM", L"/in <count>[unit]", L"/shutdown", L"/restart", L"/logoff",
+                                L"/hibernate", L"/lock", L"/monitoroff", L"/cancel", L"/?", L" mo"})
+        EXPECT_NE(usage.find(name), std::wstring::npos) << name;
+}
+
+DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
+{
+    return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
+}
+
+TEST(NextOccurrenceTest, TodayWhileStillAheadElseTomorrow)
+{
+    const struct {
+        DateTime now;
+        TimeOfDay time;
+        const wchar_t* expected;
+    } cases[] = {
+        {At(2024, 3, 10, 10), {22, 30}, L"2024-3-10-22-30-0"},
+        {At(2024, 3, 10, 22, 29, 59, 999), {22, 30}, L"2024-3-10-22-30-0"},
+        {At(2024, 3, 10, 22, 30), {22, 30}, L"2024-3-11-22-30-0"},
+        {At(2024, 3, 10, 22, 30, 30), {22, 30}, L"2024-3-11-22-30-0"},
+        {At(2024, 3, 10, 23), {0, 0}, L"2024-3-11-0-0-0"},
+        {At(2024, 2, 28, 12), {11, 0}, L"2024-2-29-11-0-0"},
+        {At(2024, 12, 31, 23), {22, 0}, L"2025-1-1-22-0-0"},
+        {At(9999, 12, 31, 22), {23, 0}, L"9999-12-31-23-0-0"},
+        // Before 1899-12-30 a later time of day is a smaller value.
+        {At(1850, 6, 1, 10), {12, 0}, L"1850-6-1-12-0-0"},
+        {At(1850, 6, 1, 14), {12, 0}, L"1850-6-2-12-0-0"},
+        {At(1899, 12, 29, 23), {6, 0}, L"1899-12-30-6-0-0"},
+    };
+    for (const auto& c : cases) {
+        const auto next = NextOccurrenceOf(c.time, c.now);
+        ASSERT_TRUE(next.has_value()) << c.expected;
+        EXPECT_EQ(SecondKey(next->moment), c.expected);
+        EXPECT_EQ(next->date, DecodeDate(next->moment)) << c.expected;
+    }
+}
+
+TEST(NextOccurrenceTest, NothingBeyondTheCalendarOrForAnInvalidTime)
+{
+    EXPECT_EQ(NextOccurrenceOf({22, 0}, At(9999, 12, 31, 23)), std::nullopt);
+    EXPECT_EQ(NextOccurrenceOf({24, 0}, At(2024, 3, 10)), std::nullopt);
+    EXPECT_EQ(NextOccurrenceOf({7, 60}, At(2024, 3, 10)), std::nullopt);
+    EXPECT_EQ(NextOccurrenceOf({7, 0}, kLastDay + 1), std::nullopt);
+}
+
+TEST(ArgumentHandOverTest, AnyArgumentsRoundTrip)
+{
+    const Args cases[] = {
+        {},
+        {L""},
+        {L"", L""},
+        {L"-s", L"/in", L"90m"},
+        {L"a b", L"\"quoted\"", L"back\\slash\\", L"\\\"", L"12:3", L"1:", L"0:"},
+        {std::wstring(L"nul\0inside", 10), L"\u00fcn\u00efcode", std::wstring(1000, L'x')},
+    };
+    for (const auto& arguments : cases) {
+        const std::wstring joined = JoinArguments(arguments);
+        EXPECT_EQ(SplitArguments(joined), arguments) << joined;
+    }
+}
+
+TEST(ArgumentHandOverTest, TextsNotMadeByJoinAreRefused)
+{
+    for (const wchar_t* text : {L"3:ab", L"x:a", L":a", L"2", L"-1:a", L"1:a2", L"1:a:", L"99999999999:a", L"+1:a"})
+        EXPECT_EQ(SplitArguments(text), std::nullopt) << text;
+}
+
+}  // namespace
+}  // namespace morvane
