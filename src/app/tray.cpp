@@ -21,6 +21,7 @@ void MainWindow::HideToTray()
 
 void MainWindow::ShowFromTray()
 {
+    PlaceForFirstShow();
     if (std::exchange(minimizedStart_, false) || ::IsIconic(Handle())) {
         // Still minimized from a minimized start: a taskbar button, not activated.
         ::ShowWindow(Handle(), SW_SHOWMINNOACTIVE);

@@ -76,9 +76,8 @@ void Application::Terminate() { ::PostQuitMessage(0); }
 
 int Application::Run(int showCommand)
 {
-    if (mainForm_)
-        mainForm_->CenterOnDesktop();  // also for a first showing from the tray
     if (mainForm_ && !startMinimized_) {
+        mainForm_->PlaceForFirstShow();
         ::ShowWindow(mainForm_->Handle(), showCommand);
         ::UpdateWindow(mainForm_->Handle());
     }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/menu.h"
@@ -120,6 +122,12 @@ void Form::CenterOnDesktop()
     ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - (rc.right - rc.left)) / 2,
                    work.top + (work.bottom - work.top - (rc.bottom - rc.top)) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::PlaceForFirstShow()
+{
+    if (!std::exchange(placed_, true))
+        CenterOnDesktop();
 }
 
 void Form::Adopt(std::unique_ptr<Component> component)

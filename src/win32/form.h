@@ -52,6 +52,9 @@ public:
     bool IsShowing() const;
     // Places the window in the middle of the desktop's work area.
     void CenterOnDesktop();
+    // Centres the window before its first showing, whichever way that comes
+    // (at start, or later from the tray); afterwards it stays where the user put it.
+    void PlaceForFirstShow();
 
     // Creates a component owned by this form; its name must be unique.
     template <typename T, typename... Args>
@@ -121,6 +124,7 @@ private:
     std::map<UINT_PTR, Timer*> timers_;
     std::vector<Control*> tabOrder_;
     Control* active_ = nullptr;
+    bool placed_ = false;
     HWND savedFocus_ = nullptr;
     UINT nextCommandId_ = 1000;
 };

@@ -136,12 +136,13 @@ public:
     struct RecordedPopup {
         HMENU menu;
         POINT at;
+        HWND owner;
     };
     std::vector<RecordedPopup> popups;
     UINT popupAnswer = 0;
-    UINT TrackPopupMenu(HMENU menu, POINT at, HWND) override
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override
     {
-        popups.push_back({menu, at});
+        popups.push_back({menu, at, owner});
         return popupAnswer;
     }
 

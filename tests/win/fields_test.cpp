@@ -180,7 +180,8 @@ TEST_F(FieldsTest, ClosingAListHandsTheFocusOn)
     auto& picker = Get<ui::DatePicker>(L"DateTimePicker1");
     NMHDR header{picker.Handle(), static_cast<UINT_PTR>(::GetDlgCtrlID(picker.Handle())),
                  static_cast<UINT>(DTN_CLOSEUP)};
-    ::SendMessageW(form->Handle(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    // As the picker sends it: to its parent, the panel.
+    ::SendMessageW(::GetParent(picker.Handle()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
     EXPECT_EQ(Focused(), form->Find(L"CBHour"));
     closeUp(L"CBHour");
     EXPECT_EQ(Focused(), form->Find(L"CBMinute"));
@@ -195,7 +196,7 @@ TEST_F(FieldsTest, ClosingAListHandsTheFocusOn)
     EXPECT_NE(Focused(), form->Find(L"CBUnit")) << "moved while hidden";
 }
 
-TEST_F(FieldsTest, TypingTheHourOfAnArmedTimingTaskMovesItsTarget)
+TEST_F(FieldsTest, EditingAnArmedTimingTaskMovesItsTarget)
 {
     ArmTiming(L"8", L"30");
     Retype(L"CBHour", L"2");
@@ -212,11 +213,23 @@ TEST_F(FieldsTest, TypingTheHourOfAnArmedTimingTaskMovesItsTarget)
     Type(L"CBHour", L"5");
     EXPECT_EQ(world.boxes.size(), 2u);
     EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
+    Retype(L"CBHour", L"23");
+
+    // A new date, reported by the picker to its parent panel, and a new minute move it too.
+    auto& picker = Get<ui::DatePicker>(L"DateTimePicker1");
+    picker.SetDate({2026, 12, 20});
+    NMDATETIMECHANGE change{};
+    change.nmhdr = {picker.Handle(), static_cast<UINT_PTR>(::GetDlgCtrlID(picker.Handle())),
+                    static_cast<UINT>(DTN_DATETIMECHANGE)};
+    ::SendMessageW(::GetParent(picker.Handle()), WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-20-23-30-0");
+    Retype(L"CBMinute", L"45");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-20-23-45-0");
 
     // An emptied minute changes nothing.
     Retype(L"CBMinute", L"\b");
     EXPECT_EQ(Text(L"CBMinute"), L"");
-    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
+    EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-20-23-45-0");
 }
 
 TEST_F(FieldsTest, ANewUnitOrCountRestartsAnArmedCountdownFromNow)

@@ -126,3 +126,26 @@ TEST_F(LanguageTest, TheLanguageMenuTakesTheNameFromTheItemsCaption)
     for (const wchar_t* item : {L"NEnglish", L"NDeutsch", L"NNEnglish", L"NNGerman", L"NNFrench"})
         EXPECT_EQ(Marked(item), std::wstring(item) == L"NNEnglish");
 }
+
+TEST_F(LanguageTest, APanelDrawsTheCaptionALanguageFileGivesIt)
+{
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    const HWND panel = Get<ui::Panel>(L"TntPanel3").Handle();
+    // Dark pixels in the gap between the two buttons, where a centred caption shows.
+    const auto inkBetweenTheButtons = [panel] {
+        ::RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const HDC dc = ::GetDC(panel);
+        int ink = 0;
+        for (int x = 100; x < 150; ++x)
+            for (int y = 5; y < 40; ++y)
+                if (GetRValue(::GetPixel(dc, x, y)) < 0x80)
+                    ++ink;
+        ::ReleaseDC(panel, dc);
+        return ink;
+    };
+    const int before = inkBetweenTheButtons();
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.TntPanel3.Caption=MM\r\n");
+    Apply(L"German");
+    EXPECT_EQ(Caption(L"TntPanel3"), L"MM");
+    EXPECT_GT(inkBetweenTheButtons(), before + 10);
+}

@@ -73,6 +73,12 @@ TEST_F(MainWindowTest, AMinimizedStartShowsFromTheTrayAsAMinimizedWindow)
     EXPECT_TRUE(form->IsShowing());
     EXPECT_TRUE(::IsIconic(form->Handle()));
     ::ShowWindow(form->Handle(), SW_RESTORE);
+    // Restored, it stands in the middle of the work area, as a first showing should.
+    RECT window, work;
+    ::GetWindowRect(form->Handle(), &window);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_NEAR((window.left + window.right) / 2, (work.left + work.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (work.top + work.bottom) / 2, 1);
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     Pick(L"NNShowWindow");  // restored once: from now on it comes up normally
     EXPECT_FALSE(::IsIconic(form->Handle()));

@@ -70,6 +70,20 @@ TEST_F(TrayTest, LeftClickOpensTheTrayMenuOnlyWhileHidden)
     EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
     EXPECT_EQ(world.popups[0].at.x, 640);
     EXPECT_EQ(world.popups[0].at.y, 780);
+    // Owned by the icon's window, as from the right button, so that a click
+    // elsewhere closes it.
+    EXPECT_EQ(world.popups[0].owner, Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle());
+}
+
+TEST_F(TrayTest, AQuestionFromTheTrayMenuIsOwnedByTheShowingMainWindow)
+{
+    // The menu brings the icon's hidden window forward; the question must still
+    // keep the showing main window from being used underneath it.
+    world.popupAnswer = Get<ui::MenuItem>(L"NNShutdownkey").CommandId();
+    world.answers = {IDNO};
+    Mouse(WM_RBUTTONUP);
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].owner, form->Handle());
 }
 
 TEST_F(TrayTest, RightButtonOpensTheTrayMenuInBothStates)
