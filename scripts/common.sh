@@ -17,7 +17,7 @@ morvane_install_missing() {
     # Wine's own Tahoma, and a font for the full-width punctuation and CJK texts.
     [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
     [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
-    command -v convert >/dev/null || need+=(imagemagick)
+    morvane_find_imagemagick || need+=(imagemagick)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     if [ ${#need[@]} -gt 0 ]; then
         echo "Installing: ${need[*]}"
@@ -26,6 +26,32 @@ morvane_install_missing() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
     fi
+}
+
+# Sets MORVANE_CONVERT to ImageMagick's convert. A "convert" on PATH may be a
+# stand-in that only prints a message, so each one is asked what it is.
+morvane_find_imagemagick() {
+    local candidate
+    for candidate in "$(command -v convert 2>/dev/null)" /usr/bin/convert /usr/bin/convert-im6.q16 \
+                     "$(command -v magick 2>/dev/null)"; do
+        [ -n "$candidate" ] && [ -x "$candidate" ] || continue
+        if "$candidate" -version 2>/dev/null | head -n 1 | grep -q '^Version: ImageMagick'; then
+            MORVANE_CONVERT=$candidate
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Saves a part of the screen (WxH+X+Y) as a PNG; false, with a word on stderr,
+# when that cannot be done.
+morvane_screenshot() {
+    local geometry=$1 out=$2
+    if ! morvane_find_imagemagick; then
+        echo "No ImageMagick: no screenshot." >&2
+        return 1
+    fi
+    xwd -root -silent | "$MORVANE_CONVERT" xwd:- -crop "$geometry" +repage "$out"
 }
 
 # Configures and builds the Windows tree; arguments name the targets (all by default).

@@ -64,8 +64,10 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
         outcome.idle = true;
         running_ = false;
     }
-    // A second that no tick saw is missed for good.
-    if (target_ != 0 && SecondKey(target_) == SecondKey(clock.Now())) {
+    // A second that no tick saw is missed for good. A target outside the
+    // calendar has no second (an empty key) and is never reached.
+    const std::wstring targetSecond = target_ != 0 ? SecondKey(target_) : std::wstring();
+    if (!targetSecond.empty() && targetSecond == SecondKey(clock.Now())) {
         if (const auto operation = selectedOperation()) {
             target_ = 0;
             outcome.fire = operation;
