@@ -9,7 +9,9 @@
 #include "i18n/user_language.h"
 #include "settings/program_folders.h"
 #include "settings/settings_file.h"
+#include "app/single_instance.h"
 #include "autorun/auto_run.h"
+#include "common/app_error.h"
 #include "win32/application.h"
 
 void MainWindow::StartUp()
@@ -29,11 +31,63 @@ void MainWindow::StartUp()
     const bool autoRunOn = AutoRun(Sys().shell).IsOn();
     autoRun_->MainItem().SetIsChecked(autoRunOn);
     autoRun_->TrayItem().SetIsChecked(autoRunOn);
+}
 
-    // Exactly "-s": only the tray icon shows, and the window's first showing is
-    // a minimized one.
-    if (ui::App().FirstArgument() == L"-s")
+void MainWindow::CarryOut(const morvane::CommandLine& command)
+{
+    // "-s": only the tray icon shows, and the window's first showing is a
+    // minimized one.
+    if (command.startHidden)
         StartMinimized();
+    Guarded([&] { Request(command); });
+}
+
+// What a command line asks of the running program goes the way a user's clicks
+// go: the fields, the mode and the type are set, then Start runs.
+void MainWindow::Request(const morvane::CommandLine& command)
+{
+    if (command.cancel) {
+        Stop();
+        return;
+    }
+    if (command.operation)
+        SelectOperation(*command.operation);
+    if (command.in) {
+        countdownMode_->Show(true);
+        countBox_->SetText(command.in->count);
+        unitBox_->SetItemIndex(static_cast<int>(command.in->unit));
+        Start();
+    } else if (command.at) {
+        const auto next = morvane::NextOccurrenceOf(*command.at, Sys().clock.Now());
+        if (!next)
+            throw morvane::AppError(L"Invalid argument to date encode");
+        timingMode_->Show(true);
+        datePicker_->SetDate(next->date);
+        hourBox_->SetText(std::to_wstring(command.at->hour));
+        minuteBox_->SetText(std::to_wstring(command.at->minute));
+        Start();
+    }
+}
+
+// A second start of the program hands its arguments over and ends.
+void MainWindow::HandedOver(const COPYDATASTRUCT& data)
+{
+    if (data.dwData != SingleInstance::kHandOverTag || data.cbData % sizeof(wchar_t) != 0 || !data.lpData)
+        return;
+    std::wstring_view text(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0')
+        text.remove_suffix(1);
+    const auto arguments = morvane::SplitArguments(text);
+    if (!arguments)
+        return;
+    // A plain second start asks for the window, as "Restore" does.
+    if (arguments->empty()) {
+        ShowFromTray();
+        return;
+    }
+    const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(*arguments);
+    if (parsed.error.empty())
+        Request(parsed.command);
 }
 
 void MainWindow::StartMinimized()
@@ -131,6 +185,9 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         // main window never refuses to close and asks nothing.
         ui::App().Terminate();
         return 0;
+    case WM_COPYDATA:
+        HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
+        return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

@@ -154,6 +154,15 @@ void MainWindow::CreateMenus()
     trayMenu_ = &Add<ui::PopupMenu>(L"TntPopupMenu1");
     const auto trayItems = BuildMenu(*this, *trayMenu_, MenuSide::Tray);
 
+    // Where the system cannot hibernate, neither a task nor a one-key command offers it.
+    const bool canHibernate = Sys().power.HibernationAllowed();
+    if (!canHibernate) {
+        ui::RadioButton* radio = operationRadios_[static_cast<size_t>(PowerOperation::Hibernation)];
+        radio->SetEnabled(false);
+        radio->SetHint(L"Hibernation is not available on this computer.");
+        radio->ShowHintAsTooltip();
+    }
+
     const auto rows = MenuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         const MenuRow& row = rows[i];
@@ -195,6 +204,12 @@ void MainWindow::CreateMenus()
                 if (item)
                     BindMenuCommand(row, item);
             break;
+        }
+        const bool offersHibernation = row.operation == PowerOperation::Hibernation &&
+                                       (row.command == MenuCommand::OperationType || row.command == MenuCommand::OneKey);
+        if (offersHibernation && !canHibernate) {
+            mainItem->SetIsEnabled(false);
+            trayItem->SetIsEnabled(false);
         }
         if (row.command == MenuCommand::Start)
             startItem_ = trayItem;

@@ -11,6 +11,7 @@
 
 #include "app/menus.h"
 #include "power/power_operation.h"
+#include "schedule/command_line.h"
 #include "schedule/task_schedule.h"
 #include "win32/controls.h"
 #include "win32/form.h"
@@ -36,6 +37,8 @@ public:
 
     // The window stays hidden until shown from the tray, and then comes up minimized.
     void StartMinimized();
+    // What the command line asks for at start: "-s", arming, an operation.
+    void CarryOut(const morvane::CommandLine& command);
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -50,6 +53,8 @@ private:
     // Start-up and shut-down.
     void StartUp();
     void ShutDown();
+    void Request(const morvane::CommandLine& command);
+    void HandedOver(const COPYDATASTRUCT& data);
 
     // The task.
     void Start();

@@ -9,14 +9,28 @@
 namespace {
 
 // The shutdown privilege is on only for the one request that needs it, and off
-// afterwards whatever it was before.
-bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& request)
+// afterwards whatever it was before. On failure, error holds the code of the
+// call that failed, taken before switching the privilege off can overwrite it.
+bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& request, DWORD& error)
 {
-    if (!AdjustPrivilege(system, SE_SHUTDOWN_NAME, true))
+    if (!AdjustPrivilege(system, SE_SHUTDOWN_NAME, true)) {
+        error = system.LastError();
         return false;
+    }
     const bool accepted = request();
+    if (!accepted)
+        error = system.LastError();
     AdjustPrivilege(system, SE_SHUTDOWN_NAME, false);
     return accepted;
+}
+
+// A refused request is reported like a refused log-off: the user must not
+// believe the computer is going down when it is not.
+void Require(ui::Power& system, const std::function<bool()>& request)
+{
+    DWORD error = 0;
+    if (!WithShutdownPrivilege(system, request, error))
+        throw morvane::AppError(ui::SystemErrorText(error));
 }
 
 }  // namespace
@@ -39,27 +53,30 @@ bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
     return adjusted;
 }
 
-bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags)
+bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
 {
-    return WithShutdownPrivilege(system, [&system, flags] { return system.ExitWindowsEx(flags, 0); });
+    return WithShutdownPrivilege(system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
 }
 
 void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow)
 {
     using morvane::PowerOperation;
+    const auto exitWindows = [&system](UINT flags) {
+        return [&system, flags] { return system.ExitWindowsEx(flags, 0); };
+    };
     switch (operation) {
     case PowerOperation::Shutdown:
-        ExitWindowsWithPrivilege(system, morvane::kShutdownFlags);
+        Require(system, exitWindows(morvane::kShutdownFlags));
         break;
     case PowerOperation::Restart:
-        ExitWindowsWithPrivilege(system, morvane::kRestartFlags);
+        Require(system, exitWindows(morvane::kRestartFlags));
         break;
     case PowerOperation::LogOff:
         if (!system.ExitWindowsEx(morvane::kLogOffFlags, 0))
             throw morvane::AppError(ui::SystemErrorText(system.LastError()));
         break;
     case PowerOperation::Hibernation:
-        WithShutdownPrivilege(system, [&system] { return system.SetSuspendState(true, false, false); });
+        Require(system, [&system] { return system.SetSuspendState(true, false, false); });
         break;
     case PowerOperation::Lock:
         system.LockWorkStation();

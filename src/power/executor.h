@@ -1,6 +1,8 @@
 #pragma once
 // Carries out one power operation: a single request to Windows, fired once and
-// never retried. Only a refused log-off is reported (as an AppError).
+// never retried. A refused shutdown, restart, log-off or hibernation is reported
+// (as an AppError with the system's error text); lock and monitor-off are not
+// looked at.
 
 #include <windows.h>
 
@@ -11,8 +13,9 @@
 void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
-// enabled. True when the privilege was enabled and Windows accepted the request.
-bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags);
+// enabled. True when the privilege was enabled and Windows accepted the request;
+// otherwise error holds the failed call's code.
+bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error);
 
 // Switches one privilege of the process token on or off. True when the token was
 // adjusted (a token without the privilege still counts).

@@ -21,9 +21,6 @@ public:
     // The first form created; the message loop shows it and the quit request ends it.
     Form* MainForm() const { return mainForm_; }
     void SetMainForm(Form* form) { mainForm_ = form; }
-    // The first command-line argument, as the user typed it; empty when none.
-    const std::wstring& FirstArgument() const { return firstArgument_; }
-    void SetFirstArgument(std::wstring argument) { firstArgument_ = std::move(argument); }
     // Set before Run to start with the main window not shown.
     void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
 
@@ -51,7 +48,6 @@ private:
     Form* mainForm_ = nullptr;
     bool startMinimized_ = false;
     std::vector<Form*> forms_;
-    std::wstring firstArgument_;
 };
 
 Application& App();

@@ -113,6 +113,36 @@ void Control::ApplyLayout()
 {
     const RECT place = Placement();
     ::MoveWindow(hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    if (tooltip_)
+        UpdateTooltip(TTM_NEWTOOLRECTW);
+}
+
+void Control::ShowHintAsTooltip()
+{
+    if (tooltip_)
+        return;
+    tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(),
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    UpdateTooltip(TTM_ADDTOOLW);
+}
+
+void Control::SetHint(std::wstring hint)
+{
+    Component::SetHint(std::move(hint));
+    if (tooltip_)
+        UpdateTooltip(TTM_UPDATETIPTEXTW);
+}
+
+void Control::UpdateTooltip(UINT message)
+{
+    TTTOOLINFOW tool{sizeof tool};
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = ParentWindow();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.rect = Placement();
+    tool.lpszText = const_cast<wchar_t*>(Hint().c_str());
+    ::SendMessageW(tooltip_, message, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool Control::IsEnabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }

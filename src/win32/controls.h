@@ -47,6 +47,11 @@ public:
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
+    // Shows the hint in a tooltip over the control from now on, also while the
+    // control is disabled. Hints are otherwise kept but not shown.
+    void ShowHintAsTooltip();
+    void SetHint(std::wstring hint) override;
+
     // Places the control again after a change of the layout scale.
     virtual void ApplyLayout();
     // The design rectangle in the form's client area.
@@ -63,9 +68,14 @@ protected:
     void SetFont(HFONT font);
 
 private:
+    // The tool's description; the tool belongs to the parent window, which gets
+    // the mouse over a disabled child.
+    void UpdateTooltip(UINT message);
+
     Control* parent_;
     DesignRect bounds_;
-    HWND hwnd_ = nullptr;  // destroyed with its parent window
+    HWND hwnd_ = nullptr;      // destroyed with its parent window
+    HWND tooltip_ = nullptr;  // owned by the form's window, destroyed with it
 };
 
 // A container that groups controls (and radio buttons) and draws a raised frame.

@@ -55,7 +55,7 @@ void MenuItem::Update()
     const std::wstring text = MenuText(caption_);
     info.dwTypeData = const_cast<wchar_t*>(text.c_str());
     info.fType = IsSeparator() ? MFT_SEPARATOR : (style_.radio ? MFT_RADIOCHECK : MFT_STRING);
-    info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
+    info.fState = (checked_ ? MFS_CHECKED : MFS_UNCHECKED) | (enabled_ ? MFS_ENABLED : MFS_DISABLED);
     info.hSubMenu = menu_;
     ::SetMenuItemInfoW(parent_->menu_, id_, FALSE, &info);
     if (auto* bar = dynamic_cast<MainMenu*>(parent_))
@@ -83,9 +83,16 @@ void MenuItem::SetIsChecked(bool checked)
     Update();
 }
 
+void MenuItem::SetIsEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    Update();
+}
+
 void MenuItem::Click()
 {
-    if (OnClick)
+    // A greyed item cannot be picked, not even by a message from outside.
+    if (enabled_ && OnClick)
         OnClick();
 }
 

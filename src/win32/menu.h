@@ -46,6 +46,8 @@ public:
     bool IsSeparator() const { return caption_ == L"-"; }
     bool IsChecked() const { return checked_; }
     void SetIsChecked(bool checked);
+    bool IsEnabled() const { return enabled_; }
+    void SetIsEnabled(bool enabled);
     bool IsRadio() const { return style_.radio; }
     int GroupIndex() const { return style_.groupIndex; }
     UINT CommandId() const { return id_; }
@@ -65,6 +67,7 @@ private:
     std::wstring caption_;
     MenuItemStyle style_;
     bool checked_;
+    bool enabled_ = true;
     UINT id_;
 };
 

@@ -56,6 +56,8 @@ public:
     virtual bool ExitWindowsEx(UINT flags, DWORD reason) = 0;
     virtual bool LockWorkStation() = 0;
     virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
+    // Whether the system says it can hibernate at all.
+    virtual bool HibernationAllowed() = 0;
     virtual LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) = 0;
     virtual DWORD LastError() = 0;
     // Ends the program at once, when Windows ends the session.

@@ -117,6 +117,7 @@ public:
     {
         return ::SetSuspendState(hibernate, force, wakeupEventsDisabled) != FALSE;
     }
+    bool HibernationAllowed() override { return ::IsPwrHibernateAllowed() != FALSE; }
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
     {
         return ::SendMessageW(window, message, wp, lp);

@@ -57,18 +57,19 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
 
 TEST(ExecutorTest, PrivilegeFailures)
 {
+    DWORD error = 0;
     {
         SCOPED_TRACE("token cannot be opened: no request, no second adjustment");
         FakeWorld world;
         world.openTokenFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
         EXPECT_EQ(world.calls, Calls{L"OpenProcessToken 0x28"});
     }
     {
         SCOPED_TRACE("privilege name unknown: the token is closed, nothing else");
         FakeWorld world;
         world.lookupFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
         EXPECT_EQ(world.calls,
                   (Calls{L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"CloseHandle"}));
     }
@@ -76,19 +77,19 @@ TEST(ExecutorTest, PrivilegeFailures)
         SCOPED_TRACE("adjustment refused");
         FakeWorld world;
         world.adjustFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x06));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x06, error));
         EXPECT_EQ(world.calls, kEnable);
     }
     {
         SCOPED_TRACE("account without the privilege: Windows refuses, the privilege goes off again");
         FakeWorld world;
         world.exitWindowsAccepted = false;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D));
+        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
         EXPECT_EQ(world.calls, Around(L"ExitWindowsEx 0xd 0"));
     }
     {
         FakeWorld world;
-        EXPECT_TRUE(ExitWindowsWithPrivilege(world, 0x0D));
+        EXPECT_TRUE(ExitWindowsWithPrivilege(world, 0x0D, error));
     }
 }
 
@@ -118,12 +119,37 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     }
 }
 
-TEST(ExecutorTest, FailuresOfTheOtherOperationsAreSilent)
+TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
 {
+    // The code is the failed call's, read before the privilege goes off again.
+    const struct {
+        PowerOperation operation;
+        bool tokenFails, requestRefused;
+    } cases[] = {
+        {PowerOperation::Shutdown, false, true}, {PowerOperation::Restart, false, true},
+        {PowerOperation::Hibernation, false, true}, {PowerOperation::Shutdown, true, false},
+        {PowerOperation::Hibernation, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.operation));
+        FakeWorld world;
+        world.openTokenFails = c.tokenFails;
+        world.exitWindowsAccepted = !c.requestRefused;
+        world.suspendAccepted = !c.requestRefused;
+        world.lastError = c.tokenFails ? ERROR_PRIVILEGE_NOT_HELD : 0;
+        world.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
+        world.lastErrorAfterAdjust = 0;
+        try {
+            ExecutePowerOperation(world, c.operation, Window());
+            ADD_FAILURE() << "no error";
+        } catch (const morvane::AppError& error) {
+            EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1314.\r\n", 0), 0u)
+                << std::string(error.Message().begin(), error.Message().end());
+        }
+    }
+    // Lock and monitor-off are not looked at.
     FakeWorld world;
     world.exitWindowsAccepted = false;
-    world.openTokenFails = true;
-    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Shutdown, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Restart, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Hibernation, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Lock, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::CloseMonitor, Window()));
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,7 +153,14 @@ public:
     bool lookupFails = false;
     bool adjustFails = false;
     bool exitWindowsAccepted = true;
+    bool suspendAccepted = true;
+    bool hibernationAllowed = true;
     DWORD lastError = 0;
+    // What the last error becomes once a token adjustment succeeds, as the real
+    // call overwrites it; unset leaves it alone.
+    std::optional<DWORD> lastErrorAfterAdjust;
+    // What a refused ExitWindowsEx or SetSuspendState leaves as the last error.
+    std::optional<DWORD> errorOnRefusal;
     HANDLE OpenProcessToken(DWORD access) override
     {
         calls.push_back(L"OpenProcessToken " + Hex(access));
@@ -168,12 +176,16 @@ public:
     {
         calls.push_back(L"AdjustTokenPrivileges " + std::to_wstring(state.PrivilegeCount) + L" " +
                         Hex(state.Privileges[0].Attributes));
+        if (!adjustFails && lastErrorAfterAdjust)
+            lastError = *lastErrorAfterAdjust;
         return !adjustFails;
     }
     void CloseHandle(HANDLE) override { calls.push_back(L"CloseHandle"); }
     bool ExitWindowsEx(UINT flags, DWORD reason) override
     {
         calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + std::to_wstring(reason));
+        if (!exitWindowsAccepted && errorOnRefusal)
+            lastError = *errorOnRefusal;
         return exitWindowsAccepted;
     }
     bool LockWorkStation() override
@@ -185,8 +197,11 @@ public:
     {
         calls.push_back(L"SetSuspendState " + std::to_wstring(hibernate) + std::to_wstring(force) +
                         std::to_wstring(wakeupEventsDisabled));
-        return true;
+        if (!suspendAccepted && errorOnRefusal)
+            lastError = *errorOnRefusal;
+        return suspendAccepted;
     }
+    bool HibernationAllowed() override { return hibernationAllowed; }
     // Recorded, then really sent: the window's own handling is part of the path.
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
     {

@@ -84,3 +84,24 @@ TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(world.calls.empty());
 }
+
+TEST_F(MainWindowTest, WhereTheSystemCannotHibernateNothingOffersIt)
+{
+    world.hibernationAllowed = false;
+    form = std::make_unique<MainWindow>(world.Platform());
+    auto& radio = Get<ui::RadioButton>(L"Rhibernation");
+    EXPECT_FALSE(radio.IsEnabled());
+    EXPECT_EQ(radio.Hint(), L"Hibernation is not available on this computer.");
+    for (const wchar_t* item : {L"NHibernation", L"NNHibernation", L"NHibernationKey", L"NNHibernationKey"}) {
+        auto& menuItem = Get<ui::MenuItem>(item);
+        MENUITEMINFOW info{sizeof info};
+        info.fMask = MIIM_STATE;
+        ::GetMenuItemInfoW(menuItem.Parent()->MenuHandle(), menuItem.CommandId(), FALSE, &info);
+        EXPECT_TRUE(info.fState & MFS_DISABLED) << std::string(item, item + wcslen(item));
+        Pick(item);
+    }
+    EXPECT_TRUE(world.boxes.empty());
+    EXPECT_TRUE(world.calls.empty());
+    EXPECT_TRUE(Selected(L"RShutdown"));
+    EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsEnabled());
+}
