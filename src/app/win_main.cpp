@@ -5,6 +5,7 @@
 
 #include "about/about_window.h"
 #include "app/main_window.h"
+#include "app/warning_window.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
 
@@ -40,6 +41,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         // and carries the taskbar button itself. Its start-up runs in here.
         MainWindow mainWindow(platform);
         AboutWindow aboutWindow(platform, mainWindow.Handle());
+        WarningWindow warningWindow(platform, mainWindow.Handle());
         // A shortcut set to run minimized starts in the tray like "-s".
         if (IsMinimizedShow(showCommand))
             mainWindow.StartMinimized();
