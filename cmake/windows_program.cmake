@@ -35,6 +35,7 @@ add_library(morvane_app STATIC
     src/app/tray.cpp
     src/app/lifetime.cpp
     src/app/single_instance.cpp
+    src/app/warning_window.cpp
 )
 target_include_directories(morvane_app PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(morvane_app PUBLIC morvane_portable comctl32 shell32 ole32 uuid powrprof gdi32 user32)

@@ -62,6 +62,7 @@ BUILT_IN = (
     ("Fmain.NLock.Caption", "Lock/Switch User"),
     ("Fmain.NcloseMonitor.Caption", "Close Monitor"),
     ("Fmain.NAutoRun.Caption", "Auto Run"),
+    ("Fmain.NWarn.Caption", "Warn Before Firing"),
     ("Fmain.NExit.Caption", "Exit"),
     ("Fmain.NKeyShutDown.Caption", "OneKey"),
     ("Fmain.NShutdownKey.Caption", "Shutdown"),
@@ -98,6 +99,7 @@ BUILT_IN = (
     ("Fmain.NNLock.Caption", "Lock/Switch User"),
     ("Fmain.NNCloseMonitor.Caption", "Close Monitor"),
     ("Fmain.NNAutoRun.Caption", "Auto Run"),
+    ("Fmain.NNWarn.Caption", "Warn Before Firing"),
     ("Fmain.NNOneKey.Caption", "OneKey"),
     ("Fmain.NNShutdownkey.Caption", "Shutdown"),
     ("Fmain.NNRebootKey.Caption", "Restart"),
@@ -120,6 +122,10 @@ BUILT_IN = (
     ("Fmain.NNExit.Caption", "Exit"),
     # About window.
     ("FAbout.BtnClose.Caption", "Close"),
+    # Warning window; its caption is the program's name and its message the program's own.
+    ("FWarn.BPostpone.Caption", "Postpone 10 Minutes"),
+    ("FWarn.BCancel.Caption", "Cancel"),
+    ("FWarn.BDoItNow.Caption", "Do It Now"),
 )
 
 # Language menu items and the language name that each one selects.

@@ -199,6 +199,9 @@ void MainWindow::CreateMenus()
             autoRun_ = choice(nullptr);
             autoRun_->onPicked = [this](bool fromTray) { AutoRunPicked(fromTray); };
             break;
+        case MenuCommand::WarnBeforeFiring:
+            warnBeforeFiring_ = choice(nullptr);
+            break;
         default:
             for (ui::MenuItem* item : {mainItem, trayItem})
                 if (item)

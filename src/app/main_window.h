@@ -119,6 +119,7 @@ private:
     std::array<std::unique_ptr<ui::MirroredChoice>, morvane::kPowerOperationCount> operationType_;
     std::unique_ptr<ui::MirroredChoice> operationHints_;
     std::unique_ptr<ui::MirroredChoice> autoRun_;
+    std::unique_ptr<ui::MirroredChoice> warnBeforeFiring_;
 };
 
 // The text of the status bar while no task runs.

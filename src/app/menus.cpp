@@ -57,6 +57,8 @@ constexpr std::array kRows = {
         MenuCommand::OperationType, PowerOperation::CloseMonitor),
     Row(1, {L"N18", L"-", kPlain}, {L"N12", L"-", kPlain}),
     Row(1, {L"NAutoRun", L"Auto Run", kPlain}, {L"NNAutoRun", L"Auto Run", kPlain}, MenuCommand::AutoRun),
+    Row(1, {L"NWarn", L"Warn Before Firing", kPlain}, {L"NNWarn", L"Warn Before Firing", kPlain},
+        MenuCommand::WarnBeforeFiring),
     Row(1, {L"N5", L"-", kPlain}, kNone),
     Row(1, {L"NExit", L"Exit", kPlain}, kNone, MenuCommand::Exit),
 

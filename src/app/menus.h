@@ -24,6 +24,7 @@ enum class MenuCommand {
     CountdownMode,
     OperationType,  // of the row's operation
     AutoRun,
+    WarnBeforeFiring,
     OneKey,  // the row's operation at once
     OperationHints,
     Language,  // the language named in the item's caption

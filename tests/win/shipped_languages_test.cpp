@@ -7,6 +7,7 @@
 #include <set>
 
 #include "about/about_window.h"
+#include "app/warning_window.h"
 #include "file_helpers.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
@@ -56,14 +57,37 @@ bool IsTranslatable(const ui::Component& component)
     }
 }
 
+// The width of a text in a control's font.
+int TextWidth(HWND control, const std::wstring& text)
+{
+    const HDC dc = ::GetDC(control);
+    const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return size.cx;
+}
+
+int ClientWidth(HWND control)
+{
+    RECT rc;
+    ::GetClientRect(control, &rc);
+    return rc.right;
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 {
     AboutWindow about(world.Platform(), form->Handle());
-    const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}};
-    // The About window's name and addresses are not texts to translate.
-    const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail"};
+    WarningWindow warn(world.Platform(), form->Handle());
+    const std::map<std::wstring, ui::Form*> forms = {
+        {L"Fmain", form.get()}, {L"FAbout", &about}, {L"FWarn", &warn}};
+    // The About window's name and addresses are not texts to translate, nor is
+    // the warning's caption (the program's name) or its message (the program's own).
+    const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn",
+                                                 L"FWarn.LWarn"};
 
     for (const wchar_t* language : kLanguages) {
         SCOPED_TRACE(std::string(language, language + wcslen(language)));
@@ -91,7 +115,9 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         }
 
         for (const auto& [formName, window] : forms) {
-            EXPECT_TRUE(keys.count(formName + L".Caption"));
+            if (!untranslated.count(formName)) {
+                EXPECT_TRUE(keys.count(formName + L".Caption"));
+            }
             for (const auto& component : window->Components()) {
                 const std::wstring name = formName + L"." + component->Name();
                 if (IsTranslatable(*component) && !untranslated.count(name)) {
@@ -113,6 +139,16 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 
         TranslateForm(*form, file);
         TranslateForm(about, file);
+        TranslateForm(warn, file);
         EXPECT_EQ(form->Caption(), L"Morvane");
+        EXPECT_EQ(warn.Caption(), L"Morvane");
+        // The warning's buttons keep their size: each translation must fit inside
+        // the button's frame with a little air.
+        for (const wchar_t* name : {L"BPostpone", L"BCancel", L"BDoItNow"}) {
+            const auto& button = warn.Get<ui::Button>(name);
+            SCOPED_TRACE(std::string(name, name + wcslen(name)));
+            EXPECT_LE(TextWidth(button.Handle(), button.Caption()) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8,
+                      ClientWidth(button.Handle()));
+        }
     }
 }

@@ -1,0 +1,166 @@
+#include "app/warning_window.h"
+
+#include <commctrl.h>
+
+#include "win32/dpi.h"
+
+namespace {
+
+constexpr int kCornerMargin = 12;  // 96-dpi units from the work area's edges
+
+ui::FormStyle WarningWindowStyle(HWND owner)
+{
+    ui::FormStyle style;
+    style.owner = owner;
+    // A close box but no resizing; a tool window has no taskbar button and no
+    // place in Alt+Tab, and a no-activate window takes neither the focus nor
+    // the foreground, even when clicked.
+    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    style.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+    style.clientWidth = 340;
+    style.clientHeight = 100;
+    style.fontHeight = -11;
+    return style;
+}
+
+HFONT MessageFont()
+{
+    return ::CreateFontW(ui::Scale(-12), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+}
+
+std::wstring CountdownText(const std::wstring& operation, int secondsLeft)
+{
+    if (secondsLeft <= 0)
+        return operation + L" now";
+    return operation + L" in " + std::to_wstring(secondsLeft) + (secondsLeft == 1 ? L" second" : L" seconds");
+}
+
+bool PointInClient(HWND window, LPARAM lp)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    const POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    return ::PtInRect(&client, at) != FALSE;
+}
+
+constexpr UINT_PTR kNoFocusSubclassId = 1;
+
+// The system's push button focuses itself when pressed, and focusing a control
+// activates its window: the press is tracked here instead, with the capture,
+// and the click is reported as the button would report it.
+LRESULT CALLBACK NoFocusButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        ::SetCapture(hwnd);
+        ::SendMessageW(hwnd, BM_SETSTATE, TRUE, 0);
+        return 0;
+    case WM_MOUSEMOVE:
+        // Dragged off the button it springs back, and a release there clicks nothing.
+        if (::GetCapture() == hwnd)
+            ::SendMessageW(hwnd, BM_SETSTATE, PointInClient(hwnd, lp), 0);
+        return 0;
+    case WM_LBUTTONUP: {
+        if (::GetCapture() != hwnd)
+            return 0;
+        const bool inside = PointInClient(hwnd, lp);
+        ::ReleaseCapture();
+        if (inside)
+            ::SendMessageW(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(hwnd));
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        ::SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
+        break;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(hwnd, NoFocusButtonProc, kNoFocusSubclassId);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+WarningWindow::WarningWindow(const ui::Platform& platform, HWND owner)
+    : ui::Form(platform, L"FWarn", L"Morvane", WarningWindowStyle(owner))
+{
+    using ui::DesignRect;
+    messageFont_.Reset(MessageFont());
+    message_ = &Add<ui::Label>(L"LWarn", nullptr, DesignRect{12, 18, 316, 16}, L"");
+    message_->SetOwnFont(messageFont_.Get());
+
+    const struct {
+        const wchar_t* name;
+        DesignRect bounds;
+        const wchar_t* caption;
+        std::function<void()> WarningWindow::* callback;
+    } buttons[] = {
+        {L"BPostpone", {10, 62, 140, 26}, L"Postpone 10 Minutes", &WarningWindow::onPostpone},
+        {L"BCancel", {156, 62, 76, 26}, L"Cancel", &WarningWindow::onCancel},
+        {L"BDoItNow", {238, 62, 92, 26}, L"Do It Now", &WarningWindow::onDoItNow},
+    };
+    for (const auto& b : buttons) {
+        auto& button = Add<ui::Button>(b.name, nullptr, b.bounds, b.caption);
+        button.OnClick = [this, callback = b.callback] { Answer(this->*callback); };
+        ::SetWindowSubclass(button.Handle(), NoFocusButtonProc, kNoFocusSubclassId, 0);
+    }
+}
+
+void WarningWindow::RescaleOwnResources()
+{
+    // The label lets go of the old font before it is deleted.
+    ui::UniqueFont old(messageFont_.Release());
+    messageFont_.Reset(MessageFont());
+    message_->SetOwnFont(messageFont_.Get());
+}
+
+void WarningWindow::ShowCountdown(const std::wstring& operation, int secondsLeft)
+{
+    message_->SetCaption(CountdownText(operation, secondsLeft));
+    if (IsShowing())
+        return;
+    PlaceInCorner();
+    ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+}
+
+void WarningWindow::Dismiss() { ::ShowWindow(Handle(), SW_HIDE); }
+
+// Bottom right of the primary work area, clear of the taskbar and its
+// notification area, where such notices are expected.
+void WarningWindow::PlaceInCorner()
+{
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT window;
+    ::GetWindowRect(Handle(), &window);
+    const int margin = ui::Scale(kCornerMargin);
+    ::SetWindowPos(Handle(), HWND_TOPMOST, work.right - (window.right - window.left) - margin,
+                   work.bottom - (window.bottom - window.top) - margin, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WarningWindow::Answer(const std::function<void()>& callback)
+{
+    Dismiss();
+    if (callback)
+        callback();
+}
+
+LRESULT WarningWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+        // Said outright: not every system reads WS_EX_NOACTIVATE on a click.
+        return MA_NOACTIVATE;
+    case WM_CLOSE:
+        // Kept for the next warning.
+        Answer(onClosed);
+        return 0;
+    default:
+        return Form::WindowProc(msg, wp, lp);
+    }
+}

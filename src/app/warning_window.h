@@ -1,0 +1,43 @@
+#pragma once
+// The warning window FWarn: a small topmost window in the bottom-right corner
+// of the desktop that counts down to an armed task and offers to postpone it,
+// cancel it or run it at once. Created hidden once at start and owned by the
+// main window. It never takes the keyboard focus or the foreground from what
+// the user is working in: it shows without activation, and its buttons answer
+// the mouse without focusing themselves.
+
+#include <functional>
+#include <string>
+
+#include "win32/controls.h"
+#include "win32/form.h"
+#include "win32/handles.h"
+
+class WarningWindow : public ui::Form {
+public:
+    WarningWindow(const ui::Platform& platform, HWND owner);
+
+    // "<operation> in <n> seconds" ("now" at 0). Shows the window in the corner
+    // when it is hidden; when it already shows, only the text changes, so it
+    // stays where the user may have moved it.
+    void ShowCountdown(const std::wstring& operation, int secondsLeft);
+    void Dismiss();
+
+    // Each button hides the window before its callback runs.
+    std::function<void()> onPostpone;
+    std::function<void()> onCancel;
+    std::function<void()> onDoItNow;
+    // The close box hides the window; the task still fires at its time.
+    std::function<void()> onClosed;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void RescaleOwnResources() override;
+
+private:
+    void PlaceInCorner();
+    void Answer(const std::function<void()>& callback);
+
+    ui::UniqueFont messageFont_;
+    ui::Label* message_;
+};
