@@ -1,4 +1,4 @@
-# The benchmark's own programs, run by scripts/bench. Not part of "all": only
+# The benchmark's own programs, run by scripts/bench. Left out of "all": only
 # the benchmark builds them, by name.
 
 # The floor: a window, a status bar, a tray icon and a 50 ms timer, linked like
