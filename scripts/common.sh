@@ -4,8 +4,11 @@
 MORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MORVANE_BUILD="$MORVANE_ROOT/build"
 
+# Arguments name more commands a caller needs, as command:package.
 morvane_install_missing() {
     local need=()
+    local extra
+    for extra in "$@"; do command -v "${extra%%:*}" >/dev/null || need+=("${extra#*:}"); done
     command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
     command -v x86_64-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-x86-64)
     command -v wine >/dev/null || need+=(wine wine64)
@@ -86,6 +89,7 @@ morvane_ensure_display() {
 #   morvane_start_wine test   the tests' prefix: windows not handed to a window
 #                             manager, so hiding one never waits for a manager
 #                             that Xvfb does not have
+#   morvane_start_wine bench  the benchmark's prefix, set up like the tests' one
 #   morvane_start_wine shots  the screenshots' prefix: every program in one Wine
 #                             desktop, which draws frames and a taskbar
 morvane_start_wine() {
@@ -97,7 +101,7 @@ morvane_start_wine() {
     mkdir -p "$WINEPREFIX"
     (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
     morvane_prepare_fonts
-    if [ "$purpose" = test ]; then
+    if [ "$purpose" = test ] || [ "$purpose" = bench ]; then
         (wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f;
          wine cmd /c exit) >/dev/null 2>&1 </dev/null
     fi
