@@ -98,11 +98,8 @@ void AboutWindow::ShowModal()
     ::ShowWindow(Handle(), SW_SHOW);
     ::SetForegroundWindow(Handle());
 
-    MSG msg{};
-    while (IsShowing() && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
-        ui::App().HandleMessage(msg);
-    if (msg.message == WM_QUIT)
-        ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the main loop to see
+    // The program's own loop, waits and all: an armed task still fires on the dot.
+    ui::App().RunWhile([this] { return IsShowing(); });
 
     for (HWND window : disabled)
         ::EnableWindow(window, TRUE);

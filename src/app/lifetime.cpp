@@ -121,6 +121,7 @@ void MainWindow::LoadSettings()
     countdownMode_->Show(settings.mode == morvane::ScheduleMode::Countdown);
     SelectOperation(settings.operation);
     operationHints_->Show(settings.showHint);
+    warnBeforeFiring_->Show(settings.warn);
 
     // Applied, not adopted: only the Language menu sets the current language.
     ApplyLanguage(ProgramFolders(Sys().shell).Executable(), settings.language, ui::App().Forms());
@@ -136,6 +137,7 @@ void MainWindow::SaveSettings()
     settings.mode = SelectedMode();
     settings.operation = SelectedOperation();
     settings.showHint = operationHints_->IsOn();
+    settings.warn = warnBeforeFiring_->IsOn();
     // A language read at start-up and never changed stays stored as it was.
     settings.language = currentLanguage_;
     WriteSettings(SettingsFilePath(), settings);
@@ -187,6 +189,27 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_COPYDATA:
         HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
+        return TRUE;
+    case WM_SHOWWINDOW:
+        // Shown or hidden some other way (another program, the system): the
+        // status text and the ticks follow. The window is not visible yet.
+        if (schedule_.IsRunning()) {
+            RefreshStatus();
+            Reschedule(wp != FALSE);
+        }
+        return Form::WindowProc(msg, wp, lp);
+    case WM_SIZE:
+        // Minimized or restored from the taskbar.
+        if (schedule_.IsRunning()) {
+            RefreshStatus();
+            Reschedule();
+        }
+        return Form::WindowProc(msg, wp, lp);
+    case WM_POWERBROADCAST:
+        if (wp == PBT_APMSUSPEND)
+            schedule_.NoteSleep();
+        else if ((wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) && schedule_.IsRunning())
+            Reschedule();
         return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/menus.h"
+#include "app/warning_window.h"
 #include "power/power_operation.h"
 #include "schedule/command_line.h"
 #include "schedule/task_schedule.h"
+#include "win32/alarm.h"
 #include "win32/controls.h"
 #include "win32/form.h"
 #include "win32/menu.h"
@@ -67,6 +69,16 @@ private:
     void TimingFieldEdited();
     void CountdownFieldEdited();
     void RangeTestOnExit(ui::ComboBox& field, int highest);
+    // Sets the tick and the alarm for the next moment the task needs a look;
+    // whether the status bar is on screen, when the window knows it better.
+    void Reschedule(std::optional<bool> statusShown = std::nullopt);
+    // The status text of a running task, as a tick would show it now.
+    void RefreshStatus();
+
+    // The warning before firing.
+    void UpdateWarning();
+    void PostponeTask();
+    void FireNow();
 
     // The operations.
     std::optional<morvane::PowerOperation> SelectedOperation() const;
@@ -120,6 +132,10 @@ private:
     std::unique_ptr<ui::MirroredChoice> operationHints_;
     std::unique_ptr<ui::MirroredChoice> autoRun_;
     std::unique_ptr<ui::MirroredChoice> warnBeforeFiring_;
+
+    // Rings at the start of the target's second, for firing on the dot.
+    ui::Alarm alarm_;
+    std::unique_ptr<WarningWindow> warning_;
 };
 
 // The text of the status bar while no task runs.

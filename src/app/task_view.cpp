@@ -1,14 +1,43 @@
 // The task as the window shows it: Start and Stop, the tick, the fields that
 // feed the task rules, and the range test when a field is left.
 
+#include <cmath>
+
 #include "app/main_window.h"
 #include "common/app_error.h"
 #include "common/int_text.h"
 #include "power/executor.h"
+#include "schedule/remaining_text.h"
 
 namespace {
+
 constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
+constexpr int kPostponeMinutes = 10;
+
+// The operation as the warning names it.
+const wchar_t* OperationName(std::optional<morvane::PowerOperation> operation)
+{
+    using morvane::PowerOperation;
+    if (!operation)
+        return L"The task";
+    switch (*operation) {
+    case PowerOperation::Shutdown:
+        return L"Shutdown";
+    case PowerOperation::Restart:
+        return L"Restart";
+    case PowerOperation::LogOff:
+        return L"Log Off";
+    case PowerOperation::Hibernation:
+        return L"Hibernation";
+    case PowerOperation::Lock:
+        return L"Lock/Switch User";
+    case PowerOperation::CloseMonitor:
+        break;
+    }
+    return L"Close Monitor";
 }
+
+}  // namespace
 
 morvane::ScheduleMode MainWindow::SelectedMode() const
 {
@@ -48,9 +77,11 @@ void MainWindow::Start()
 
 void MainWindow::ShowArmed()
 {
-    // Restarting the timer gives the first tick one full period after Start.
+    // Restarting the timer gives the first tick one full period after Start;
+    // from then on the task says when it needs the next.
+    alarm_.Cancel();
     tickTimer_->SetEnabled(false);
-    tickTimer_->SetEnabled(true);
+    tickTimer_->Schedule(50);
     startItem_->SetIsChecked(true);
     stopItem_->SetIsChecked(false);
     ShowTrayBalloon(1000, L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
@@ -63,6 +94,8 @@ void MainWindow::Stop()
     startItem_->SetIsChecked(false);
     stopItem_->SetIsChecked(true);
     tickTimer_->SetEnabled(false);
+    alarm_.Cancel();
+    warning_->Dismiss();
     statusBar_->SetSimpleText(kIdleBanner);
     ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
     trayIcon_->SetHint(L"Morvane(Stop)");
@@ -77,10 +110,76 @@ void MainWindow::Tick()
         startItem_->SetIsChecked(false);
         stopItem_->SetIsChecked(true);
         statusBar_->SetSimpleText(kIdleBanner);
-        tickTimer_->SetEnabled(false);
     }
+    UpdateWarning();
+    Reschedule();
     if (outcome.fire)
         Execute(*outcome.fire);
+}
+
+void MainWindow::Reschedule(std::optional<bool> statusShown)
+{
+    if (!schedule_.IsRunning()) {
+        tickTimer_->SetEnabled(false);
+        alarm_.Cancel();
+        return;
+    }
+    const bool shown = statusShown.value_or(IsShowing()) && !::IsIconic(Handle());
+    const morvane::Watchers watchers{shown, warnBeforeFiring_->IsOn()};
+    const morvane::WakePlan plan = schedule_.PlanWake(Sys().clock.Now(), watchers);
+    // A window timer comes no earlier than asked: one millisecond more lands
+    // the tick after the moment, not just before it.
+    tickTimer_->Schedule(static_cast<UINT>(std::ceil(plan.tickInMs)) + 1);
+    if (plan.alarmInMs)
+        alarm_.Set(*plan.alarmInMs);
+    else
+        alarm_.Cancel();
+}
+
+void MainWindow::RefreshStatus()
+{
+    if (schedule_.IsRunning() && schedule_.Target() != 0) {
+        const auto& clock = Sys().clock;
+        statusBar_->SetSimpleText(morvane::RemainingText(schedule_.Target(), [&clock] { return clock.Now(); }));
+    }
+}
+
+void MainWindow::UpdateWarning()
+{
+    const auto seconds =
+        warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock.Now()) : std::optional<int>();
+    if (seconds)
+        warning_->ShowCountdown(OperationName(SelectedOperation()), *seconds);
+    else if (warning_->IsShowing())
+        warning_->Dismiss();
+}
+
+// The target and, for a timing task, its fields move on together.
+void MainWindow::PostponeTask()
+{
+    const bool timing = SelectedMode() == morvane::ScheduleMode::Timing;
+    schedule_.Postpone(kPostponeMinutes, Sys().clock.Now());
+    const morvane::DateTime target = schedule_.Target();
+    if (timing && target != 0 && morvane::IsWithinCalendar(target)) {
+        const morvane::CivilTime time = morvane::DecodeTime(target);
+        datePicker_->SetDate(morvane::DecodeDate(target));
+        hourBox_->SetText(std::to_wstring(time.hour));
+        minuteBox_->SetText(std::to_wstring(time.minute));
+    }
+    RefreshStatus();
+    UpdateWarning();
+    Reschedule();
+}
+
+void MainWindow::FireNow()
+{
+    const auto operation = SelectedOperation();
+    if (!operation || !schedule_.IsRunning())
+        return;
+    // Gone as at a firing tick: the next tick returns to idle.
+    schedule_.SetTarget(0);
+    Reschedule();
+    Execute(*operation);
 }
 
 void MainWindow::Execute(morvane::PowerOperation operation)
@@ -89,9 +188,19 @@ void MainWindow::Execute(morvane::PowerOperation operation)
 }
 
 // While a task runs, an edit replaces its target.
-void MainWindow::TimingFieldEdited() { schedule_.TimingFieldEdited(TimingFields()); }
+void MainWindow::TimingFieldEdited()
+{
+    schedule_.TimingFieldEdited(TimingFields(), Sys().clock.Now());
+    if (schedule_.IsRunning())
+        Reschedule();
+}
 
-void MainWindow::CountdownFieldEdited() { schedule_.CountdownFieldEdited(CountdownFields(), Sys().clock.Now()); }
+void MainWindow::CountdownFieldEdited()
+{
+    schedule_.CountdownFieldEdited(CountdownFields(), Sys().clock.Now());
+    if (schedule_.IsRunning())
+        Reschedule();
+}
 
 void MainWindow::RangeTestOnExit(ui::ComboBox& field, int highest)
 {

@@ -137,6 +137,14 @@ std::optional<DateTime> AddMonths(DateTime value, std::int64_t months)
     return ComposeDateTime(*date, value - day);
 }
 
+std::optional<std::int64_t> WallClockMilliseconds(DateTime value)
+{
+    if (!IsWithinCalendar(value))
+        return std::nullopt;
+    const Moment moment = RoundToMillisecond(value);
+    return moment.day * kMsPerDay + moment.msOfDay;
+}
+
 std::wstring SecondKey(DateTime value)
 {
     if (!IsWithinCalendar(value))

@@ -52,6 +52,11 @@ CivilTime DecodeTime(DateTime value);
 // nullopt when the result leaves the years 1..9999.
 std::optional<DateTime> AddMonths(DateTime value, std::int64_t months);
 
+// Milliseconds on the wall-clock time line since 1899-12-30 00:00, after
+// rounding to the nearest millisecond; nullopt outside the calendar. Unlike the
+// value itself, it grows evenly across 1899-12-30.
+std::optional<std::int64_t> WallClockMilliseconds(DateTime value);
+
 // "yyyy-m-d-h-n-s" after rounding to the nearest millisecond, without leading zeros:
 // two values name the same calendar second exactly when their keys are equal.
 // The empty text for a value outside the calendar, which then matches no clock reading.

@@ -1,10 +1,22 @@
 #include "schedule/task_schedule.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "schedule/remaining_text.h"
 
 namespace morvane {
 
 namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+// The beat of the idle return and of a target second with no operation
+// selected yet: as often as the program has always looked.
+constexpr double kQuickBeatMs = 50;
+// While hidden the program still looks once a minute, so that a clock moved
+// under it cannot leave it asleep past its task.
+constexpr double kLongestSleepMs = 60000;
+constexpr double kWarningSeconds = 60;
 
 bool IsComplete(const TimingFields& timing) { return !timing.hour.empty() && !timing.minute.empty(); }
 bool IsComplete(const CountdownFields& countdown) { return !countdown.count.empty() && !countdown.unitText.empty(); }
@@ -20,18 +32,38 @@ StartOutcome TaskSchedule::Start(ScheduleMode mode, const TimingFields& timing, 
     case ScheduleMode::Timing:
         if (!IsComplete(timing))
             return StartOutcome::Incomplete;
-        target_ = TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute);
+        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute), now);
         break;
     case ScheduleMode::Countdown:
         if (!IsComplete(countdown))
             return StartOutcome::Incomplete;
         // A unit with no selected entry computes nothing: the target stays as it was.
         if (const auto target = CountdownTarget(now, countdown.count, countdown.unit))
-            target_ = *target;
+            SetTarget(*target, now);
         break;
     }
     running_ = true;
+    slept_ = false;
     return StartOutcome::Armed;
+}
+
+void TaskSchedule::SetTarget(DateTime target, DateTime now)
+{
+    target_ = target;
+    // A target whose second began before it was set never fires by catching up.
+    const auto ms = MsToTargetSecond(now);
+    pastWhenSet_ = ms && *ms < 0;
+    warningDismissed_ = false;
+}
+
+std::optional<double> TaskSchedule::MsToTargetSecond(DateTime now) const
+{
+    const auto target = WallClockMilliseconds(target_);
+    const auto current = WallClockMilliseconds(now);
+    if (!target || !current)
+        return std::nullopt;
+    const std::int64_t secondStart = *target - ((*target % 1000) + 1000) % 1000;
+    return static_cast<double>(secondStart - *current);
 }
 
 void TaskSchedule::Stop()
@@ -40,10 +72,10 @@ void TaskSchedule::Stop()
     running_ = false;
 }
 
-void TaskSchedule::TimingFieldEdited(const TimingFields& timing)
+void TaskSchedule::TimingFieldEdited(const TimingFields& timing, DateTime now)
 {
     if (IsComplete(timing) && running_)
-        target_ = TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute, false);
+        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute, false), now);
 }
 
 void TaskSchedule::CountdownFieldEdited(const CountdownFields& countdown, DateTime now)
@@ -51,7 +83,7 @@ void TaskSchedule::CountdownFieldEdited(const CountdownFields& countdown, DateTi
     if (!IsComplete(countdown) || !running_)
         return;
     if (const auto target = CountdownTarget(now, countdown.count, countdown.unit))
-        target_ = *target;
+        SetTarget(*target, now);
 }
 
 TickOutcome TaskSchedule::Tick(const Clock& clock,
@@ -64,16 +96,80 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
         outcome.idle = true;
         running_ = false;
     }
-    // A second that no tick saw is missed for good. A target outside the
-    // calendar has no second (an empty key) and is never reached.
-    const std::wstring targetSecond = target_ != 0 ? SecondKey(target_) : std::wstring();
-    if (!targetSecond.empty() && targetSecond == SecondKey(clock.Now())) {
-        if (const auto operation = selectedOperation()) {
-            target_ = 0;
-            outcome.fire = operation;
+    // A target outside the calendar has no second (an empty key) and is never
+    // reached.
+    if (target_ != 0) {
+        const DateTime now = clock.Now();
+        const std::wstring targetSecond = SecondKey(target_);
+        bool due = !targetSecond.empty() && targetSecond == SecondKey(now);
+        if (!due && !pastWhenSet_ && !slept_) {
+            // The loop was held up through the target's second: still on time
+            // enough within a few seconds, never later.
+            const auto ms = MsToTargetSecond(now);
+            due = ms && *ms < 0 && *ms >= -kCatchUpSeconds * 1000;
+        }
+        if (due) {
+            if (const auto operation = selectedOperation()) {
+                target_ = 0;
+                outcome.fire = operation;
+            }
         }
     }
     return outcome;
+}
+
+WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
+{
+    WakePlan plan;
+    const auto toSecond = MsToTargetSecond(now);
+    if (target_ == 0 || !toSecond) {
+        // Emptied or out of reach: the next beat returns to idle or shows the text.
+        plan.tickInMs = target_ == 0 ? kQuickBeatMs : (watchers.statusShown ? 1000 : kLongestSleepMs);
+        return plan;
+    }
+    // Within the target's second, or catching up on it, with nothing selected
+    // yet: a selection made now must still fire.
+    if (*toSecond <= 0 && *toSecond > -(pastWhenSet_ || slept_ ? 1000 : kCatchUpSeconds * 1000)) {
+        plan.tickInMs = kQuickBeatMs;
+        return plan;
+    }
+    double next = kLongestSleepMs;
+    if (*toSecond > 0) {
+        next = std::min(next, *toSecond);
+        plan.alarmInMs = *toSecond;
+    }
+    const bool warningDue = watchers.warningOn && WarningSecondsLeft(now).has_value();
+    if (watchers.statusShown || warningDue) {
+        // The texts count whole seconds of the span to the target: they turn
+        // when the span crosses a whole second.
+        const double span = std::round((target_ - now) * kMsPerDay);
+        const double intoSecond = std::fmod(std::fabs(span), 1000.0);
+        const double toTurn = span > 0 ? intoSecond + 1 : 1000 - intoSecond;
+        next = std::min(next, toTurn);
+    }
+    if (watchers.warningOn && !warningDismissed_ && !pastWhenSet_) {
+        const double toWarning = *toSecond - kWarningSeconds * 1000;
+        if (toWarning > 0)
+            next = std::min(next, toWarning);
+    }
+    plan.tickInMs = std::max(next, 1.0);
+    return plan;
+}
+
+std::optional<int> TaskSchedule::WarningSecondsLeft(DateTime now) const
+{
+    if (!running_ || target_ == 0 || pastWhenSet_ || warningDismissed_)
+        return std::nullopt;
+    const auto ms = MsToTargetSecond(now);
+    if (!ms || *ms > kWarningSeconds * 1000 || *ms <= -1000)
+        return std::nullopt;
+    return std::max(0, static_cast<int>(std::ceil(*ms / 1000)));
+}
+
+void TaskSchedule::Postpone(int minutes, DateTime now)
+{
+    if (target_ != 0)
+        SetTarget(target_ + minutes / 1440.0, now);
 }
 
 }  // namespace morvane

@@ -48,6 +48,22 @@ struct TickOutcome {
     std::optional<PowerOperation> fire;
 };
 
+// When the window must look at the task again. A tick is due only when what it
+// shows changes or when the task may fire; between those the program sleeps.
+struct WakePlan {
+    // Milliseconds to the next tick.
+    double tickInMs = 0;
+    // Milliseconds to the start of the target's second, while that is ahead:
+    // the moment a precise alarm should wake the program to fire on the dot.
+    std::optional<double> alarmInMs;
+};
+
+// What the window shows while the task runs, for the wake plan.
+struct Watchers {
+    bool statusShown = false;   // the window with its status bar is on screen
+    bool warningOn = false;     // "Warn Before Firing" is on
+};
+
 class TaskSchedule {
 public:
     // The moment the task fires; exactly 0 when it has none.
@@ -63,19 +79,47 @@ public:
 
     // While the task runs, an edit of a complete set of fields moves the target:
     // a countdown counts from the moment of the edit.
-    void TimingFieldEdited(const TimingFields& timing);
+    void TimingFieldEdited(const TimingFields& timing, DateTime now);
     void CountdownFieldEdited(const CountdownFields& countdown, DateTime now);
 
-    // One beat of the tick. It fires only in the very second of the target, and
-    // only when an operation is selected then.
+    // One beat of the tick. It fires in the very second of the target when an
+    // operation is selected then. A tick held up past that second still fires
+    // when it comes at most kCatchUpSeconds after the second began, unless the
+    // target was already past when it was set or the computer slept since.
     TickOutcome Tick(const Clock& clock, const std::function<std::optional<PowerOperation>()>& selectedOperation);
 
-    // Moves the target as it stands, running or not.
+    // When to tick next, and when to wake precisely; meaningful while running.
+    WakePlan PlanWake(DateTime now, const Watchers& watchers) const;
+
+    // The whole seconds left for the warning before firing, while it is due:
+    // from a minute before the target's second until that second ends, unless
+    // the user closed it for this target or the target was past when set.
+    std::optional<int> WarningSecondsLeft(DateTime now) const;
+    // The user closed the warning: the task fires at its time without it.
+    void DismissWarning() { warningDismissed_ = true; }
+    // Moves the target on by whole minutes, as the warning's "Postpone" does.
+    void Postpone(int minutes, DateTime now);
+
+    // The computer is going to sleep: a second it sleeps through is not caught up.
+    void NoteSleep() { slept_ = true; }
+
+    // Sets a new target as the task's own, as Start and the field edits do.
+    void SetTarget(DateTime target, DateTime now);
+    // Moves the target as it stands, running or not, with no other bookkeeping.
     void SetTarget(DateTime target) { target_ = target; }
 
+    static constexpr double kCatchUpSeconds = 5;
+
 private:
+    // Milliseconds from now to the start of the target's second (negative once
+    // it began); nullopt for a target outside the calendar.
+    std::optional<double> MsToTargetSecond(DateTime now) const;
+
     DateTime target_ = 0;
     bool running_ = false;
+    bool pastWhenSet_ = false;
+    bool slept_ = false;
+    bool warningDismissed_ = false;
 };
 
 }  // namespace morvane

@@ -46,6 +46,7 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
             settings.operation = operation;
 
     settings.showHint = ini.ReadBool(kSection, L"ShowHint", true);
+    settings.warn = ini.ReadBool(kSection, L"Warn", false);
     settings.language = ini.ReadString(kSection, L"Language", defaultLanguage);
     return settings;
 }
@@ -62,6 +63,10 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     for (const auto& [key, operation] : kWriteOrder)
         ini.WriteBool(kSection, key, settings.operation == operation);
     ini.WriteBool(kSection, L"ShowHint", settings.showHint);
+    if (settings.warn)
+        ini.WriteBool(kSection, L"Warn", true);
+    else if (ini.HasKey(kSection, L"Warn"))
+        ini.DeleteKey(kSection, L"Warn");
     if (!settings.language.empty())
         ini.WriteString(kSection, L"Language", settings.language);
     ini.Flush();

@@ -18,6 +18,9 @@ struct Settings {
     morvane::ScheduleMode mode = morvane::ScheduleMode::Timing;
     std::optional<morvane::PowerOperation> operation = morvane::PowerOperation::Shutdown;
     bool showHint = true;
+    // "Warn Before Firing": stored only while on, so that a file written by a
+    // program that never had it stays byte for byte as it was.
+    bool warn = false;
     // Read: the stored language, or the given default. Written only when not empty.
     std::wstring language;
 };

@@ -61,6 +61,68 @@ bool Application::HandleMessage(MSG& msg)
     return true;
 }
 
+void Application::AddWaitable(HANDLE handle, std::function<void()> action)
+{
+    waitables_.push_back({handle, std::move(action)});
+}
+
+void Application::RemoveWaitable(HANDLE handle)
+{
+    std::erase_if(waitables_, [handle](const Waitable& waitable) { return waitable.handle == handle; });
+}
+
+// Runs the action of each waitable signalled within the timeout.
+void Application::RunSignalled(DWORD timeoutMs)
+{
+    if (waitables_.empty())
+        return;
+    std::vector<HANDLE> handles;
+    for (const Waitable& waitable : waitables_)
+        handles.push_back(waitable.handle);
+    const DWORD result = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, timeoutMs);
+    if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + handles.size()) {
+        // A copy: the action may add or remove waitables.
+        const auto action = waitables_[result - WAIT_OBJECT_0].action;
+        action();
+    }
+}
+
+bool Application::WaitAndDispatch(MSG& msg)
+{
+    for (;;) {
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            return HandleMessage(msg);
+        std::vector<HANDLE> handles;
+        for (const Waitable& waitable : waitables_)
+            handles.push_back(waitable.handle);
+        const DWORD count = static_cast<DWORD>(handles.size());
+        const DWORD result =
+            ::MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count) {
+            const auto action = waitables_[result - WAIT_OBJECT_0].action;
+            action();
+        } else if (result == WAIT_FAILED) {
+            // Nothing to wait on that the system accepts: wait for messages alone.
+            if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+                msg.message = WM_QUIT;
+                return false;
+            }
+            return HandleMessage(msg);
+        }
+    }
+}
+
+void Application::RunWhile(const std::function<bool()>& condition)
+{
+    MSG msg{};
+    while (condition()) {
+        if (!WaitAndDispatch(msg)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the outer loop to see
+            return;
+        }
+    }
+}
+
 void Application::ProcessMessages()
 {
     MSG msg;
@@ -70,6 +132,7 @@ void Application::ProcessMessages()
             return;
         }
     }
+    RunSignalled(0);
 }
 
 void Application::Terminate() { ::PostQuitMessage(0); }
@@ -81,9 +144,9 @@ int Application::Run(int showCommand)
         ::ShowWindow(mainForm_->Handle(), showCommand);
         ::UpdateWindow(mainForm_->Handle());
     }
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
-        HandleMessage(msg);
+    MSG msg{};
+    while (WaitAndDispatch(msg)) {
+    }
     return static_cast<int>(msg.wParam);
 }
 

@@ -42,8 +42,25 @@ public:
 
     // Handles one message for the loop (dialog keys first); false on WM_QUIT.
     bool HandleMessage(MSG& msg);
+    // Dispatches messages and signalled waitables until the condition no longer
+    // holds or a quit request comes (which is left for the outer loop).
+    void RunWhile(const std::function<bool()>& condition);
+
+    // Kernel objects the loop waits on beside the messages; the action runs on
+    // the loop's thread when the object is signalled.
+    void AddWaitable(HANDLE handle, std::function<void()> action);
+    void RemoveWaitable(HANDLE handle);
 
 private:
+    // Waits for a message or a waitable; false once WM_QUIT was taken.
+    bool WaitAndDispatch(MSG& msg);
+    void RunSignalled(DWORD timeoutMs);
+
+    struct Waitable {
+        HANDLE handle;
+        std::function<void()> action;
+    };
+    std::vector<Waitable> waitables_;
     std::wstring title_;
     Form* mainForm_ = nullptr;
     bool startMinimized_ = false;

@@ -44,6 +44,20 @@ void IniFile::WriteString(const std::wstring& section, const std::wstring& key, 
         throw morvane::AppError(L"Unable to write to " + path_);
 }
 
+bool IniFile::HasKey(const std::wstring& section, const std::wstring& key) const
+{
+    // No value can be both of these texts at once.
+    return ReadString(section, key, L"\x01") != L"\x01" || ReadString(section, key, L"\x02") != L"\x02";
+}
+
+void IniFile::DeleteKey(const std::wstring& section, const std::wstring& key) const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const bool readOnly = Attributes(path_, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), nullptr, path_.c_str()))
+        throw morvane::AppError(L"Unable to write to " + path_);
+}
+
 void IniFile::WriteInteger(const std::wstring& section, const std::wstring& key, int value) const
 {
     WriteString(section, key, std::to_wstring(value));

@@ -21,6 +21,9 @@ public:
     void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const;
     void WriteInteger(const std::wstring& section, const std::wstring& key, int value) const;
     void WriteBool(const std::wstring& section, const std::wstring& key, bool value) const;
+    bool HasKey(const std::wstring& section, const std::wstring& key) const;
+    // Throws "Unable to write to <path>" when the file cannot be written.
+    void DeleteKey(const std::wstring& section, const std::wstring& key) const;
     // Writes out what the system still holds of the file.
     void Flush() const;
 

@@ -25,6 +25,12 @@ void Timer::SetEnabled(bool enabled)
     enabled_ = enabled;
 }
 
+void Timer::Schedule(UINT intervalMs)
+{
+    interval_ = intervalMs;
+    SetEnabled(true);
+}
+
 void Timer::Fire()
 {
     if (!enabled_)

@@ -17,6 +17,8 @@ public:
     bool IsEnabled() const { return enabled_; }
     // Enabling starts a new period, also when the timer was running.
     void SetEnabled(bool enabled);
+    // Enables the timer with a new interval, starting a new period.
+    void Schedule(UINT intervalMs);
     UINT Interval() const { return interval_; }
     // The WM_TIMER identifier on the owner's window.
     UINT_PTR Id() const { return id_; }

@@ -139,19 +139,19 @@ TEST(TaskScheduleEditTest, TimingEditMovesOnlyARunningTaskWithCompleteFields)
 {
     TaskSchedule task;
     task.SetTarget(kArmed);
-    task.TimingFieldEdited(kAt0705);
+    task.TimingFieldEdited(kAt0705, kNow);
     // Not running, so a bad field is not even read.
-    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"24", L"5"});
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"24", L"5"}, kNow);
     ExpectTarget(task.Target(), kArmed);
 
     task.Start(ScheduleMode::Timing, kAt0705, {}, kNow);
-    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"", L"30"});
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"", L"30"}, kNow);
     ExpectTarget(task.Target(), At(2024, 3, 10, 7, 5));
-    task.TimingFieldEdited({{2024, 3, 12}, L"x", L"8", L"30"});
+    task.TimingFieldEdited({{2024, 3, 12}, L"x", L"8", L"30"}, kNow);
     ExpectTarget(task.Target(), At(2024, 3, 12, 8, 30));
 
     try {
-        task.TimingFieldEdited({{2024, 3, 10}, L"10/03/2024", L"24", L"5"});
+        task.TimingFieldEdited({{2024, 3, 10}, L"10/03/2024", L"24", L"5"}, kNow);
         ADD_FAILURE() << "hour 24 accepted";
     } catch (const AppError& error) {
         EXPECT_EQ(error.Message(), L"'10/03/2024 24:5' is not a valid date and time");
@@ -198,8 +198,13 @@ TEST(TaskScheduleTickTest, RemainingTextIdleAndFiring)
         {t, At(2024, 3, 10, 22, 5, 0, 20), PowerOperation::Restart, zero, false, PowerOperation::Restart, 0},
         {t, At(2024, 3, 10, 22, 5, 0, 999), PowerOperation::Lock, zero, false, PowerOperation::Lock, 0},
         {t, At(2024, 3, 10, 22, 5, 0, 100), std::nullopt, zero, false, std::nullopt, t},
-        // A past target counts upward; a second no tick saw stays missed.
+        // A tick held up past the target's second still fires within a few
+        // seconds; later, the time counts upward and the second stays missed.
         {t, At(2024, 3, 10, 22, 5, 1), PowerOperation::Shutdown, L"Only: 0 day - 0 minute - 1 second", false,
+         PowerOperation::Shutdown, 0},
+        {t, At(2024, 3, 10, 22, 5, 5, 0), PowerOperation::Shutdown, L"Only: 0 day - 0 minute - 5 second", false,
+         PowerOperation::Shutdown, 0},
+        {t, At(2024, 3, 10, 22, 5, 5, 1), PowerOperation::Shutdown, L"Only: 0 day - 0 minute - 5 second", false,
          std::nullopt, t},
         {t, At(2024, 3, 10, 22, 6, 30), PowerOperation::Shutdown, L"Only: 0 day - 1 minute - 90 second", false,
          std::nullopt, t},

@@ -96,7 +96,12 @@ public:
     }
 
     morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
-    morvane::DateTime Now() const override { return now; }
+    // With followRealTime the clock runs on from now as real time passes.
+    bool followRealTime = false;
+    morvane::DateTime Now() const override
+    {
+        return followRealTime ? now + static_cast<double>(::GetTickCount64() - startTicks_) / 86400000.0 : now;
+    }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
 
     std::vector<RecordedBox> boxes;
@@ -222,4 +227,5 @@ public:
 
 private:
     const ui::Platform platform_{*this, *this, *this, *this};
+    const ULONGLONG startTicks_ = ::GetTickCount64();
 };

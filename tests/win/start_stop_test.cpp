@@ -199,6 +199,9 @@ TEST_F(StartStopTest, CountdownWithoutAUnitIndexArmsWithoutATarget)
 // A real modal box runs its own message loop; the task's timer keeps ticking in it.
 TEST_F(StartStopTest, TimerKeepsTickingWhileAMessageBoxIsOpen)
 {
+    // Shown, with a clock that runs: the status text wants a tick every second.
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    world.followRealTime = true;
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
     unsigned long ticksBefore = 0;
@@ -206,7 +209,7 @@ TEST_F(StartStopTest, TimerKeepsTickingWhileAMessageBoxIsOpen)
     world.whileBoxOpen = [&] {
         ticksBefore = timer.FireCount();
         std::thread closer([] {
-            ::Sleep(600);
+            ::Sleep(2300);
             for (int tries = 0; tries < 100; ++tries, ::Sleep(100)) {
                 if (const HWND box = ::FindWindowW(L"#32770", L"Morvane")) {
                     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -220,5 +223,5 @@ TEST_F(StartStopTest, TimerKeepsTickingWhileAMessageBoxIsOpen)
     };
     SetField(L"CBHour", L"");
     Click(L"BStart");
-    EXPECT_GE(ticksAfter - ticksBefore, 4u);
+    EXPECT_GE(ticksAfter - ticksBefore, 2u);
 }
