@@ -14,9 +14,14 @@
 //   driver get-hour              print the hour field
 //   driver dialog                print the text of the program's message box, then press OK
 //   driver folder appdata|startup   print a special folder
+//   driver checked <radio>       print 1 when an operation radio button (or
+//                                Rtimecount) is checked, else 0
+//   driver status-length         print the length of the status bar's text
+//                                ("Ready" is 5; a countdown's text is longer)
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -60,10 +65,20 @@ HWND ControlAt(HWND form, int x, int y, const wchar_t* windowClass)
     return search.found;
 }
 
+// The main window: of the program's windows captioned "Morvane" (the warning
+// window is too), the one with a menu bar.
+HWND FindMainWindow()
+{
+    for (HWND form = nullptr; (form = ::FindWindowExW(nullptr, form, L"MorvaneForm", L"Morvane"));)
+        if (::GetMenu(form))
+            return form;
+    return nullptr;
+}
+
 HWND WaitForMainWindow(bool visible = true)
 {
     for (int i = 0; i < 300; ++i, ::Sleep(100)) {
-        const HWND form = ::FindWindowW(L"MorvaneForm", L"Morvane");
+        const HWND form = FindMainWindow();
         if (form && (!visible || ::IsWindowVisible(form)))
             return form;
     }
@@ -186,6 +201,33 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"dialog")
         return AnswerDialog();
+    if (command == L"checked" && argc == 3) {
+        const HWND form = WaitForMainWindow(false);
+        const std::wstring name = argv[2];
+        const auto place = kOperations.find(name);
+        POINT at{23, 125};  // Rtimecount
+        if (place != kOperations.end())
+            at = place->second;
+        else if (name != L"Rtimecount")
+            return 2;
+        const HWND radio = form ? ControlAt(form, at.x, at.y, L"Button") : nullptr;
+        if (!radio)
+            return 2;
+        std::wprintf(L"%d\n", ::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return 0;
+    }
+    if (command == L"status-length") {
+        const HWND form = WaitForMainWindow(false);
+        const HWND bar = form ? ControlAt(form, 100, 375, L"msctls_statusbar32") : nullptr;
+        if (!bar)
+            return 2;
+        // The text itself cannot be read from another process; its length can.
+        // Systems differ on which part names the simple text: ask both.
+        const WORD simple = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, SB_SIMPLEID, 0));
+        const WORD first = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0));
+        std::wprintf(L"%d\n", simple > first ? simple : first);
+        return 0;
+    }
     if (command == L"folder" && argc == 3) {
         wchar_t path[MAX_PATH] = {};
         const int csidl = std::wstring(argv[2]) == L"startup" ? CSIDL_STARTUP : CSIDL_APPDATA;
