@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -8,6 +11,7 @@
 #include "common/app_error.h"
 #include "common/clock.h"
 #include "common/date_time.h"
+#include "schedule/remaining_text.h"
 #include "schedule/task_schedule.h"
 
 namespace morvane {
@@ -275,6 +279,401 @@ TEST(TaskScheduleTickTest, TargetsNoClockCanReachShowATextAndNeverFire)
         EXPECT_EQ(outcome.fire, std::nullopt);
         EXPECT_EQ(asked, 0);
     }
+}
+
+constexpr double kMsPerDay = 86400000.0;
+
+DateTime At10March(int hour, int minute, int second, int ms = 0) { return At(2024, 3, 10, hour, minute, second, ms); }
+
+const DateTime k2205 = At10March(22, 5, 0);
+const DateTime k2205Frac = At10March(22, 5, 0, 400);  // its second starts at 22:05:00.000
+const DateTime kLongBefore = At10March(20, 0, 0);
+
+// The target counts as set at setAt, as Start and the field edits set it: that
+// moment decides whether it was already past.
+void Arm(TaskSchedule& task, DateTime target, DateTime setAt)
+{
+    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"1", L"Minute", CountdownUnit::Minute}, setAt),
+              StartOutcome::Armed);
+    task.SetTarget(target, setAt);
+}
+
+std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(); }
+
+std::optional<PowerOperation> AlwaysShutdown() { return PowerOperation::Shutdown; }
+
+TEST(TaskSchedulePlanTest, NextTickAndAlarm)
+{
+    const struct {
+        const char* name;
+        DateTime target;
+        DateTime setAt = kLongBefore;
+        DateTime now;
+        bool shown = false;
+        bool warningOn = false;
+        bool dismissed = false;
+        bool slept = false;
+        double tick;
+        std::optional<double> alarm;
+    } cases[] = {
+        // Shown, the text counts whole seconds of the span: 90 000 ms shows 90
+        // and turns to 89 one millisecond later.
+        {.name = "shown, 90.000 s", .target = k2205, .now = At10March(22, 3, 30), .shown = true, .tick = 1,
+         .alarm = 90000},
+        {.name = "shown, 89.950 s", .target = k2205, .now = At10March(22, 3, 30, 50), .shown = true, .tick = 951,
+         .alarm = 89950},
+        {.name = "shown, 90.000 s to a target at .400", .target = k2205Frac, .now = At10March(22, 3, 30, 400),
+         .shown = true, .tick = 1, .alarm = 89600},
+        {.name = "shown, upward 1.3 s", .target = k2205, .setAt = At10March(22, 5, 1, 300),
+         .now = At10March(22, 5, 1, 300), .shown = true, .tick = 700},
+        {.name = "shown, upward 2.000 s", .target = k2205, .setAt = At10March(22, 5, 1, 300),
+         .now = At10March(22, 5, 2), .shown = true, .tick = 1000},
+        {.name = "shown, upward 10 min", .target = k2205, .setAt = At10March(22, 5, 1, 300),
+         .now = At10March(22, 15, 0, 250), .shown = true, .tick = 750},
+        {.name = "hidden, a day ahead", .target = k2205, .now = At(2024, 3, 9, 12), .tick = 60000,
+         .alarm = 122700000},
+        {.name = "hidden, 5 min to a target at .400", .target = k2205Frac, .now = At10March(22, 0, 0),
+         .tick = 60000, .alarm = 300000},
+        {.name = "hidden, 20 s to its second", .target = k2205Frac, .now = At10March(22, 4, 40), .tick = 20000,
+         .alarm = 20000},
+        // The warning: a look when it opens, then one each time its seconds turn.
+        {.name = "warning, 5 min", .target = k2205, .now = At10March(22, 0, 0), .warningOn = true, .tick = 60000,
+         .alarm = 300000},
+        {.name = "warning, 90 s", .target = k2205, .now = At10March(22, 3, 30), .warningOn = true, .tick = 30000,
+         .alarm = 90000},
+        {.name = "warning, 60.5 s", .target = k2205, .now = At10March(22, 3, 59, 500), .warningOn = true,
+         .tick = 500, .alarm = 60500},
+        {.name = "warning, 45.5 s", .target = k2205, .now = At10March(22, 4, 14, 500), .warningOn = true,
+         .tick = 501, .alarm = 45500},
+        {.name = "warning, 0.3 s", .target = k2205, .now = At10March(22, 4, 59, 700), .warningOn = true,
+         .tick = 300, .alarm = 300},
+        {.name = "warning dismissed, 90 s", .target = k2205, .now = At10March(22, 3, 30), .warningOn = true,
+         .dismissed = true, .tick = 60000, .alarm = 90000},
+        {.name = "warning dismissed, 45.5 s", .target = k2205, .now = At10March(22, 4, 14, 500), .warningOn = true,
+         .dismissed = true, .tick = 45500, .alarm = 45500},
+        {.name = "warning, target past when set", .target = k2205, .setAt = At10March(22, 5, 30),
+         .now = At10March(22, 5, 30), .warningOn = true, .tick = 60000},
+        // Within the target's second, or catching up on it, a selection made
+        // now must still fire: the quick beat.
+        {.name = "its first ms", .target = k2205, .now = k2205, .tick = 50},
+        {.name = "its last ms, all on", .target = k2205, .now = At10March(22, 5, 0, 999), .shown = true,
+         .warningOn = true, .tick = 50},
+        {.name = "catching up 3 s", .target = k2205, .now = At10March(22, 5, 3), .tick = 50},
+        {.name = "catching up 4.999 s", .target = k2205, .now = At10March(22, 5, 4, 999), .tick = 50},
+        {.name = "past when set, in its second", .target = k2205, .setAt = At10March(22, 5, 0, 500),
+         .now = At10March(22, 5, 0, 550), .tick = 50},
+        {.name = "past when set, 3 s", .target = k2205, .setAt = At10March(22, 5, 0, 500),
+         .now = At10March(22, 5, 3), .tick = 60000},
+        {.name = "slept, in its second", .target = k2205, .now = At10March(22, 5, 0, 100), .slept = true,
+         .tick = 50},
+        {.name = "slept, 3 s", .target = k2205, .now = At10March(22, 5, 3), .slept = true, .tick = 60000},
+        {.name = "emptied", .target = 0, .now = At10March(22, 5, 0, 100), .shown = true, .tick = 50},
+        {.name = "beyond the calendar, shown", .target = 1e300, .now = k2205, .shown = true, .tick = 1000},
+        {.name = "beyond the calendar, hidden", .target = 1e300, .now = k2205, .warningOn = true, .tick = 60000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSchedule task;
+        Arm(task, c.target, c.setAt);
+        if (c.dismissed)
+            task.DismissWarning();
+        if (c.slept)
+            task.NoteSleep();
+        const WakePlan plan = task.PlanWake(c.now, {c.shown, c.warningOn});
+        EXPECT_EQ(plan.tickInMs, c.tick);
+        EXPECT_EQ(plan.alarmInMs, c.alarm);
+    }
+}
+
+TEST(TaskSchedulePlanTest, NeverBusyNeverPastTheTargetSecond)
+{
+    for (const DateTime target : {k2205, k2205Frac}) {
+        for (const DateTime setAt : {kLongBefore, At10March(22, 5, 0, 500)}) {
+            for (int flags = 0; flags < 16; ++flags) {
+                TaskSchedule task;
+                Arm(task, target, setAt);
+                if (flags & 4)
+                    task.DismissWarning();
+                if (flags & 8)
+                    task.NoteSleep();
+                const Watchers watchers{(flags & 1) != 0, (flags & 2) != 0};
+                // From 70 s before the target's second to 8 s into it, in steps
+                // that land on every millisecond of a second in turn.
+                for (std::int64_t ms = -70000; ms <= 8000; ms += 7) {
+                    const DateTime now = k2205 + ms / kMsPerDay;
+                    const WakePlan plan = task.PlanWake(now, watchers);
+                    const bool sound = plan.tickInMs >= 1 && plan.tickInMs <= 60000 &&
+                                       (ms < 0 ? plan.alarmInMs == std::optional<double>(-ms) && plan.tickInMs <= -ms
+                                               : !plan.alarmInMs);
+                    ASSERT_TRUE(sound) << "target ms " << WallMs(target) % 1000 << ", set at " << WallMs(setAt)
+                                       << ", flags " << flags << ", at " << ms << ": tick " << plan.tickInMs
+                                       << ", alarm " << plan.alarmInMs.value_or(-1);
+                }
+            }
+        }
+    }
+}
+
+// The tick loop as the window runs it: the window timer one millisecond after
+// the planned tick, or the precise alarm when that comes first.
+struct LoopRun {
+    int ticks = 0;
+    std::optional<std::int64_t> firedAtMs;
+    // How long the status text or the warning showed a number already out of date.
+    std::int64_t textLagMs = 0;
+    std::int64_t warningLagMs = 0;
+};
+
+LoopRun RunLoop(TaskSchedule task, DateTime start, std::int64_t forMs, Watchers watchers)
+{
+    const auto at = [start](std::int64_t ms) { return start + ms / kMsPerDay; };
+    const auto text = [&](std::int64_t ms) { return RemainingText(task.Target(), [&] { return at(ms); }); };
+    LoopRun run;
+    FakeClock clock;
+    for (std::int64_t ms = 0; ms <= forMs && task.IsRunning();) {
+        clock.now = at(ms);
+        const TickOutcome outcome = task.Tick(clock, AlwaysShutdown);
+        ++run.ticks;
+        if (outcome.fire) {
+            run.firedAtMs = ms;
+            break;
+        }
+        const WakePlan plan = task.PlanWake(clock.now, watchers);
+        std::int64_t next = ms + static_cast<std::int64_t>(std::ceil(plan.tickInMs)) + 1;
+        if (plan.alarmInMs)
+            next = std::min(next, ms + static_cast<std::int64_t>(std::ceil(*plan.alarmInMs)));
+        // What this tick showed must hold until shortly before the next one;
+        // a number that turned earlier is found by stepping back.
+        const auto lagOf = [&](auto shownAt) {
+            std::int64_t lag = 0;
+            for (std::int64_t u = next - 1; u > ms && shownAt(u) != shownAt(ms); --u)
+                lag = next - u;
+            return lag;
+        };
+        if (watchers.statusShown)
+            run.textLagMs = std::max(run.textLagMs, lagOf(text));
+        if (watchers.warningOn)
+            run.warningLagMs =
+                std::max(run.warningLagMs, lagOf([&](std::int64_t u) { return task.WarningSecondsLeft(at(u)); }));
+        ms = next;
+    }
+    return run;
+}
+
+TEST(TaskSchedulePlanTest, LoopFiresOnTheDotWithFewTicks)
+{
+    const struct {
+        const char* name;
+        DateTime target;
+        DateTime start;
+        Watchers watchers;
+        std::int64_t forMs;
+        std::optional<std::int64_t> firedAtMs;
+        int maxTicks;
+    } cases[] = {
+        // Hidden, one look a minute and the alarm on the target's second.
+        {"hidden, 10 min to .400", At10March(22, 10, 0, 400), At10March(22, 0, 0, 400), {false, false}, 700000,
+         599600, 11},
+        {"hidden, warning", k2205, At10March(22, 0, 0), {false, true}, 400000, 300000, 68},
+        {"shown, 3 min to .400", At10March(22, 3, 0, 400), At10March(22, 0, 0, 400), {true, false}, 200000, 179600,
+         183},
+        {"shown, warning", k2205, At10March(22, 2, 0, 250), {true, true}, 200000, 179750, 183},
+        {"shown, counting upward", k2205, At10March(22, 5, 30), {true, false}, 180000, std::nullopt, 182},
+        {"hidden, counting upward", k2205, At10March(22, 5, 30), {false, true}, 600000, std::nullopt, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSchedule task;
+        Arm(task, c.target, c.start);
+        const LoopRun run = RunLoop(task, c.start, c.forMs, c.watchers);
+        EXPECT_EQ(run.firedAtMs, c.firedAtMs);
+        EXPECT_LE(run.ticks, c.maxTicks);
+        // The text turns a millisecond before the span's whole second; the
+        // warning's seconds turn on it, one more millisecond before.
+        EXPECT_LE(run.textLagMs, 1);
+        EXPECT_LE(run.warningLagMs, 2);
+    }
+}
+
+// A countdown started at .400 past a second: the warning counts the seconds to
+// the target's second, which turn 400 ms before the status text's. Hidden, the
+// plan follows only the status text's turns, so each number of the warning
+// stays up 401 ms too long and its last "1" shows for 599 ms.
+TEST(TaskSchedulePlanTest, DISABLED_WarningTurnsOnTimeForATargetAtAFraction)
+{
+    TaskSchedule task;
+    Arm(task, At10March(22, 2, 0, 400), At10March(22, 0, 0, 400));
+    const LoopRun run = RunLoop(task, At10March(22, 0, 0, 400), 200000, {false, true});
+    EXPECT_EQ(run.firedAtMs, 119600);
+    EXPECT_LE(run.warningLagMs, 2);
+}
+
+TEST(TaskScheduleWarningTest, SecondsLeft)
+{
+    const struct {
+        const char* name;
+        DateTime target = k2205;
+        DateTime setAt = kLongBefore;
+        DateTime now;
+        std::optional<int> seconds;
+        bool running = true;
+        bool dismissed = false;
+    } cases[] = {
+        {.name = "60.001 s", .now = At10March(22, 3, 59, 999), .seconds = std::nullopt},
+        {.name = "60 s", .now = At10March(22, 4, 0), .seconds = 60},
+        {.name = "59.001 s", .now = At10March(22, 4, 0, 999), .seconds = 60},
+        {.name = "59 s", .now = At10March(22, 4, 1), .seconds = 59},
+        {.name = "45.5 s", .now = At10March(22, 4, 14, 500), .seconds = 46},
+        {.name = "1 ms", .now = At10March(22, 4, 59, 999), .seconds = 1},
+        {.name = "its second begins", .now = k2205, .seconds = 0},
+        {.name = "its last ms", .now = At10March(22, 5, 0, 999), .seconds = 0},
+        {.name = "its second over", .now = At10March(22, 5, 1), .seconds = std::nullopt},
+        // Counted to the start of the target's second, when it fires.
+        {.name = ".400, 60.401 s", .target = k2205Frac, .now = At10March(22, 3, 59, 999), .seconds = std::nullopt},
+        {.name = ".400, 60.400 s", .target = k2205Frac, .now = At10March(22, 4, 0), .seconds = 60},
+        {.name = ".400, 0.400 s", .target = k2205Frac, .now = k2205, .seconds = 0},
+        {.name = ".400, 0.399 s", .target = k2205Frac, .now = At10March(22, 5, 0, 1), .seconds = 0},
+        {.name = ".400, past", .target = k2205Frac, .now = At10March(22, 5, 1), .seconds = std::nullopt},
+        {.name = "past when set", .setAt = At10March(22, 5, 30), .now = At10March(22, 5, 30),
+         .seconds = std::nullopt},
+        {.name = "set in its second", .setAt = At10March(22, 5, 0, 500), .now = At10March(22, 5, 0, 600),
+         .seconds = std::nullopt},
+        {.name = "dismissed", .now = At10March(22, 4, 30), .seconds = std::nullopt, .dismissed = true},
+        {.name = "not running", .now = At10March(22, 4, 30), .seconds = std::nullopt, .running = false},
+        {.name = "emptied", .target = 0, .now = At10March(22, 4, 30), .seconds = std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSchedule task;
+        if (c.running)
+            Arm(task, c.target, c.setAt);
+        else
+            task.SetTarget(c.target, c.setAt);
+        if (c.dismissed)
+            task.DismissWarning();
+        EXPECT_EQ(task.WarningSecondsLeft(c.now), c.seconds);
+    }
+}
+
+TEST(TaskScheduleWarningTest, DismissedUntilTheTargetMoves)
+{
+    TaskSchedule task;
+    Arm(task, k2205, kLongBefore);
+    const DateTime now = At10March(22, 4, 30);
+    task.DismissWarning();
+    EXPECT_EQ(task.WarningSecondsLeft(now), std::nullopt);
+    EXPECT_EQ(task.PlanWake(now, {false, true}).tickInMs, 30000);
+
+    task.SetTarget(At10March(22, 5, 10), now);
+    EXPECT_EQ(task.WarningSecondsLeft(now), 40);
+
+    task.DismissWarning();
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"22", L"6"}, now);
+    EXPECT_EQ(task.WarningSecondsLeft(At10March(22, 5, 0)), 60);
+}
+
+TEST(TaskScheduleCatchUpTest, HeldUpTickFiresOnlyWithinFiveSecondsOfATargetAheadWhenSet)
+{
+    enum class Sleep { None, BeforeStart, AfterStart };
+    const struct {
+        const char* name;
+        DateTime target = k2205;
+        DateTime setAt = kLongBefore;
+        Sleep sleep = Sleep::None;
+        DateTime tickAt;
+        bool fires;
+    } cases[] = {
+        {.name = "1 s after", .tickAt = At10March(22, 5, 1), .fires = true},
+        {.name = "5 s after", .tickAt = At10March(22, 5, 5), .fires = true},
+        {.name = "5.001 s after", .tickAt = At10March(22, 5, 5, 1), .fires = false},
+        // Counted from the start of the target's second, not from the target.
+        {.name = ".400, 5 s after its second", .target = k2205Frac, .tickAt = At10March(22, 5, 5), .fires = true},
+        {.name = ".400, 4.9 s after it", .target = k2205Frac, .tickAt = At10March(22, 5, 5, 300), .fires = false},
+        {.name = "past when set", .setAt = At10March(22, 5, 30), .tickAt = At10March(22, 5, 31), .fires = false},
+        {.name = "set in its second, tick in it", .setAt = At10March(22, 5, 0, 500),
+         .tickAt = At10March(22, 5, 0, 550), .fires = true},
+        {.name = "set in its second, tick after", .setAt = At10March(22, 5, 0, 500), .tickAt = At10March(22, 5, 1),
+         .fires = false},
+        {.name = "slept", .sleep = Sleep::AfterStart, .tickAt = At10March(22, 5, 2), .fires = false},
+        {.name = "slept, tick in its second", .sleep = Sleep::AfterStart, .tickAt = At10March(22, 5, 0, 100),
+         .fires = true},
+        {.name = "slept, then started", .sleep = Sleep::BeforeStart, .tickAt = At10March(22, 5, 2), .fires = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSchedule task;
+        if (c.sleep == Sleep::BeforeStart)
+            task.NoteSleep();
+        Arm(task, c.target, c.setAt);
+        if (c.sleep == Sleep::AfterStart)
+            task.NoteSleep();
+        FakeClock clock;
+        clock.now = c.tickAt;
+        const TickOutcome outcome = task.Tick(clock, AlwaysShutdown);
+        EXPECT_EQ(outcome.fire.has_value(), c.fires);
+        ExpectTarget(task.Target(), c.fires ? 0 : c.target);
+        EXPECT_TRUE(task.IsRunning());
+    }
+
+    // The same through Start itself: a timing task for 22:05 started at 22:05:30.
+    TaskSchedule task;
+    ASSERT_EQ(task.Start(ScheduleMode::Timing, {{2024, 3, 10}, L"x", L"22", L"5"}, {}, At10March(22, 5, 30)),
+              StartOutcome::Armed);
+    FakeClock clock;
+    clock.now = At10March(22, 5, 31);
+    EXPECT_EQ(task.Tick(clock, AlwaysShutdown).fire, std::nullopt);
+}
+
+// A sleep says nothing about a target second that comes after the computer
+// woke: a tick made awake before that second shows it was not slept through,
+// so a held-up tick after it should still catch up. As it stands, one sleep
+// at any moment of a run leaves the task unfired, counting upward for good.
+TEST(TaskScheduleCatchUpTest, DISABLED_ASleepOverBeforeTheTargetLeavesTheCatchUp)
+{
+    TaskSchedule task;
+    Arm(task, k2205, kLongBefore);
+    task.NoteSleep();
+    FakeClock clock;
+    clock.now = At10March(21, 30, 0);
+    EXPECT_EQ(task.Tick(clock, AlwaysShutdown).fire, std::nullopt);
+    clock.now = At10March(22, 5, 2);
+    EXPECT_EQ(task.Tick(clock, AlwaysShutdown).fire, PowerOperation::Shutdown);
+}
+
+TEST(TaskSchedulePostponeTest, TenMinutesOnWithTheWarningBack)
+{
+    const struct {
+        const char* name;
+        DateTime target;
+        DateTime setAt;
+        DateTime at;
+    } cases[] = {
+        {"from the warning", k2205, kLongBefore, At10March(22, 4, 30)},
+        {"target at .400", k2205Frac, kLongBefore, At10March(22, 4, 30)},
+        {"in its second", k2205, kLongBefore, At10March(22, 5, 0, 300)},
+        {"counting upward", k2205, At10March(22, 5, 30), At10March(22, 5, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskSchedule task;
+        Arm(task, c.target, c.setAt);
+        task.DismissWarning();
+        task.Postpone(10, c.at);
+        EXPECT_EQ(WallMs(task.Target()) - WallMs(c.target), 600000);
+        EXPECT_EQ(task.WarningSecondsLeft(c.at), std::nullopt);
+        const DateTime minuteBefore = c.target + 9 / 1440.0;
+        EXPECT_EQ(task.WarningSecondsLeft(minuteBefore), 60);
+        // No longer past when set: a held-up tick catches up on the new second.
+        FakeClock clock;
+        clock.now = c.target + 10 / 1440.0 + 2000 / kMsPerDay;
+        EXPECT_EQ(task.Tick(clock, AlwaysShutdown).fire, PowerOperation::Shutdown);
+    }
+
+    TaskSchedule emptied;
+    Arm(emptied, k2205, kLongBefore);
+    emptied.SetTarget(0);
+    emptied.Postpone(10, At10March(22, 5, 0, 300));
+    EXPECT_EQ(emptied.Target(), 0.0);
 }
 
 }  // namespace
