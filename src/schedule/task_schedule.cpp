@@ -54,6 +54,7 @@ void TaskSchedule::SetTarget(DateTime target, DateTime now)
     const auto ms = MsToTargetSecond(now);
     pastWhenSet_ = ms && *ms < 0;
     warningDismissed_ = false;
+    slept_ = false;
 }
 
 std::optional<double> TaskSchedule::MsToTargetSecond(DateTime now) const
@@ -100,6 +101,10 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
     // reached.
     if (target_ != 0) {
         const DateTime now = clock.Now();
+        // Awake again before the target's second: a sleep before it does not
+        // count against catching up on it.
+        if (const auto ms = MsToTargetSecond(now); slept_ && ms && *ms > 0)
+            slept_ = false;
         const std::wstring targetSecond = SecondKey(target_);
         bool due = !targetSecond.empty() && targetSecond == SecondKey(now);
         if (!due && !pastWhenSet_ && !slept_) {
@@ -146,6 +151,11 @@ WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
         const double intoSecond = std::fmod(std::fabs(span), 1000.0);
         const double toTurn = span > 0 ? intoSecond + 1 : 1000 - intoSecond;
         next = std::min(next, toTurn);
+    }
+    if (warningDue && *toSecond > 0) {
+        // The warning counts whole seconds to the start of the target's second,
+        // which for a countdown need not turn with the status text.
+        next = std::min(next, *toSecond - 1000 * (std::ceil(*toSecond / 1000) - 1));
     }
     if (watchers.warningOn && !warningDismissed_ && !pastWhenSet_) {
         const double toWarning = *toSecond - kWarningSeconds * 1000;

@@ -100,7 +100,8 @@ public:
     // Moves the target on by whole minutes, as the warning's "Postpone" does.
     void Postpone(int minutes, DateTime now);
 
-    // The computer is going to sleep: a second it sleeps through is not caught up.
+    // The computer is going to sleep: a second it sleeps through is not caught
+    // up. A tick before the target's second, or a new target, forgets it.
     void NoteSleep() { slept_ = true; }
 
     // Sets a new target as the task's own, as Start and the field edits do.

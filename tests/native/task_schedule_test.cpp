@@ -343,8 +343,9 @@ TEST(TaskSchedulePlanTest, NextTickAndAlarm)
          .alarm = 90000},
         {.name = "warning, 60.5 s", .target = k2205, .now = At10March(22, 3, 59, 500), .warningOn = true,
          .tick = 500, .alarm = 60500},
+        // The warning's 46 turns to 45 at 45.000 s, a millisecond before the text's.
         {.name = "warning, 45.5 s", .target = k2205, .now = At10March(22, 4, 14, 500), .warningOn = true,
-         .tick = 501, .alarm = 45500},
+         .tick = 500, .alarm = 45500},
         {.name = "warning, 0.3 s", .target = k2205, .now = At10March(22, 4, 59, 700), .warningOn = true,
          .tick = 300, .alarm = 300},
         {.name = "warning dismissed, 90 s", .target = k2205, .now = At10March(22, 3, 30), .warningOn = true,
@@ -496,10 +497,9 @@ TEST(TaskSchedulePlanTest, LoopFiresOnTheDotWithFewTicks)
 }
 
 // A countdown started at .400 past a second: the warning counts the seconds to
-// the target's second, which turn 400 ms before the status text's. Hidden, the
-// plan follows only the status text's turns, so each number of the warning
-// stays up 401 ms too long and its last "1" shows for 599 ms.
-TEST(TaskSchedulePlanTest, DISABLED_WarningTurnsOnTimeForATargetAtAFraction)
+// the target's second, which turn 400 ms before the status text's; the plan
+// must follow the warning's own turns, not only the text's.
+TEST(TaskSchedulePlanTest, WarningTurnsOnTimeForATargetAtAFraction)
 {
     TaskSchedule task;
     Arm(task, At10March(22, 2, 0, 400), At10March(22, 0, 0, 400));
@@ -626,9 +626,8 @@ TEST(TaskScheduleCatchUpTest, HeldUpTickFiresOnlyWithinFiveSecondsOfATargetAhead
 
 // A sleep says nothing about a target second that comes after the computer
 // woke: a tick made awake before that second shows it was not slept through,
-// so a held-up tick after it should still catch up. As it stands, one sleep
-// at any moment of a run leaves the task unfired, counting upward for good.
-TEST(TaskScheduleCatchUpTest, DISABLED_ASleepOverBeforeTheTargetLeavesTheCatchUp)
+// so a held-up tick after it still catches up.
+TEST(TaskScheduleCatchUpTest, ASleepOverBeforeTheTargetLeavesTheCatchUp)
 {
     TaskSchedule task;
     Arm(task, k2205, kLongBefore);
