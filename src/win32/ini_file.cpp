@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 #include "common/app_error.h"
 #include "common/int_text.h"
 
@@ -12,6 +14,17 @@ namespace {
 bool Attributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     return ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != FALSE;
+}
+
+// The reader drops white space around a value and one pair of quotes around
+// it: a value with either at an end goes inside quotes of its own, so that it
+// reads back as it was written.
+std::wstring Protected(const std::wstring& value)
+{
+    const auto dropped = [](wchar_t c) { return c == L'"' || c == L'\'' || c == 0x1A || std::iswspace(c); };
+    if (!value.empty() && (dropped(value.front()) || dropped(value.back())))
+        return L'"' + value + L'"';
+    return value;
 }
 
 }  // namespace
@@ -40,7 +53,8 @@ void IniFile::WriteString(const std::wstring& section, const std::wstring& key, 
     // A read-only file stays as it is, also for an account that could write it anyway.
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool readOnly = Attributes(path_, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path_.c_str()))
+    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), Protected(value).c_str(),
+                                                 path_.c_str()))
         throw morvane::AppError(L"Unable to write to " + path_);
 }
 
