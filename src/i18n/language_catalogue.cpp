@@ -65,10 +65,28 @@ std::wstring LanguageNameFromCaption(std::wstring_view caption)
     return std::wstring(caption.substr(static_cast<std::size_t>(open), static_cast<std::size_t>(count)));
 }
 
+namespace {
+
+// "COM1.ini" opens the serial port on many Windows versions: a name that is a
+// device is no language.
+bool IsDeviceName(std::wstring_view name)
+{
+    std::wstring upper;
+    for (wchar_t ch : name)
+        upper.push_back(ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - L'a' + L'A') : ch);
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (upper == device)
+            return true;
+    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'0' &&
+           upper[3] <= L'9';
+}
+
+}  // namespace
+
 bool IsSafeLanguageName(std::wstring_view name)
 {
     return name.find_first_of(L"\\/:") == std::wstring_view::npos &&
-           name.find(L"..") == std::wstring_view::npos;
+           name.find(L"..") == std::wstring_view::npos && !IsDeviceName(name);
 }
 
 }  // namespace morvane
