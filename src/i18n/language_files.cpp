@@ -38,7 +38,16 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
     if (path.empty() || !ui::IsFile(path))
         return;
     const ui::IniFile ini(path);
-    const std::wstring caption = ini.ReadString(kSection, form.Name() + L".Caption", L"");
+    // The section is read once: a key at a time, the file would be opened and
+    // searched hundreds of times, which made the start noticeably slower.
+    const auto section = ini.ReadSection(kSection);
+    const auto read = [&](const std::wstring& key) {
+        if (!section)
+            return ini.ReadString(kSection, key, L"");
+        const auto found = section->find(ui::IniFile::KeyOf(key));
+        return found == section->end() ? std::wstring() : found->second;
+    };
+    const std::wstring caption = read(form.Name() + L".Caption");
     if (!caption.empty())
         form.SetCaption(caption);
     form.SetFontFace(L"Tahoma", 9);
@@ -47,8 +56,7 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
         for (const wchar_t* property : kProperties) {
             if (!component->HasProperty(property))
                 continue;
-            const std::wstring value =
-                ini.ReadString(kSection, form.Name() + L"." + component->Name() + L"." + property, L"");
+            const std::wstring value = read(form.Name() + L"." + component->Name() + L"." + property);
             if (!value.empty())
                 component->SetProperty(property, value);
         }

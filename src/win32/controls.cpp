@@ -349,8 +349,9 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
 {
     CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
     SetFont(font);
-    for (const auto& item : items)
-        ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    // The list is filled when first needed: sixty numbers each for three boxes
+    // took a tenth of the program's start.
+    pendingItems_ = std::move(items);
     itemHeight_ = itemHeight;
     ComboBox::ApplyLayout();
 
@@ -399,10 +400,36 @@ void ComboBox::SetText(const std::wstring& text)
     settingText_ = false;
 }
 
-int ComboBox::ItemIndex() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
+void ComboBox::EnsureItems() const
+{
+    if (pendingItems_.empty())
+        return;
+    const auto items = std::move(pendingItems_);
+    pendingItems_.clear();
+    ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    for (const auto& item : items)
+        ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    // The list marks the field's value, as it would had it been there from the start.
+    const std::wstring text = Text();
+    const auto found = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
+    if (found != CB_ERR) {
+        settingText_ = true;
+        ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        settingText_ = false;
+    }
+}
+
+int ComboBox::ItemIndex() const
+{
+    EnsureItems();
+    return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+}
 
 void ComboBox::SetItemIndex(int index)
 {
+    EnsureItems();
     settingText_ = true;
     ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (index < 0)
@@ -410,10 +437,15 @@ void ComboBox::SetItemIndex(int index)
     settingText_ = false;
 }
 
-int ComboBox::ItemCount() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
+int ComboBox::ItemCount() const
+{
+    EnsureItems();
+    return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+}
 
 std::wstring ComboBox::Item(int index) const
 {
+    EnsureItems();
     const auto length = ::SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0)
         return {};
@@ -425,11 +457,19 @@ std::wstring ComboBox::Item(int index) const
 
 bool ComboBox::IsDroppedDown() const { return ::SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) != FALSE; }
 
-void ComboBox::SetDroppedDown(bool dropped) { ::SendMessageW(Handle(), CB_SHOWDROPDOWN, dropped, 0); }
+void ComboBox::SetDroppedDown(bool dropped)
+{
+    EnsureItems();
+    ::SendMessageW(Handle(), CB_SHOWDROPDOWN, dropped, 0);
+}
 
 void ComboBox::OnCommand(WORD code)
 {
     switch (code) {
+    case CBN_DROPDOWN:
+        // Sent before the list opens and takes its size from its items.
+        EnsureItems();
+        break;
     case CBN_EDITCHANGE:
         if (!settingText_ && OnChange)
             OnChange();
@@ -459,6 +499,10 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
 {
     auto* self = reinterpret_cast<ComboBox*>(ref);
     switch (msg) {
+    case WM_SETFOCUS:
+        // The arrow keys and the wheel step through the list from now on.
+        self->EnsureItems();
+        break;
     case WM_CHAR:
         if (self->OnKeyPress) {
             auto ch = static_cast<wchar_t>(wp);

@@ -198,9 +198,11 @@ private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
     void FitHeight(int height);
     void Paste();
+    void EnsureItems() const;
+    mutable std::vector<std::wstring> pendingItems_;
     int itemHeight_ = 0;
     HWND edit_ = nullptr;
-    bool settingText_ = false;
+    mutable bool settingText_ = false;
 };
 
 // A date picker showing the date in the user's short date format.

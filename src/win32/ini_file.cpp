@@ -27,6 +27,22 @@ std::wstring Protected(const std::wstring& value)
     return value;
 }
 
+// As ReadString gives a value: one pair of matching quotes taken off, cut to
+// its buffer.
+std::wstring AsRead(std::wstring_view value)
+{
+    constexpr size_t kBuffer = 2048;
+    bool quoted = false;
+    if (value.size() > 1 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front()) {
+        quoted = true;
+        value.remove_prefix(1);
+    }
+    std::wstring copy(value.substr(0, kBuffer - 1));
+    if (quoted && kBuffer >= value.size())
+        copy.pop_back();
+    return copy;
+}
+
 }  // namespace
 
 std::wstring IniFile::ReadString(const std::wstring& section, const std::wstring& key,
@@ -56,6 +72,41 @@ void IniFile::WriteString(const std::wstring& section, const std::wstring& key, 
     if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), Protected(value).c_str(),
                                                  path_.c_str()))
         throw morvane::AppError(L"Unable to write to " + path_);
+}
+
+std::wstring IniFile::KeyOf(std::wstring key)
+{
+    ::CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}
+
+std::optional<std::map<std::wstring, std::wstring>> IniFile::ReadSection(const std::wstring& section) const
+{
+    // One read of the whole section instead of one opening of the file per key.
+    std::wstring buffer(32768, L'\0');
+    for (;;) {
+        const DWORD length = ::GetPrivateProfileSectionW(section.c_str(), buffer.data(),
+                                                         static_cast<DWORD>(buffer.size()), path_.c_str());
+        if (length + 2 < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        if (buffer.size() >= (std::size_t{1} << 22))
+            return std::nullopt;
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
+    std::map<std::wstring, std::wstring> keys;
+    for (size_t start = 0; start < buffer.size();) {
+        size_t end = buffer.find(L'\0', start);
+        if (end == std::wstring::npos)
+            end = buffer.size();
+        const std::wstring_view line(buffer.data() + start, end - start);
+        const size_t equals = line.find(L'=');
+        if (equals != std::wstring_view::npos && equals > 0)
+            keys.emplace(KeyOf(std::wstring(line.substr(0, equals))), AsRead(line.substr(equals + 1)));
+        start = end + 1;
+    }
+    return keys;
 }
 
 bool IniFile::HasKey(const std::wstring& section, const std::wstring& key) const

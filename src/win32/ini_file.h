@@ -2,6 +2,8 @@
 // An INI file read and written key by key through the system's private-profile
 // functions: each call opens the file and closes it again.
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -22,6 +24,12 @@ public:
     void WriteInteger(const std::wstring& section, const std::wstring& key, int value) const;
     void WriteBool(const std::wstring& section, const std::wstring& key, bool value) const;
     bool HasKey(const std::wstring& section, const std::wstring& key) const;
+
+    // Every key of a section with the value ReadString would give for it, read
+    // in one pass; keys in capitals (they match in any letter case), the first
+    // of repeated keys winning. nullopt for a section too large to read whole.
+    std::optional<std::map<std::wstring, std::wstring>> ReadSection(const std::wstring& section) const;
+    static std::wstring KeyOf(std::wstring key);
     // Throws "Unable to write to <path>" when the file cannot be written.
     void DeleteKey(const std::wstring& section, const std::wstring& key) const;
     // Writes out what the system still holds of the file.
