@@ -124,7 +124,8 @@ void MainWindow::LoadSettings()
     warnBeforeFiring_->Show(settings.warn);
 
     // Applied, not adopted: only the Language menu sets the current language.
-    ApplyLanguage(ProgramFolders(Sys().shell).Executable(), settings.language, ui::App().Forms());
+    if (ApplyLanguage(ProgramFolders(Sys().shell).Executable(), settings.language, ui::App().Forms()))
+        appliedLanguage_ = settings.language;
 }
 
 void MainWindow::SaveSettings()
@@ -148,7 +149,7 @@ void MainWindow::LanguagePicked(const ui::MenuItem& item)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(item.Caption());
     if (ApplyLanguage(ProgramFolders(Sys().shell).Executable(), name, ui::App().Forms()))
-        currentLanguage_ = name;
+        currentLanguage_ = appliedLanguage_ = name;
 }
 
 // From the main menu the program starts in the tray at logon; from the tray
@@ -162,13 +163,23 @@ void MainWindow::AutoRunPicked(bool fromTray)
         autoRun.SwitchOff();
 }
 
+// The About window is made at its first showing, not at start: the first
+// showing of the main window comes sooner. A language picked before then
+// reaches it as it would have reached it open.
 void MainWindow::ShowAbout()
 {
-    for (ui::Form* form : ui::App().Forms()) {
-        auto* about = dynamic_cast<AboutWindow*>(form);
-        if (about && !about->IsShowing())
-            about->ShowModal();
+    AboutWindow* about = nullptr;
+    for (ui::Form* form : ui::App().Forms())
+        if (auto* open = dynamic_cast<AboutWindow*>(form))
+            about = open;
+    if (!about) {
+        about_ = std::make_unique<AboutWindow>(Sys(), Handle());
+        about = about_.get();
+        if (!currentLanguage_.empty())
+            ApplyLanguage(ProgramFolders(Sys().shell).Executable(), currentLanguage_, {about});
     }
+    if (!about->IsShowing())
+        about->ShowModal();
 }
 
 LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)

@@ -59,15 +59,6 @@ MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmai
     tickTimer_ = &Add<ui::Timer>(L"TimerTime", 50);
     tickTimer_->OnTimer = [this] { Tick(); };
     alarm_.OnRing = [this] { Tick(); };
-    // Made before the start-up, so that the language read there reaches it too.
-    warning_ = std::make_unique<WarningWindow>(platform, Handle());
-    warning_->onPostpone = [this] { Guarded([this] { PostponeTask(); }); };
-    warning_->onCancel = [this] { Guarded([this] { Stop(); }); };
-    warning_->onDoItNow = [this] { Guarded([this] { FireNow(); }); };
-    warning_->onClosed = [this] {
-        schedule_.DismissWarning();
-        Reschedule();
-    };
     trayIcon_ = &Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
     trayIcon_->popupMenu = trayMenu_;
     trayIcon_->OnClick = [this] { TrayIconClicked(); };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "about/about_window.h"
 #include "app/menus.h"
 #include "app/warning_window.h"
 #include "power/power_operation.h"
@@ -76,6 +77,7 @@ private:
     void RefreshStatus();
 
     // The warning before firing.
+    WarningWindow& Warning();
     void UpdateWarning();
     void PostponeTask();
     void FireNow();
@@ -100,6 +102,8 @@ private:
 
     morvane::TaskSchedule schedule_;
     std::wstring currentLanguage_;
+    // The language whose files the windows show: read at start or picked since.
+    std::wstring appliedLanguage_;
     bool shutDown_ = false;
     bool minimizedStart_ = false;
 
@@ -136,6 +140,7 @@ private:
     // Rings at the start of the target's second, for firing on the dot.
     ui::Alarm alarm_;
     std::unique_ptr<WarningWindow> warning_;
+    std::unique_ptr<AboutWindow> about_;
 };
 
 // The text of the status bar while no task runs.

@@ -7,7 +7,9 @@
 #include "common/app_error.h"
 #include "common/int_text.h"
 #include "power/executor.h"
+#include "i18n/language_files.h"
 #include "schedule/remaining_text.h"
+#include "settings/program_folders.h"
 
 namespace {
 
@@ -95,7 +97,8 @@ void MainWindow::Stop()
     stopItem_->SetIsChecked(true);
     tickTimer_->SetEnabled(false);
     alarm_.Cancel();
-    warning_->Dismiss();
+    if (warning_)
+        warning_->Dismiss();
     statusBar_->SetSimpleText(kIdleBanner);
     ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
     trayIcon_->SetHint(L"Morvane(Stop)");
@@ -144,13 +147,32 @@ void MainWindow::RefreshStatus()
     }
 }
 
+// Made the first time it is needed, in the language the windows show by then:
+// most runs never warn, and each window made at start delays the first showing.
+WarningWindow& MainWindow::Warning()
+{
+    if (warning_)
+        return *warning_;
+    warning_ = std::make_unique<WarningWindow>(Sys(), Handle());
+    warning_->onPostpone = [this] { Guarded([this] { PostponeTask(); }); };
+    warning_->onCancel = [this] { Guarded([this] { Stop(); }); };
+    warning_->onDoItNow = [this] { Guarded([this] { FireNow(); }); };
+    warning_->onClosed = [this] {
+        schedule_.DismissWarning();
+        Reschedule();
+    };
+    if (!appliedLanguage_.empty())
+        ApplyLanguage(ProgramFolders(Sys().shell).Executable(), appliedLanguage_, {warning_.get()});
+    return *warning_;
+}
+
 void MainWindow::UpdateWarning()
 {
     const auto seconds =
         warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock.Now()) : std::optional<int>();
     if (seconds)
-        warning_->ShowCountdown(OperationName(SelectedOperation()), *seconds);
-    else if (warning_->IsShowing())
+        Warning().ShowCountdown(OperationName(SelectedOperation()), *seconds);
+    else if (warning_ && warning_->IsShowing())
         warning_->Dismiss();
 }
 

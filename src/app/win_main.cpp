@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "about/about_window.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "schedule/command_line.h"
@@ -65,9 +64,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     int code = 0;
     ui::ReportErrors(platform.dialogs, [&] {
         // The main window is created first, so it is the application's main window
-        // and carries the taskbar button itself. Its start-up runs in here.
+        // and carries the taskbar button itself. Its start-up runs in here; it
+        // makes the About and warning windows when they are first needed.
         MainWindow mainWindow(platform);
-        AboutWindow aboutWindow(platform, mainWindow.Handle());
         // A shortcut set to run minimized starts in the tray like "-s".
         if (IsMinimizedShow(showCommand))
             mainWindow.StartMinimized();

@@ -2,6 +2,7 @@
 // windows, and the Language menu.
 
 #include <filesystem>
+#include <thread>
 
 #include "about/about_window.h"
 #include "file_helpers.h"
@@ -148,4 +149,29 @@ TEST_F(LanguageTest, APanelDrawsTheCaptionALanguageFileGivesIt)
     Apply(L"German");
     EXPECT_EQ(Caption(L"TntPanel3"), L"MM");
     EXPECT_GT(inkBetweenTheButtons(), before + 10);
+}
+
+TEST_F(LanguageTest, AboutMadeAtItsFirstShowingTakesTheLanguagePickedBefore)
+{
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFAbout.Caption=Info\r\nFAbout.BtnClose.Caption=Zumachen\r\n");
+    Pick(L"NDeutsch");
+    // Closes the About window once it shows, from outside its modal loop.
+    std::thread closer([&] {
+        for (int tries = 0; tries < 100; ++tries, ::Sleep(50)) {
+            if (const HWND about = ::FindWindowW(L"MorvaneForm", L"Info"); about && ::IsWindowVisible(about)) {
+                ::PostMessageW(about, WM_CLOSE, 0, 0);
+                return;
+            }
+        }
+    });
+    Pick(L"NAbout");
+    closer.join();
+    AboutWindow* about = nullptr;
+    for (ui::Form* open : ui::App().Forms())
+        if (auto* window = dynamic_cast<AboutWindow*>(open))
+            about = window;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->Caption(), L"Info");
+    EXPECT_EQ(about->Get<ui::Button>(L"BtnClose").Caption(), L"Zumachen");
+    EXPECT_FALSE(about->IsShowing());
 }

@@ -9,14 +9,22 @@ namespace {
 
 class WarnBeforeFiringTest : public MainWindowTest {
 protected:
-    WarningWindow& Warning() const
+    // The main window's own, made at the first warning.
+    WarningWindow* Find() const
     {
         for (ui::Form* open : ui::App().Forms())
             if (auto* warning = dynamic_cast<WarningWindow*>(open);
                 warning && ::GetWindow(warning->Handle(), GW_OWNER) == form->Handle())
-                return *warning;
+                return warning;
+        return nullptr;
+    }
+    WarningWindow& Warning() const
+    {
+        if (WarningWindow* warning = Find())
+            return *warning;
         throw std::logic_error("the main window has no warning window");
     }
+    bool WarningShowing() const { return Find() && Find()->IsShowing(); }
     std::wstring WarningText() const { return Warning().Get<ui::Label>(L"LWarn").Caption(); }
     void Press(std::wstring_view button) { ::SendMessageW(Warning().Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0); }
     // A countdown of 90 s from 10:00:00, with the warning on.
@@ -58,11 +66,11 @@ TEST_F(WarnBeforeFiringTest, TheLastMinuteCountsDownAndTheTaskFiresWithTheWarnin
     ArmCountdown();
     world.AdvanceSeconds(20);
     Tick();
-    EXPECT_FALSE(Warning().IsShowing()) << "70 s left: not yet";
+    EXPECT_FALSE(WarningShowing()) << "70 s left: not yet";
 
     world.AdvanceSeconds(25);
     Tick();
-    ASSERT_TRUE(Warning().IsShowing());
+    ASSERT_TRUE(WarningShowing());
     EXPECT_EQ(WarningText(), L"Shutdown in 45 seconds");
     EXPECT_NE(::GetForegroundWindow(), Warning().Handle());
 
@@ -73,7 +81,7 @@ TEST_F(WarnBeforeFiringTest, TheLastMinuteCountsDownAndTheTaskFiresWithTheWarnin
 
     world.AdvanceSeconds(0.6);
     Tick();
-    EXPECT_FALSE(Warning().IsShowing());
+    EXPECT_FALSE(WarningShowing());
     EXPECT_EQ(world.calls, std::vector<std::wstring>{L"LockWorkStation"});
 }
 
@@ -84,28 +92,28 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         ArmCountdown();
         world.AdvanceSeconds(60);
         Tick();
-        ASSERT_TRUE(Warning().IsShowing());
+        ASSERT_TRUE(WarningShowing());
         const auto target = form->Schedule().Target();
         Press(L"BPostpone");
-        EXPECT_FALSE(Warning().IsShowing());
+        EXPECT_FALSE(WarningShowing());
         EXPECT_NEAR((form->Schedule().Target() - target) * 1440, 10.0, 1e-6);
         EXPECT_EQ(Get<ui::ComboBox>(L"CBCount").Text(), L"90") << "a countdown's fields stay";
         world.AdvanceSeconds(30);
         Tick();
-        EXPECT_FALSE(Warning().IsShowing());
+        EXPECT_FALSE(WarningShowing());
         world.AdvanceSeconds(9 * 60);
         Tick();
-        EXPECT_TRUE(Warning().IsShowing());
+        EXPECT_TRUE(WarningShowing());
         EXPECT_TRUE(world.calls.empty());
         Click(L"BStop");
-        EXPECT_FALSE(Warning().IsShowing()) << "a stopped task takes its warning along";
+        EXPECT_FALSE(WarningShowing()) << "a stopped task takes its warning along";
     }
     {
         SCOPED_TRACE("Cancel is Stop");
         ArmCountdown();
         world.AdvanceSeconds(60);
         Tick();
-        ASSERT_TRUE(Warning().IsShowing());
+        ASSERT_TRUE(WarningShowing());
         Press(L"BCancel");
         EXPECT_FALSE(TimerOn());
         EXPECT_TRUE(Marked(L"NStop"));
@@ -117,7 +125,7 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         ArmCountdown();
         world.AdvanceSeconds(60);
         Tick();
-        ASSERT_TRUE(Warning().IsShowing());
+        ASSERT_TRUE(WarningShowing());
         Press(L"BDoItNow");
         EXPECT_EQ(world.calls.size(), 9u);  // the privilege on, the request, the privilege off
         EXPECT_EQ(form->Schedule().Target(), 0.0);
@@ -130,11 +138,11 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         ArmCountdown();
         world.AdvanceSeconds(60);
         Tick();
-        ASSERT_TRUE(Warning().IsShowing());
+        ASSERT_TRUE(WarningShowing());
         ::SendMessageW(Warning().Handle(), WM_CLOSE, 0, 0);
         world.AdvanceSeconds(10);
         Tick();
-        EXPECT_FALSE(Warning().IsShowing());
+        EXPECT_FALSE(WarningShowing());
         world.AdvanceSeconds(20.2);
         Tick();
         EXPECT_EQ(world.calls.size(), 9u);
@@ -150,7 +158,7 @@ TEST_F(WarnBeforeFiringTest, PostponingATimingTaskMovesItsFields)
     SetField(L"CBMinute", L"56");
     Click(L"BStart");
     Tick();
-    ASSERT_TRUE(Warning().IsShowing());
+    ASSERT_TRUE(WarningShowing());
     EXPECT_EQ(WarningText(), L"Shutdown in 30 seconds");
     Press(L"BPostpone");
     EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-16-0-6-0");
