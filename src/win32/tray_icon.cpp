@@ -67,6 +67,7 @@ NOTIFYICONDATAW TrayIcon::BaseData(UINT flags) const
 
 bool TrayIcon::Add()
 {
+    added_ = true;
     auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_;
@@ -74,14 +75,26 @@ bool TrayIcon::Add()
     return Owner()->Sys().shell.NotifyIcon(NIM_ADD, data);
 }
 
+void TrayIcon::SetVisibleSoon()
+{
+    if (visible_)
+        return;
+    visible_ = true;
+    ::PostMessageW(window_.Get(), kAddMessage, 0, 0);
+}
+
 void TrayIcon::SetVisible(bool visible)
 {
-    if (visible == visible_)
+    if (visible == visible_) {
+        if (visible && !added_)
+            Add();
         return;
+    }
     visible_ = visible;
     if (visible) {
         Add();
     } else {
+        added_ = false;
         auto data = BaseData(0);
         Owner()->Sys().shell.NotifyIcon(NIM_DELETE, data);
     }
@@ -92,6 +105,10 @@ void TrayIcon::SetHint(std::wstring hint)
     Component::SetHint(std::move(hint));
     if (!visible_)
         return;
+    if (!added_) {
+        Add();  // with the new tip
+        return;
+    }
     auto data = BaseData(NIF_TIP);
     CopyTruncated(data.szTip, Hint());
     Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
@@ -99,6 +116,8 @@ void TrayIcon::SetHint(std::wstring hint)
 
 void TrayIcon::ShowBalloonHint()
 {
+    if (visible_ && !added_)
+        Add();
     auto data = BaseData(NIF_INFO);
     data.uTimeout = balloonTimeout;
     data.dwInfoFlags = balloonFlags;
@@ -153,6 +172,11 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (self) {
         if (msg == kCallbackMessage) {
             self->Owner()->Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
+            return 0;
+        }
+        if (msg == kAddMessage) {
+            if (self->visible_ && !self->added_)
+                self->Add();
             return 0;
         }
         if (msg == TaskbarCreatedMessage()) {

@@ -22,6 +22,10 @@ public:
 
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible);
+    // Visible from the message loop's first turn on, so that a window shown at
+    // start need not wait for the shell; a tip or balloon before then adds the
+    // icon at once.
+    void SetVisibleSoon();
     // The tip shown when the pointer rests on the icon.
     void SetHint(std::wstring hint) override;
 
@@ -42,6 +46,7 @@ public:
     HWND WindowHandle() const { return window_.Get(); }
     // The shell's callback message, for tests that play the shell.
     static constexpr UINT kCallbackMessage = WM_APP + 1;
+    static constexpr UINT kAddMessage = WM_APP + 2;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -52,6 +57,7 @@ private:
     UniqueWindow window_;
     HICON icon_;
     bool visible_ = false;
+    bool added_ = false;
     bool leftDown_ = false;
 };
 

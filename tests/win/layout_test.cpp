@@ -106,6 +106,8 @@ TEST_F(MainWindowTest, TimerAndTrayIconStartAsDesigned)
     auto& tray = Get<ui::TrayIcon>(L"TrayIcon1");
     EXPECT_TRUE(tray.IsVisible());
     EXPECT_EQ(tray.Hint(), L"Morvane");
+    // Added at the message loop's first turn, once the window could show.
+    Pump();
     ASSERT_FALSE(world.notifications.empty());
     EXPECT_EQ(world.notifications.front().message, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(world.notifications.front().tip, L"Morvane");
