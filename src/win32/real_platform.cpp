@@ -13,13 +13,22 @@ namespace {
 
 class RealClock : public morvane::Clock {
 public:
+    // Local time to a fraction of a millisecond: the precise alarm is timed
+    // from it, and a reading cut to the millisecond would set it up to a
+    // millisecond late.
     morvane::DateTime Now() const override
     {
-        SYSTEMTIME st{};
-        ::GetLocalTime(&st);
-        const auto date = morvane::EncodeDate(st.wYear, st.wMonth, st.wDay);
-        const auto time = morvane::EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-        return morvane::ComposeDateTime(date.value_or(0.0), time.value_or(0.0));
+        FILETIME utc{};
+        ::GetSystemTimePreciseAsFileTime(&utc);
+        FILETIME local{};
+        if (!::FileTimeToLocalFileTime(&utc, &local))
+            local = utc;
+        const auto ticks = (static_cast<ULONGLONG>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
+        // 100-ns ticks since 1601-01-01; that day is 109205 days before 1899-12-30.
+        constexpr double kTicksPerDay = 864000000000.0;
+        const auto days = static_cast<double>(ticks / 864000000000ull);
+        const double fraction = static_cast<double>(ticks % 864000000000ull) / kTicksPerDay;
+        return days - 109205.0 + fraction;
     }
 };
 

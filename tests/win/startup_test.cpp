@@ -83,3 +83,15 @@ TEST_F(MainWindowTest, AMinimizedStartShowsFromTheTrayAsAMinimizedWindow)
     Pick(L"NNShowWindow");  // restored once: from now on it comes up normally
     EXPECT_FALSE(::IsIconic(form->Handle()));
 }
+
+TEST(RealClockTest, ReadsTheLocalWallClock)
+{
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    const morvane::DateTime now = ui::RealPlatform().clock.Now();
+    const auto date = morvane::DecodeDate(now);
+    EXPECT_EQ(date, (morvane::CivilDate{st.wYear, st.wMonth, st.wDay}));
+    const morvane::DateTime expected = *morvane::EncodeDate(st.wYear, st.wMonth, st.wDay) +
+                                       *morvane::EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+    EXPECT_NEAR((now - expected) * 86400.0, 0.0, 1.0);
+}
