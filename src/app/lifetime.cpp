@@ -4,14 +4,14 @@
 
 #include "about/about_window.h"
 #include "app/main_window.h"
+#include "app/single_instance.h"
+#include "autorun/auto_run.h"
+#include "common/app_error.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
 #include "i18n/user_language.h"
 #include "settings/program_folders.h"
 #include "settings/settings_file.h"
-#include "app/single_instance.h"
-#include "autorun/auto_run.h"
-#include "common/app_error.h"
 #include "win32/application.h"
 
 void MainWindow::StartUp()
