@@ -2,32 +2,10 @@
 // and the one-key commands, which carry one out at once.
 
 #include "app/main_window.h"
+#include "app/operation_texts.h"
 #include "win32/application.h"
 
 using morvane::PowerOperation;
-
-namespace {
-
-const wchar_t* Question(PowerOperation operation)
-{
-    switch (operation) {
-    case PowerOperation::Shutdown:
-        return L"Are you sure to [Shutdown]\uFF1F";
-    case PowerOperation::Restart:
-        return L"Are you sure to [Restart]\uFF1F";
-    case PowerOperation::LogOff:
-        return L"Are you sure to [Log Off]\uFF1F";
-    case PowerOperation::Hibernation:
-        return L"Are you sure to [Hibernation]\uFF1F";
-    case PowerOperation::Lock:
-        return L"Are you sure to [Lock/Switch user]\uFF1F";
-    case PowerOperation::CloseMonitor:
-        break;
-    }
-    return L"Are you sure to [Close Monitor]\uFF1F";
-}
-
-}  // namespace
 
 // The radio buttons are the truth: the tick asks them when the task comes due.
 std::optional<PowerOperation> MainWindow::SelectedOperation() const
@@ -52,7 +30,7 @@ void MainWindow::SelectOperation(std::optional<PowerOperation> selected)
 void MainWindow::OneKey(PowerOperation operation)
 {
     if (operationHints_->IsOn()) {
-        const int answer = Sys().dialogs.ShowMessageBox(ui::App().ModalOwner(), Question(operation), L"Confirm",
+        const int answer = Sys().dialogs.ShowMessageBox(ui::App().ModalOwner(), TextsOf(operation).question, L"Confirm",
                                                         MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
         if (answer != IDYES)
             return;

@@ -1,13 +1,15 @@
-// The task as the window shows it: Start and Stop, the tick, the fields that
-// feed the task rules, and the range test when a field is left.
+// The task as the window shows it: Start and Stop, the tick and when it wakes,
+// the fields that feed the task rules, the range test when a field is left, and
+// the warning before firing.
 
 #include <cmath>
 
 #include "app/main_window.h"
+#include "app/operation_texts.h"
 #include "common/app_error.h"
 #include "common/int_text.h"
-#include "power/executor.h"
 #include "i18n/language_files.h"
+#include "power/executor.h"
 #include "schedule/remaining_text.h"
 #include "settings/program_folders.h"
 
@@ -15,29 +17,6 @@ namespace {
 
 constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
 constexpr int kPostponeMinutes = 10;
-
-// The operation as the warning names it.
-const wchar_t* OperationName(std::optional<morvane::PowerOperation> operation)
-{
-    using morvane::PowerOperation;
-    if (!operation)
-        return L"The task";
-    switch (*operation) {
-    case PowerOperation::Shutdown:
-        return L"Shutdown";
-    case PowerOperation::Restart:
-        return L"Restart";
-    case PowerOperation::LogOff:
-        return L"Log Off";
-    case PowerOperation::Hibernation:
-        return L"Hibernation";
-    case PowerOperation::Lock:
-        return L"Lock/Switch User";
-    case PowerOperation::CloseMonitor:
-        break;
-    }
-    return L"Close Monitor";
-}
 
 }  // namespace
 
@@ -171,7 +150,7 @@ void MainWindow::UpdateWarning()
     const auto seconds =
         warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock.Now()) : std::optional<int>();
     if (seconds)
-        Warning().ShowCountdown(OperationName(SelectedOperation()), *seconds);
+        Warning().ShowCountdown(NameOf(SelectedOperation()), *seconds);
     else if (warning_ && warning_->IsShowing())
         warning_->Dismiss();
 }
