@@ -57,7 +57,9 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
             if (!component->HasProperty(property))
                 continue;
             const std::wstring value = read(form.Name() + L"." + component->Name() + L"." + property);
-            if (!value.empty())
+            // A text that is already there is not set again: the English file
+            // at start repeats most of them, and each setting costs a redraw.
+            if (!value.empty() && component->GetProperty(property) != value)
                 component->SetProperty(property, value);
         }
     }
