@@ -124,7 +124,7 @@ void MainWindow::LoadSettings()
     warnBeforeFiring_->Show(settings.warn);
 
     // Applied, not adopted: only the Language menu sets the current language.
-    if (ApplyLanguage(ProgramFolders(Sys().shell).Executable(), settings.language, ui::App().Forms()))
+    if (Translate(settings.language, ui::App().Forms()))
         appliedLanguage_ = settings.language;
 }
 
@@ -144,11 +144,16 @@ void MainWindow::SaveSettings()
     WriteSettings(SettingsFilePath(), settings);
 }
 
+bool MainWindow::Translate(const std::wstring& language, const std::vector<ui::Form*>& forms) const
+{
+    return ApplyLanguage(ProgramFolders(Sys().shell).Executable(), language, forms);
+}
+
 // No check mark changes: the items are commands, not a choice shown.
 void MainWindow::LanguagePicked(const ui::MenuItem& item)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(item.Caption());
-    if (ApplyLanguage(ProgramFolders(Sys().shell).Executable(), name, ui::App().Forms()))
+    if (Translate(name, ui::App().Forms()))
         currentLanguage_ = appliedLanguage_ = name;
 }
 
@@ -176,7 +181,7 @@ void MainWindow::ShowAbout()
         about_ = std::make_unique<AboutWindow>(Sys(), Handle());
         about = about_.get();
         if (!currentLanguage_.empty())
-            ApplyLanguage(ProgramFolders(Sys().shell).Executable(), currentLanguage_, {about});
+            Translate(currentLanguage_, {about});
     }
     if (!about->IsShowing())
         about->ShowModal();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "about/about_window.h"
 #include "app/menus.h"
@@ -96,6 +97,8 @@ private:
     void ShowTrayHint();
 
     // Languages, Auto Run, Help and About.
+    // Applies a language's files to the windows given; true when any was found.
+    bool Translate(const std::wstring& language, const std::vector<ui::Form*>& forms) const;
     void LanguagePicked(const ui::MenuItem& item);
     void AutoRunPicked(bool fromTray);
     void ShowAbout();

@@ -8,10 +8,7 @@
 #include "app/operation_texts.h"
 #include "common/app_error.h"
 #include "common/int_text.h"
-#include "i18n/language_files.h"
 #include "power/executor.h"
-#include "schedule/remaining_text.h"
-#include "settings/program_folders.h"
 
 namespace {
 
@@ -61,7 +58,6 @@ void MainWindow::ShowArmed()
     // Restarting the timer gives the first tick one full period after Start;
     // from then on the task says when it needs the next.
     alarm_.Cancel();
-    tickTimer_->SetEnabled(false);
     tickTimer_->Schedule(50);
     startItem_->SetIsChecked(true);
     stopItem_->SetIsChecked(false);
@@ -74,8 +70,7 @@ void MainWindow::Stop()
     schedule_.Stop();
     startItem_->SetIsChecked(false);
     stopItem_->SetIsChecked(true);
-    tickTimer_->SetEnabled(false);
-    alarm_.Cancel();
+    Reschedule();  // no task: no tick, no alarm
     if (warning_)
         warning_->Dismiss();
     statusBar_->SetSimpleText(kIdleBanner);
@@ -120,10 +115,10 @@ void MainWindow::Reschedule(std::optional<bool> statusShown)
 
 void MainWindow::RefreshStatus()
 {
-    if (schedule_.IsRunning() && schedule_.Target() != 0) {
-        const auto& clock = Sys().clock;
-        statusBar_->SetSimpleText(morvane::RemainingText(schedule_.Target(), [&clock] { return clock.Now(); }));
-    }
+    if (!schedule_.IsRunning())
+        return;
+    if (const auto remaining = schedule_.Remaining(Sys().clock))
+        statusBar_->SetSimpleText(*remaining);
 }
 
 // Made the first time it is needed, in the language the windows show by then:
@@ -141,7 +136,7 @@ WarningWindow& MainWindow::Warning()
         Reschedule();
     };
     if (!appliedLanguage_.empty())
-        ApplyLanguage(ProgramFolders(Sys().shell).Executable(), appliedLanguage_, {warning_.get()});
+        Translate(appliedLanguage_, {warning_.get()});
     return *warning_;
 }
 

@@ -91,8 +91,7 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
                                const std::function<std::optional<PowerOperation>()>& selectedOperation)
 {
     TickOutcome outcome;
-    if (target_ != 0)
-        outcome.remaining = RemainingText(target_, [&clock] { return clock.Now(); });
+    outcome.remaining = Remaining(clock);
     if (target_ == 0) {
         outcome.idle = true;
         running_ = false;
@@ -121,6 +120,13 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
         }
     }
     return outcome;
+}
+
+std::optional<std::wstring> TaskSchedule::Remaining(const Clock& clock) const
+{
+    if (target_ == 0)
+        return std::nullopt;
+    return RemainingText(target_, [&clock] { return clock.Now(); });
 }
 
 WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const

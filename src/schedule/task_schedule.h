@@ -88,6 +88,9 @@ public:
     // target was already past when it was set or the computer slept since.
     TickOutcome Tick(const Clock& clock, const std::function<std::optional<PowerOperation>()>& selectedOperation);
 
+    // The time left as the status bar shows it, while the task has a target.
+    std::optional<std::wstring> Remaining(const Clock& clock) const;
+
     // When to tick next, and when to wake precisely; meaningful while running.
     WakePlan PlanWake(DateTime now, const Watchers& watchers) const;
 

@@ -23,7 +23,6 @@ public:
     // earlier setting.
     void Set(double milliseconds);
     void Cancel();
-    bool IsSet() const { return set_; }
 
     std::function<void()> OnRing;
 

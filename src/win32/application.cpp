@@ -71,20 +71,22 @@ void Application::RemoveWaitable(HANDLE handle)
     std::erase_if(waitables_, [handle](const Waitable& waitable) { return waitable.handle == handle; });
 }
 
-// Runs the action of each waitable signalled within the timeout.
-void Application::RunSignalled(DWORD timeoutMs)
+std::vector<HANDLE> Application::WaitHandles() const
 {
-    if (waitables_.empty())
-        return;
     std::vector<HANDLE> handles;
     for (const Waitable& waitable : waitables_)
         handles.push_back(waitable.handle);
-    const DWORD result = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, timeoutMs);
-    if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + handles.size()) {
-        // A copy: the action may add or remove waitables.
-        const auto action = waitables_[result - WAIT_OBJECT_0].action;
-        action();
-    }
+    return handles;
+}
+
+bool Application::RunIfSignalled(DWORD waitResult)
+{
+    if (waitResult < WAIT_OBJECT_0 || waitResult >= WAIT_OBJECT_0 + waitables_.size())
+        return false;
+    // A copy: the action may add or remove waitables.
+    const auto action = waitables_[waitResult - WAIT_OBJECT_0].action;
+    action();
+    return true;
 }
 
 bool Application::WaitAndDispatch(MSG& msg)
@@ -92,16 +94,12 @@ bool Application::WaitAndDispatch(MSG& msg)
     for (;;) {
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             return HandleMessage(msg);
-        std::vector<HANDLE> handles;
-        for (const Waitable& waitable : waitables_)
-            handles.push_back(waitable.handle);
-        const DWORD count = static_cast<DWORD>(handles.size());
-        const DWORD result =
-            ::MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count) {
-            const auto action = waitables_[result - WAIT_OBJECT_0].action;
-            action();
-        } else if (result == WAIT_FAILED) {
+        const std::vector<HANDLE> handles = WaitHandles();
+        const DWORD result = ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(handles.size()), handles.data(),
+                                                           INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (RunIfSignalled(result))
+            continue;
+        if (result == WAIT_FAILED) {
             // Nothing to wait on that the system accepts: wait for messages alone.
             if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
                 msg.message = WM_QUIT;
@@ -132,7 +130,9 @@ void Application::ProcessMessages()
             return;
         }
     }
-    RunSignalled(0);
+    // A waitable that came due meanwhile, as the loop would see it.
+    if (const std::vector<HANDLE> handles = WaitHandles(); !handles.empty())
+        RunIfSignalled(::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, 0));
 }
 
 void Application::Terminate() { ::PostQuitMessage(0); }

@@ -54,7 +54,9 @@ public:
 private:
     // Waits for a message or a waitable; false once WM_QUIT was taken.
     bool WaitAndDispatch(MSG& msg);
-    void RunSignalled(DWORD timeoutMs);
+    std::vector<HANDLE> WaitHandles() const;
+    // Runs the action of the waitable a wait's result names; false for any other result.
+    bool RunIfSignalled(DWORD waitResult);
 
     struct Waitable {
         HANDLE handle;

@@ -188,10 +188,9 @@ Panel::Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds)
     CreateWindowFor(kPanelClass, L"", WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
-void Panel::SetCaption(std::wstring caption)
+void Panel::SetCaption(const std::wstring& caption)
 {
-    caption_ = std::move(caption);
-    SetWindowTextTo(caption_);  // the painter draws the window text
+    SetWindowTextTo(caption);
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 

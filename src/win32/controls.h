@@ -82,16 +82,16 @@ private:
 class Panel : public Control {
 public:
     Panel(Form* owner, std::wstring name, Control* parent, DesignRect bounds);
-    std::wstring Caption() const { return caption_; }
-    void SetCaption(std::wstring caption);
+    // Held as the window text, which the painter draws.
+    std::wstring Caption() const { return WindowText(); }
+    void SetCaption(const std::wstring& caption);
 
 protected:
-    std::wstring CaptionProperty() const override { return caption_; }
+    std::wstring CaptionProperty() const override { return Caption(); }
     void SetCaptionProperty(const std::wstring& v) override { SetCaption(v); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    std::wstring caption_;
 };
 
 // A one-line label. Once its text or font changes after creation (a language

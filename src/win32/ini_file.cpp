@@ -66,11 +66,15 @@ bool IniFile::ReadBool(const std::wstring& section, const std::wstring& key, boo
 
 void IniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const
 {
+    Write(section, key, Protected(value).c_str());
+}
+
+void IniFile::Write(const std::wstring& section, const std::wstring& key, const wchar_t* value) const
+{
     // A read-only file stays as it is, also for an account that could write it anyway.
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool readOnly = Attributes(path_, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), Protected(value).c_str(),
-                                                 path_.c_str()))
+    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), value, path_.c_str()))
         throw morvane::AppError(L"Unable to write to " + path_);
 }
 
@@ -115,13 +119,7 @@ bool IniFile::HasKey(const std::wstring& section, const std::wstring& key) const
     return ReadString(section, key, L"\x01") != L"\x01" || ReadString(section, key, L"\x02") != L"\x02";
 }
 
-void IniFile::DeleteKey(const std::wstring& section, const std::wstring& key) const
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    const bool readOnly = Attributes(path_, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    if (readOnly || !::WritePrivateProfileStringW(section.c_str(), key.c_str(), nullptr, path_.c_str()))
-        throw morvane::AppError(L"Unable to write to " + path_);
-}
+void IniFile::DeleteKey(const std::wstring& section, const std::wstring& key) const { Write(section, key, nullptr); }
 
 void IniFile::WriteInteger(const std::wstring& section, const std::wstring& key, int value) const
 {

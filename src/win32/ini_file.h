@@ -1,6 +1,7 @@
 #pragma once
-// An INI file read and written key by key through the system's private-profile
-// functions: each call opens the file and closes it again.
+// An INI file read and written through the system's private-profile functions:
+// each call opens the file and closes it again, so a whole section is read at
+// once where many keys are wanted.
 
 #include <map>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     void Flush() const;
 
 private:
+    // A null value deletes the key.
+    void Write(const std::wstring& section, const std::wstring& key, const wchar_t* value) const;
     std::wstring path_;
 };
 

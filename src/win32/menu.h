@@ -46,7 +46,6 @@ public:
     bool IsSeparator() const { return caption_ == L"-"; }
     bool IsChecked() const { return checked_; }
     void SetIsChecked(bool checked);
-    bool IsEnabled() const { return enabled_; }
     void SetIsEnabled(bool enabled);
     bool IsRadio() const { return style_.radio; }
     int GroupIndex() const { return style_.groupIndex; }

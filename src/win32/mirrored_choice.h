@@ -23,7 +23,6 @@ public:
     void Show(bool on);
     MenuItem& MainItem() const { return mainItem_; }
     MenuItem& TrayItem() const { return trayItem_; }
-    RadioButton* Radio() const { return radio_; }
 
     // After the radio button became checked and both items show it.
     std::function<void()> onRadioChecked;

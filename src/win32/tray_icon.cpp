@@ -75,6 +75,12 @@ bool TrayIcon::Add()
     return Owner()->Sys().shell.NotifyIcon(NIM_ADD, data);
 }
 
+void TrayIcon::AddIfPending()
+{
+    if (visible_ && !added_)
+        Add();
+}
+
 void TrayIcon::SetVisibleSoon()
 {
     if (visible_)
@@ -86,8 +92,7 @@ void TrayIcon::SetVisibleSoon()
 void TrayIcon::SetVisible(bool visible)
 {
     if (visible == visible_) {
-        if (visible && !added_)
-            Add();
+        AddIfPending();
         return;
     }
     visible_ = visible;
@@ -116,8 +121,7 @@ void TrayIcon::SetHint(std::wstring hint)
 
 void TrayIcon::ShowBalloonHint()
 {
-    if (visible_ && !added_)
-        Add();
+    AddIfPending();
     auto data = BaseData(NIF_INFO);
     data.uTimeout = balloonTimeout;
     data.dwInfoFlags = balloonFlags;
@@ -175,8 +179,7 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         if (msg == kAddMessage) {
-            if (self->visible_ && !self->added_)
-                self->Add();
+            self->AddIfPending();
             return 0;
         }
         if (msg == TaskbarCreatedMessage()) {

@@ -53,6 +53,8 @@ private:
     void HandleMouse(UINT mouseMessage);
     NOTIFYICONDATAW BaseData(UINT flags) const;
     bool Add();
+    // Adds an icon asked for with SetVisibleSoon that the shell has not got yet.
+    void AddIfPending();
 
     UniqueWindow window_;
     HICON icon_;
