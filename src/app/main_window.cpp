@@ -58,7 +58,9 @@ MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmai
 
     tickTimer_ = &Add<ui::Timer>(L"TimerTime", 50);
     tickTimer_->OnTimer = [this] { Tick(); };
-    alarm_.OnRing = [this] { Tick(); };
+    // The alarm rings from the message loop itself, outside any window
+    // procedure: its errors are reported here, or they would end the program.
+    alarm_.OnRing = [this] { Guarded([this] { Tick(); }); };
     trayIcon_ = &Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
     trayIcon_->popupMenu = trayMenu_;
     trayIcon_->OnClick = [this] { TrayIconClicked(); };

@@ -81,17 +81,28 @@ void MainWindow::Stop()
 void MainWindow::Tick()
 {
     const auto outcome = schedule_.Tick(Sys().clock, [this] { return SelectedOperation(); });
-    if (outcome.remaining)
-        statusBar_->SetSimpleText(*outcome.remaining);
-    if (outcome.idle) {
-        startItem_->SetIsChecked(false);
-        stopItem_->SetIsChecked(true);
-        statusBar_->SetSimpleText(kIdleBanner);
+    const auto show = [&] {
+        if (outcome.remaining)
+            statusBar_->SetSimpleText(*outcome.remaining);
+        if (outcome.idle) {
+            startItem_->SetIsChecked(false);
+            stopItem_->SetIsChecked(true);
+            statusBar_->SetSimpleText(kIdleBanner);
+        }
+        UpdateWarning();
+        Reschedule();
+    };
+    // The request leaves on the dot, before anything is redrawn; the window
+    // catches up after it, a refused one included.
+    if (outcome.fire) {
+        try {
+            Execute(*outcome.fire);
+        } catch (...) {
+            show();
+            throw;
+        }
     }
-    UpdateWarning();
-    Reschedule();
-    if (outcome.fire)
-        Execute(*outcome.fire);
+    show();
 }
 
 void MainWindow::Reschedule(std::optional<bool> statusShown)

@@ -97,8 +97,12 @@ bool Application::WaitAndDispatch(MSG& msg)
         const std::vector<HANDLE> handles = WaitHandles();
         const DWORD result = ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(handles.size()), handles.data(),
                                                            INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (RunIfSignalled(result))
-            continue;
+        // Back to the caller after a waitable's action too, which may have
+        // changed what a modal loop waits for.
+        if (RunIfSignalled(result)) {
+            msg = MSG{};
+            return true;
+        }
         if (result == WAIT_FAILED) {
             // Nothing to wait on that the system accepts: wait for messages alone.
             if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {

@@ -52,7 +52,8 @@ public:
     void RemoveWaitable(HANDLE handle);
 
 private:
-    // Waits for a message or a waitable; false once WM_QUIT was taken.
+    // Waits for a message or a waitable and handles the one that came; false
+    // once WM_QUIT was taken.
     bool WaitAndDispatch(MSG& msg);
     std::vector<HANDLE> WaitHandles() const;
     // Runs the action of the waitable a wait's result names; false for any other result.

@@ -100,7 +100,7 @@ public:
     bool followRealTime = false;
     morvane::DateTime Now() const override
     {
-        return followRealTime ? now + static_cast<double>(::GetTickCount64() - startTicks_) / 86400000.0 : now;
+        return followRealTime ? now + (RealMs() - startMs_) / 86400000.0 : now;
     }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
 
@@ -227,5 +227,14 @@ public:
 
 private:
     const ui::Platform platform_{*this, *this, *this, *this};
-    const ULONGLONG startTicks_ = ::GetTickCount64();
+    // The performance counter: the tick count may move in steps of 16 ms,
+    // coarser than the alarm it should agree with.
+    static double RealMs()
+    {
+        LARGE_INTEGER count, frequency;
+        ::QueryPerformanceCounter(&count);
+        ::QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(count.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    }
+    const double startMs_ = RealMs();
 };

@@ -134,6 +134,31 @@ TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
     EXPECT_EQ(world.boxes.size(), 1u);
 }
 
+// The precise alarm, not the window timer, fires a task on its own, and a
+// refusal it meets is reported with the window left running.
+TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
+{
+    world.followRealTime = true;
+    world.exitWindowsAccepted = false;
+    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
+    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    SetField(L"CBCount", L"1");
+    Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // seconds
+    Click(L"BStart");
+    auto& timer = Get<ui::Timer>(L"TimerTime");
+    // The first tick comes from the timer; hidden, the next wake is the alarm's.
+    ui::App().RunWhile([&] { return timer.FireCount() == 0; });
+    const auto timerTicks = timer.FireCount();
+    ui::App().RunWhile([&] { return Requests().empty(); });
+
+    EXPECT_EQ(timer.FireCount(), timerTicks);
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0"});
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(form->Schedule().Target(), 0.0);
+    EXPECT_TRUE(::IsWindow(form->Handle()));
+}
+
 TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 {
     Click(L"BStart");
