@@ -145,6 +145,16 @@ std::optional<std::int64_t> WallClockMilliseconds(DateTime value)
     return moment.day * kMsPerDay + moment.msOfDay;
 }
 
+std::optional<double> MillisecondsUntil(std::int64_t wallClockMs, DateTime from)
+{
+    if (!IsWithinCalendar(from))
+        return std::nullopt;
+    const double day = std::trunc(from);
+    // The whole days apart in integers, so only the fraction of a day is inexact.
+    const std::int64_t fromDayStart = static_cast<std::int64_t>(day) * kMsPerDay;
+    return static_cast<double>(wallClockMs - fromDayStart) - std::fabs(from - day) * static_cast<double>(kMsPerDay);
+}
+
 std::wstring SecondKey(DateTime value)
 {
     if (!IsWithinCalendar(value))

@@ -57,6 +57,12 @@ std::optional<DateTime> AddMonths(DateTime value, std::int64_t months);
 // value itself, it grows evenly across 1899-12-30.
 std::optional<std::int64_t> WallClockMilliseconds(DateTime value);
 
+// Milliseconds from a value, unrounded, to the start of a wall-clock
+// millisecond as WallClockMilliseconds counts them (negative once it began);
+// nullopt for a value outside the calendar. For waits that must not end before
+// a moment that the rounded values place up to half a millisecond early.
+std::optional<double> MillisecondsUntil(std::int64_t wallClockMs, DateTime from);
+
 // "yyyy-m-d-h-n-s" after rounding to the nearest millisecond, without leading zeros:
 // two values name the same calendar second exactly when their keys are equal.
 // The empty text for a value outside the calendar, which then matches no clock reading.

@@ -57,14 +57,21 @@ void TaskSchedule::SetTarget(DateTime target, DateTime now)
     slept_ = false;
 }
 
-std::optional<double> TaskSchedule::MsToTargetSecond(DateTime now) const
+std::optional<std::int64_t> TaskSchedule::TargetSecondStartMs() const
 {
     const auto target = WallClockMilliseconds(target_);
-    const auto current = WallClockMilliseconds(now);
-    if (!target || !current)
+    if (!target)
         return std::nullopt;
-    const std::int64_t secondStart = *target - ((*target % 1000) + 1000) % 1000;
-    return static_cast<double>(secondStart - *current);
+    return *target - ((*target % 1000) + 1000) % 1000;
+}
+
+std::optional<double> TaskSchedule::MsToTargetSecond(DateTime now) const
+{
+    const auto secondStart = TargetSecondStartMs();
+    const auto current = WallClockMilliseconds(now);
+    if (!secondStart || !current)
+        return std::nullopt;
+    return static_cast<double>(*secondStart - *current);
 }
 
 void TaskSchedule::Stop()
@@ -147,7 +154,9 @@ WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
     double next = kLongestSleepMs;
     if (*toSecond > 0) {
         next = std::min(next, *toSecond);
-        plan.alarmInMs = *toSecond;
+        // Aimed at the second's true start: the rounded clock reads the second
+        // as begun up to half a millisecond before it.
+        plan.alarmInMs = MillisecondsUntil(*TargetSecondStartMs(), now).value_or(*toSecond);
     }
     const bool warningDue = watchers.warningOn && WarningSecondsLeft(now).has_value();
     if (watchers.statusShown || warningDue) {

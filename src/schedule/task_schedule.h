@@ -55,6 +55,7 @@ struct WakePlan {
     double tickInMs = 0;
     // Milliseconds to the start of the target's second, while that is ahead:
     // the moment a precise alarm should wake the program to fire on the dot.
+    // Unrounded, unlike the tick's.
     std::optional<double> alarmInMs;
 };
 
@@ -115,6 +116,8 @@ public:
     static constexpr double kCatchUpSeconds = 5;
 
 private:
+    // The wall-clock millisecond at which the target's second starts.
+    std::optional<std::int64_t> TargetSecondStartMs() const;
     // Milliseconds from now to the start of the target's second (negative once
     // it began); nullopt for a target outside the calendar.
     std::optional<double> MsToTargetSecond(DateTime now) const;

@@ -13,7 +13,7 @@ namespace {
 
 // How much earlier than asked the system timer rings. The alarm spends this
 // awake once per ringing, which is at most once per task.
-constexpr double kEarlyMs = 3;
+constexpr double kEarlyMs = 2;
 
 // Milliseconds on the performance counter, which neither jumps nor slews.
 double CounterMs()

@@ -235,5 +235,30 @@ TEST(SecondKeyTest, NamesTheSecondAfterRoundingToTheMillisecond)
         EXPECT_EQ(SecondKey(c.value), c.expected) << "value " << c.value;
 }
 
+// Unrounded, so a wait for a second's start does not end half a millisecond
+// before it, and even across day zero, where the value's fraction counts forward.
+TEST(MillisecondsUntilTest, UnroundedDistanceToAWallClockMillisecond)
+{
+    const DateTime day = EncodeDate(2024, 3, 10).value();
+    const std::int64_t second = WallClockMilliseconds(At(2024, 3, 10, 22, 5, 0)).value();
+    const struct {
+        DateTime from;
+        std::int64_t to;
+        double expected;
+    } cases[] = {
+        {WithSeconds(day, 22 * 3600 + 4 * 60 + 59.9996), second, 0.4},
+        {WithSeconds(day, 22 * 3600 + 5 * 60 + 0.0003), second, -0.3},
+        {WithSeconds(day, 22 * 3600 + 3 * 60 + 30), second, 90000},
+        {WithSeconds(day - 1, 86399.9), second, 22 * 3600000.0 + 5 * 60000 + 100},
+        {WithSeconds(-1, 86399.9996), 0, 0.4},
+        {-1.25, 0, 18 * 3600000.0},
+        {WithSeconds(0, 0.0002), 0, -0.2},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(MillisecondsUntil(c.to, c.from).value(), c.expected, 0.005) << "from " << c.from;
+    for (const DateTime outside : {kFirstDay - 1, kLastDay + 1, kNaN, kInf})
+        EXPECT_FALSE(MillisecondsUntil(0, outside).has_value());
+}
+
 }  // namespace
 }  // namespace morvane

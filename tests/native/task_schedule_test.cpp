@@ -382,7 +382,11 @@ TEST(TaskSchedulePlanTest, NextTickAndAlarm)
             task.NoteSleep();
         const WakePlan plan = task.PlanWake(c.now, {c.shown, c.warningOn});
         EXPECT_EQ(plan.tickInMs, c.tick);
-        EXPECT_EQ(plan.alarmInMs, c.alarm);
+        // The alarm is unrounded: a microsecond off a whole millisecond is fine.
+        ASSERT_EQ(plan.alarmInMs.has_value(), c.alarm.has_value());
+        if (c.alarm) {
+            EXPECT_NEAR(*plan.alarmInMs, *c.alarm, 0.005);
+        }
     }
 }
 
@@ -404,7 +408,7 @@ TEST(TaskSchedulePlanTest, NeverBusyNeverPastTheTargetSecond)
                     const DateTime now = k2205 + ms / kMsPerDay;
                     const WakePlan plan = task.PlanWake(now, watchers);
                     const bool sound = plan.tickInMs >= 1 && plan.tickInMs <= 60000 &&
-                                       (ms < 0 ? plan.alarmInMs == std::optional<double>(-ms) && plan.tickInMs <= -ms
+                                       (ms < 0 ? plan.alarmInMs && std::fabs(*plan.alarmInMs + ms) < 0.005 && plan.tickInMs <= -ms
                                                : !plan.alarmInMs);
                     ASSERT_TRUE(sound) << "target ms " << WallMs(target) % 1000 << ", set at " << WallMs(setAt)
                                        << ", flags " << flags << ", at " << ms << ": tick " << plan.tickInMs
@@ -442,7 +446,7 @@ LoopRun RunLoop(TaskSchedule task, DateTime start, std::int64_t forMs, Watchers 
         const WakePlan plan = task.PlanWake(clock.now, watchers);
         std::int64_t next = ms + static_cast<std::int64_t>(std::ceil(plan.tickInMs)) + 1;
         if (plan.alarmInMs)
-            next = std::min(next, ms + static_cast<std::int64_t>(std::ceil(*plan.alarmInMs)));
+            next = std::min(next, ms + static_cast<std::int64_t>(std::llround(*plan.alarmInMs)));
         // What this tick showed must hold until shortly before the next one;
         // a number that turned earlier is found by stepping back.
         const auto lagOf = [&](auto shownAt) {
