@@ -2,6 +2,8 @@
 // minimize and close hide it to the tray, a close request from outside ends the
 // program, and when Windows ends the session the program saves and goes at once.
 
+#include <utility>
+
 #include "about/about_window.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -108,9 +110,24 @@ void MainWindow::ShutDown()
 
 std::wstring MainWindow::SettingsFilePath() const { return ProgramFolders(Sys().shell).Program() + L"set.ini"; }
 
+// Before the controls are made: a language file to apply brings its font,
+// which a window with no controls yet takes at no cost. A failure is left for
+// LoadSettings to report.
+void MainWindow::ReadSettingsBeforeControls()
+{
+    try {
+        earlySettings_ = ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
+        if (HasLanguageFile(ProgramFolders(Sys().shell).Executable(), earlySettings_->language))
+            UseLanguageFont(*this);
+    } catch (const morvane::AppError&) {
+        earlySettings_.reset();
+    }
+}
+
 void MainWindow::LoadSettings()
 {
-    const Settings settings = ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
+    const Settings settings = earlySettings_ ? *std::exchange(earlySettings_, std::nullopt)
+                                             : ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
     hourBox_->SetText(settings.hour);
     minuteBox_->SetText(settings.minute);
     // An index outside the list selects nothing and leaves the box empty.

@@ -52,6 +52,7 @@ MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmai
     fieldFont_.Reset(FieldFont());
     trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
+    ReadSettingsBeforeControls();
     CreateControls();
     CreateMenus();
     BindFields();
@@ -66,7 +67,8 @@ MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmai
     trayIcon_->OnClick = [this] { TrayIconClicked(); };
     trayIcon_->OnDblClick = [this] { ShowFromTray(); };
     trayIcon_->OnMouseMove = [this] { ShowTrayHint(); };
-    trayIcon_->SetVisible(true);
+    // Added once the loop runs: a window shown at start need not wait for the shell.
+    trayIcon_->SetVisibleSoon();
     statusBar_->SetSimpleText(kIdleBanner);
 
     // An error here is shown, and the steps after it do not run: the window

@@ -16,6 +16,7 @@
 #include "power/power_operation.h"
 #include "schedule/command_line.h"
 #include "schedule/task_schedule.h"
+#include "settings/settings_file.h"
 #include "win32/alarm.h"
 #include "win32/controls.h"
 #include "win32/form.h"
@@ -55,6 +56,7 @@ private:
     void BindFields();
 
     // Start-up and shut-down.
+    void ReadSettingsBeforeControls();
     void StartUp();
     void ShutDown();
     void Request(const morvane::CommandLine& command);
@@ -107,6 +109,8 @@ private:
     std::wstring currentLanguage_;
     // The language whose files the windows show: read at start or picked since.
     std::wstring appliedLanguage_;
+    // The settings as read before the controls were made, until loaded into them.
+    std::optional<Settings> earlySettings_;
     bool shutDown_ = false;
     bool minimizedStart_ = false;
 

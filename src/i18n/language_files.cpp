@@ -33,6 +33,18 @@ std::wstring LanguageFileInFolder(const std::wstring& executableFolder, const st
     return LanguageFile(executableFolder + L"Language\\", name);
 }
 
+void UseLanguageFont(ui::Form& form) { form.SetFontFace(L"Tahoma", 9); }
+
+bool HasLanguageFile(const std::wstring& executableFolder, const std::wstring& name)
+{
+    for (const std::wstring& path :
+         {LanguageFileBesideExecutable(executableFolder, name), LanguageFileInFolder(executableFolder, name)}) {
+        if (!path.empty() && ui::IsFile(path))
+            return true;
+    }
+    return false;
+}
+
 void TranslateForm(ui::Form& form, const std::wstring& path)
 {
     if (path.empty() || !ui::IsFile(path))
@@ -50,7 +62,7 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
     const std::wstring caption = read(form.Name() + L".Caption");
     if (!caption.empty())
         form.SetCaption(caption);
-    form.SetFontFace(L"Tahoma", 9);
+    UseLanguageFont(form);
     // An empty value counts as missing: a language file cannot blank a text.
     for (const auto& component : form.Components()) {
         for (const wchar_t* property : kProperties) {

@@ -10,6 +10,13 @@ namespace ui {
 class Form;
 }
 
+// The font every language file brings. A window given it before its controls
+// are made does not redraw them all when the file is applied.
+void UseLanguageFont(ui::Form& form);
+
+// Whether the language has a file in either of its places.
+bool HasLanguageFile(const std::wstring& executableFolder, const std::wstring& name);
+
 // Applies one language file to one window; nothing happens when there is no file.
 void TranslateForm(ui::Form& form, const std::wstring& path);
 

@@ -77,14 +77,16 @@ Control::Control(Form* owner, std::wstring name, Kind kind, Control* parent, Des
 
 HWND Control::ParentWindow() const { return parent_ ? parent_->Handle() : Owner()->Handle(); }
 
-void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle)
+void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
+                              HFONT font)
 {
     const UINT id = Owner()->NewCommandId();
     const RECT place = Placement();
     hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, ParentWindow(),
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-    SetFont(Owner()->Font());
+    // One font change only: a combo box resizes its drop-down list at each.
+    SetFont(font ? font : Owner()->Font());
     ::SetWindowSubclass(hwnd_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -346,13 +348,12 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
     : Control(owner, std::move(name), Kind::ComboBox, parent,
               DesignRect{bounds.left, bounds.top, bounds.width, bounds.height})
 {
-    CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
-    SetFont(font);
+    CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, font);
     // The list is filled when first needed: sixty numbers each for three boxes
     // took a tenth of the program's start.
     pendingItems_ = std::move(items);
     itemHeight_ = itemHeight;
-    ComboBox::ApplyLayout();
+    FitHeights();
 
     COMBOBOXINFO info{sizeof info};
     if (::GetComboBoxInfo(Handle(), &info))
@@ -363,19 +364,21 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
     }
 }
 
-// The closed box shows exactly the designed height (the item height of the edit
-// field sets it, by an amount each system decides); the window itself also spans
-// the drop-down list.
 void ComboBox::ApplyLayout()
 {
     const RECT place = Placement();
     ::SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight_));
-    FitHeight(place.bottom - place.top);
+    FitHeights();
 }
 
-void ComboBox::FitHeight(int height)
+// The closed box shows exactly the designed height (the item height of the edit
+// field sets it, by an amount each system decides); the window itself also spans
+// the drop-down list.
+void ComboBox::FitHeights()
 {
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight_));
+    const RECT place = Placement();
+    const int height = place.bottom - place.top;
     for (int attempt = 0; attempt < 3; ++attempt) {
         RECT rc;
         ::GetWindowRect(Handle(), &rc);
@@ -384,9 +387,7 @@ void ComboBox::FitHeight(int height)
             break;
         const auto field = ::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
         ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + delta);
-
     }
-    const RECT place = Placement();
     ::SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, height + Scale(kDropDownHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -562,8 +563,7 @@ void ComboBox::Paste()
 DatePicker::DatePicker(Form* owner, std::wstring name, Control* parent, DesignRect bounds, HFONT font)
     : Control(owner, std::move(name), Kind::DatePicker, parent, bounds)
 {
-    CreateWindowFor(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_GROUP);
-    SetFont(font);
+    CreateWindowFor(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_GROUP, 0, font);
 }
 
 morvane::CivilDate DatePicker::Date() const

@@ -61,7 +61,9 @@ public:
     RECT Placement() const;
 
 protected:
-    void CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0);
+    // The window in the given font, or the form's when none is given.
+    void CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0,
+                         HFONT font = nullptr);
     HWND ParentWindow() const;
     std::wstring WindowText() const;
     void SetWindowTextTo(const std::wstring& text);
@@ -196,7 +198,7 @@ protected:
 
 private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
-    void FitHeight(int height);
+    void FitHeights();
     void Paste();
     void EnsureItems() const;
     mutable std::vector<std::wstring> pendingItems_;

@@ -78,8 +78,15 @@ void Form::SetCaption(const std::wstring& caption) { ::SetWindowTextW(Handle(), 
 
 void Form::SetFontFace(const std::wstring& face, int points)
 {
+    const int height = -::MulDiv(points, kDesignDpi, 72);
+    // The font the form has already only fits the labels to it again: setting
+    // it on every control would cost each a redraw.
+    if (face == fontFace_ && height == style_.fontHeight) {
+        ReplaceFont(UniqueFont(), true);
+        return;
+    }
     fontFace_ = face;
-    style_.fontHeight = -::MulDiv(points, kDesignDpi, 72);
+    style_.fontHeight = height;
     ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())), true);
 }
 
@@ -93,11 +100,13 @@ void Form::ReplaceFont(UniqueFont font, bool fitLabels)
         const auto current = reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         if (current != font_.Get())
             continue;
-        ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        if (font)
+            ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
         if (auto* label = dynamic_cast<Label*>(control); label && fitLabels)
             label->FitToText();
     }
-    font_ = std::move(font);
+    if (font)
+        font_ = std::move(font);
 }
 
 void Form::Rescale()

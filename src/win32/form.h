@@ -109,8 +109,8 @@ private:
     static LRESULT CALLBACK StaticWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void Adopt(std::unique_ptr<Component> component);
 
-    // Gives the controls that use the window font a new one; a new face or size
-    // (not a new DPI) fits the labels to their texts.
+    // Gives the controls that use the window font a new one (none: they keep
+    // it); a new face or size (not a new DPI) fits the labels to their texts.
     void ReplaceFont(UniqueFont font, bool fitLabels);
 
     const Platform& platform_;

@@ -67,13 +67,11 @@ public:
     }
     std::wstring SpecialFolderPath(int csidl) override
     {
-        PIDLIST_ABSOLUTE items = nullptr;
-        if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, &items)))
-            return {};
+        // The path itself, with no item list made and turned back into it.
         wchar_t path[MAX_PATH] = {};
-        const bool converted = ::SHGetPathFromIDListW(items, path) != FALSE;
-        ::CoTaskMemFree(items);
-        return converted ? path : L"";
+        if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+            return {};
+        return path;
     }
     std::wstring ExecutablePath() override
     {

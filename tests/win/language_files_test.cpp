@@ -89,6 +89,43 @@ TEST_F(LanguageTest, AFileWithoutKeysStillSetsTheFont)
     EXPECT_EQ(lf.lfHeight, -11);
 }
 
+// A window started with its language file takes the file's font before its
+// controls are made: it must come out as the same file applied afterwards.
+TEST_F(LanguageTest, AFileFoundAtStartGivesTheWindowTheFileAppliedLaterGives)
+{
+    const auto layout = [this] {
+        std::wstring shape = std::to_wstring(FontPoints());
+        for (const auto& component : form->Components()) {
+            const auto* control = dynamic_cast<const ui::Control*>(component.get());
+            if (!control)
+                continue;
+            RECT rc;
+            ::GetWindowRect(control->Handle(), &rc);
+            ::MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&rc), 2);
+            LOGFONTW lf{};
+            ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+            shape += L"\n" + control->Name() + L" " + std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) +
+                     L"," + std::to_wstring(rc.right) + L"," + std::to_wstring(rc.bottom) + L" " + lf.lfFaceName +
+                     L" " + std::to_wstring(lf.lfHeight) + L" " + std::to_wstring(lf.lfWeight);
+        }
+        return shape;
+    };
+    const std::string file = "[Language]\r\nFmain.LHour.Caption=Hours of the day\r\nFmain.Llater.Caption=later\r\n";
+    WriteBytes(Beside(L"English"), file);  // the language of this world's user
+    form.reset();
+    form = std::make_unique<MainWindow>(world.Platform());
+    const std::wstring startedWithIt = layout();
+    EXPECT_EQ(FontPoints(), 9);
+
+    form.reset();
+    std::filesystem::remove(Beside(L"English"));
+    form = std::make_unique<MainWindow>(world.Platform());
+    EXPECT_EQ(FontPoints(), 8);
+    WriteBytes(Beside(L"English"), file);
+    Apply(L"English");
+    EXPECT_EQ(layout(), startedWithIt);
+}
+
 TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
 {
     std::filesystem::create_directories(Beside(L"Spanish"));  // a folder of that name is no file
