@@ -19,6 +19,7 @@ ui::FormStyle MainWindowStyle()
     style.clientWidth = 268;
     style.clientHeight = 385;
     style.fontHeight = -11;  // Tahoma 8 pt
+    style.menuBar = true;
     return style;
 }
 

@@ -257,15 +257,21 @@ void Label::ApplyLayout()
 void Label::FitToText()
 {
     fitsText_ = true;
-    const HDC dc = ::GetDC(Handle());
+    // Measured in a memory DC like the screen: a window's own DC takes the
+    // system far longer to hand out, for the same extent.
+    const HDC dc = ::CreateCompatibleDC(nullptr);
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0));
     const HGDIOBJ previous = ::SelectObject(dc, font);
     RECT extent{};
     const std::wstring text = Caption();
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, previous);
-    ::ReleaseDC(Handle(), dc);
-    ::SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::DeleteDC(dc);
+    RECT now{};
+    ::GetWindowRect(Handle(), &now);
+    if (now.right - now.left != extent.right || now.bottom - now.top != extent.bottom)
+        ::SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Label::OnCommand(WORD code)

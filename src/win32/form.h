@@ -28,6 +28,8 @@ struct FormStyle {
     int fontHeight = -11;  // 96-dpi units
     // An owned window has no taskbar button and stays above its owner.
     HWND owner = nullptr;
+    // Made with room for a menu bar, so that attaching one keeps the size.
+    bool menuBar = false;
 };
 
 class Form : public Component {

@@ -58,7 +58,9 @@ void MenuItem::Update()
     info.fState = (checked_ ? MFS_CHECKED : MFS_UNCHECKED) | (enabled_ ? MFS_ENABLED : MFS_DISABLED);
     info.hSubMenu = menu_;
     ::SetMenuItemInfoW(parent_->menu_, id_, FALSE, &info);
-    if (auto* bar = dynamic_cast<MainMenu*>(parent_))
+    // A bar not yet on its window has nothing to redraw: the call would
+    // still recalculate the window's frame.
+    if (auto* bar = dynamic_cast<MainMenu*>(parent_); bar && bar->IsAttached())
         ::DrawMenuBar(bar->Owner()->Handle());
 }
 

@@ -76,6 +76,7 @@ public:
     MainMenu(Form* owner, std::wstring name);
     // Puts the menu on the form's window; the form keeps its client size.
     void Attach();
+    bool IsAttached() const { return !owned_; }
 
 private:
     UniqueMenu owned_;
