@@ -78,13 +78,14 @@ Control::Control(Form* owner, std::wstring name, Kind kind, Control* parent, Des
 HWND Control::ParentWindow() const { return parent_ ? parent_->Handle() : Owner()->Handle(); }
 
 void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
-                              HFONT font)
+                              HFONT font, std::optional<SIZE> size)
 {
     const UINT id = Owner()->NewCommandId();
     const RECT place = Placement();
+    const SIZE extent = size.value_or(SIZE{place.right - place.left, place.bottom - place.top});
     hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
-                              place.right - place.left, place.bottom - place.top, ParentWindow(),
-                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+                              extent.cx, extent.cy, ParentWindow(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                              ::GetModuleHandleW(nullptr), nullptr);
     // One font change only: a combo box resizes its drop-down list at each.
     SetFont(font ? font : Owner()->Font());
     ::SetWindowSubclass(hwnd_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -227,11 +228,32 @@ LRESULT CALLBACK Panel::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 // ---------------------------------------------------------------- Label
 
+namespace {
+
+// One line of text as a label draws it. Measured in a memory DC like the
+// screen: a window's own DC takes the system far longer to hand out, for the
+// same extent.
+SIZE TextExtent(HFONT font, const std::wstring& text)
+{
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    RECT extent{};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, previous);
+    ::DeleteDC(dc);
+    return {extent.right, extent.bottom};
+}
+
+}  // namespace
+
 Label::Label(Form* owner, std::wstring name, Control* parent, DesignRect bounds, const std::wstring& caption)
     : Control(owner, std::move(name), Kind::Label, parent, bounds)
 {
-    // SS_NOTIFY: a label can be a link. One line, never wrapped.
-    CreateWindowFor(L"STATIC", caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY | WS_GROUP);
+    // SS_NOTIFY: a label can be a link. One line, never wrapped. Made at the
+    // size of its text when it is to fit it, rather than resized at once.
+    fitsText_ = Owner()->LabelsFitText();
+    CreateWindowFor(L"STATIC", caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY | WS_GROUP, 0, nullptr,
+                    fitsText_ ? std::optional<SIZE>(TextExtent(Owner()->Font(), caption)) : std::nullopt);
 }
 
 void Label::SetCaption(const std::wstring& caption)
@@ -257,21 +279,12 @@ void Label::ApplyLayout()
 void Label::FitToText()
 {
     fitsText_ = true;
-    // Measured in a memory DC like the screen: a window's own DC takes the
-    // system far longer to hand out, for the same extent.
-    const HDC dc = ::CreateCompatibleDC(nullptr);
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = ::SelectObject(dc, font);
-    RECT extent{};
-    const std::wstring text = Caption();
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, previous);
-    ::DeleteDC(dc);
+    const SIZE extent =
+        TextExtent(reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)), Caption());
     RECT now{};
     ::GetWindowRect(Handle(), &now);
-    if (now.right - now.left != extent.right || now.bottom - now.top != extent.bottom)
-        ::SetWindowPos(Handle(), nullptr, 0, 0, extent.right, extent.bottom,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (now.right - now.left != extent.cx || now.bottom - now.top != extent.cy)
+        ::SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Label::OnCommand(WORD code)
@@ -401,6 +414,8 @@ void ComboBox::FitHeights()
 // Only the user's edits are changes: setting the text from code notifies nobody.
 void ComboBox::SetText(const std::wstring& text)
 {
+    if (Text() == text)
+        return;  // the field would redraw for nothing
     settingText_ = true;
     SetWindowTextTo(text);
     settingText_ = false;
@@ -435,6 +450,12 @@ int ComboBox::ItemIndex() const
 
 void ComboBox::SetItemIndex(int index)
 {
+    // While the list waits to be filled, the field shows the item's text, which
+    // the list marks once filled: the items are all different.
+    if (!pendingItems_.empty() && index >= -1 && index < static_cast<int>(pendingItems_.size())) {
+        SetText(index < 0 ? L"" : pendingItems_[static_cast<size_t>(index)]);
+        return;
+    }
     EnsureItems();
     settingText_ = true;
     ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,10 @@ public:
     RECT Placement() const;
 
 protected:
-    // The window in the given font, or the form's when none is given.
+    // The window in the given font, or the form's when none is given, at its
+    // place and of the given size, or its designed one.
     void CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0,
-                         HFONT font = nullptr);
+                         HFONT font = nullptr, std::optional<SIZE> size = std::nullopt);
     HWND ParentWindow() const;
     std::wstring WindowText() const;
     void SetWindowTextTo(const std::wstring& text);

@@ -79,6 +79,7 @@ void Form::SetCaption(const std::wstring& caption) { ::SetWindowTextW(Handle(), 
 void Form::SetFontFace(const std::wstring& face, int points)
 {
     const int height = -::MulDiv(points, kDesignDpi, 72);
+    labelsFitText_ = true;
     // The font the form has already only fits the labels to it again: setting
     // it on every control would cost each a redraw.
     if (face == fontFace_ && height == style_.fontHeight) {

@@ -49,6 +49,9 @@ public:
     std::wstring Caption() const;
     void SetCaption(const std::wstring& caption);
     HFONT Font() const { return font_.Get(); }
+    // Once a face was set, the labels in the window's font fit their texts,
+    // those made afterwards included.
+    bool LabelsFitText() const { return labelsFitText_; }
     // The window font's face and size in points; a language file sets them.
     void SetFontFace(const std::wstring& face, int points);
     bool IsShowing() const;
@@ -120,6 +123,7 @@ private:
     UniqueWindow hwnd_;
     UniqueFont font_;
     std::wstring fontFace_ = L"Tahoma";
+    bool labelsFitText_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::map<std::wstring, Component*, std::less<>> byName_;
     std::map<UINT, MenuItem*> menuItems_;
