@@ -20,6 +20,7 @@ add_library(morvane_app STATIC
     src/win32/menu.cpp
     src/win32/timer.cpp
     src/win32/tray_icon.cpp
+    src/win32/window_hook.cpp
     src/power/executor.cpp
     src/about/about_window.cpp
     src/about/help.cpp

@@ -1,8 +1,7 @@
 #include "app/warning_window.h"
 
-#include <commctrl.h>
-
 #include "win32/dpi.h"
+#include "win32/window_hook.h"
 
 namespace {
 
@@ -44,12 +43,10 @@ bool PointInClient(HWND window, LPARAM lp)
     return ::PtInRect(&client, at) != FALSE;
 }
 
-constexpr UINT_PTR kNoFocusSubclassId = 1;
-
 // The system's push button focuses itself when pressed, and focusing a control
 // activates its window: the press is tracked here instead, with the capture,
 // and the click is reported as the button would report it.
-LRESULT CALLBACK NoFocusButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+LRESULT NoFocusButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void*, const ui::NextProc& next)
 {
     switch (msg) {
     case WM_LBUTTONDOWN:
@@ -75,13 +72,10 @@ LRESULT CALLBACK NoFocusButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
     case WM_CAPTURECHANGED:
         ::SendMessageW(hwnd, BM_SETSTATE, FALSE, 0);
         break;
-    case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hwnd, NoFocusButtonProc, kNoFocusSubclassId);
-        break;
     default:
         break;
     }
-    return ::DefSubclassProc(hwnd, msg, wp, lp);
+    return next(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ WarningWindow::WarningWindow(const ui::Platform& platform, HWND owner)
     for (const auto& b : buttons) {
         auto& button = Add<ui::Button>(b.name, nullptr, b.bounds, b.caption);
         button.OnClick = [this, callback = b.callback] { Answer(this->*callback); };
-        ::SetWindowSubclass(button.Handle(), NoFocusButtonProc, kNoFocusSubclassId, 0);
+        ui::HookWindow(button.Handle(), NoFocusButtonProc, nullptr);
     }
 }
 

@@ -5,26 +5,22 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/form.h"
+#include "win32/window_hook.h"
 
 namespace ui {
 
 namespace {
 
-constexpr UINT_PTR kFocusSubclassId = 1;
-
 // Every control reports focus arrivals to its form, which turns them into the
 // active-control changes (enter and exit) of the component layer.
-LRESULT CALLBACK FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+LRESULT FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
 {
+    const LRESULT result = next(hwnd, msg, wp, lp);
     if (msg == WM_SETFOCUS) {
-        const LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
-        auto* control = reinterpret_cast<Control*>(ref);
+        auto* control = static_cast<Control*>(context);
         control->Owner()->Guarded([&] { control->Owner()->ControlFocused(control); });
-        return result;
     }
-    if (msg == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hwnd, FocusProc, kFocusSubclassId);
-    return ::DefSubclassProc(hwnd, msg, wp, lp);
+    return result;
 }
 
 // Registers a window class of our own controls once: button-face background.
@@ -86,9 +82,10 @@ void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& te
     hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
                               extent.cx, extent.cy, ParentWindow(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                               ::GetModuleHandleW(nullptr), nullptr);
-    // One font change only: a combo box resizes its drop-down list at each.
-    SetFont(font ? font : Owner()->Font());
-    ::SetWindowSubclass(hwnd_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // One font change only, a combo box resizing its drop-down list at each,
+    // and no redraw: the new window has not been drawn yet.
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : Owner()->Font()), FALSE);
+    HookWindow(hwnd_, FocusProc, this);
 }
 
 DesignRect Control::AbsoluteBounds() const
@@ -358,7 +355,6 @@ void Button::OnCommand(WORD code)
 // ---------------------------------------------------------------- ComboBox
 
 namespace {
-constexpr UINT_PTR kEditSubclassId = 2;
 constexpr int kDropDownHeight = 200;
 }  // namespace
 
@@ -378,8 +374,8 @@ ComboBox::ComboBox(Form* owner, std::wstring name, Control* parent, DesignRect b
     if (::GetComboBoxInfo(Handle(), &info))
         edit_ = info.hwndItem;
     if (edit_) {
-        ::SetWindowSubclass(edit_, &ComboBox::EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
-        ::SetWindowSubclass(edit_, FocusProc, kFocusSubclassId, reinterpret_cast<DWORD_PTR>(this));
+        HookWindow(edit_, &ComboBox::EditProc, this);
+        HookWindow(edit_, FocusProc, this);
     }
 }
 
@@ -522,9 +518,9 @@ void ComboBox::OnCommand(WORD code)
     }
 }
 
-LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref)
+LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
 {
-    auto* self = reinterpret_cast<ComboBox*>(ref);
+    auto* self = static_cast<ComboBox*>(context);
     switch (msg) {
     case WM_SETFOCUS:
         // The arrow keys and the wheel step through the list from now on.
@@ -553,13 +549,10 @@ LRESULT CALLBACK ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
             self->Owner()->Guarded([&] { self->OnContextPopup(handled); });
         return 0;
     }
-    case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hwnd, &ComboBox::EditProc, kEditSubclassId);
-        break;
     default:
         break;
     }
-    return ::DefSubclassProc(hwnd, msg, wp, lp);
+    return next(hwnd, msg, wp, lp);
 }
 
 // Pasted text passes the same filter as typed characters.

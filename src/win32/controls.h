@@ -11,6 +11,7 @@
 
 #include "common/date_time.h"
 #include "win32/component.h"
+#include "win32/window_hook.h"
 
 namespace ui {
 
@@ -199,7 +200,7 @@ protected:
     void SetCaptionProperty(const std::wstring& v) override { SetText(v); }
 
 private:
-    static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    static LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next);
     void FitHeights();
     void Paste();
     void EnsureItems() const;
