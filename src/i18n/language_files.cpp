@@ -49,16 +49,11 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
 {
     if (path.empty() || !ui::IsFile(path))
         return;
-    const ui::IniFile ini(path);
+    const ui::IniFile file(path);
     // The section is read once: a key at a time, the file would be opened and
     // searched hundreds of times, which made the start noticeably slower.
-    const auto section = ini.ReadSection(kSection);
-    const auto read = [&](const std::wstring& key) {
-        if (!section)
-            return ini.ReadString(kSection, key, L"");
-        const auto found = section->find(ui::IniFile::KeyOf(key));
-        return found == section->end() ? std::wstring() : found->second;
-    };
+    const ui::IniSection section(file, kSection);
+    const auto read = [&](const std::wstring& key) { return section.ReadString(key, L""); };
     const std::wstring caption = read(form.Name() + L".Caption");
     if (!caption.empty())
         form.SetCaption(caption);

@@ -29,25 +29,27 @@ constexpr std::pair<const wchar_t*, PowerOperation> kWriteOrder[] = {
 
 Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLanguage)
 {
-    const ui::IniFile ini(path);
+    const ui::IniFile file(path);
+    // Read at once: a key at a time, the file is looked up and searched anew.
+    const ui::IniSection ini(file, kSection);
     Settings settings;
-    settings.hour = ini.ReadString(kSection, L"Hour", L"0");
-    settings.minute = ini.ReadString(kSection, L"Minute", L"0");
-    settings.unit = ini.ReadInteger(kSection, L"Unit", 0);
-    settings.count = ini.ReadString(kSection, L"Count", L"1");
+    settings.hour = ini.ReadString(L"Hour", L"0");
+    settings.minute = ini.ReadString(L"Minute", L"0");
+    settings.unit = ini.ReadInteger(L"Unit", 0);
+    settings.count = ini.ReadString(L"Count", L"1");
 
-    const bool timing = ini.ReadBool(kSection, L"Timing", true);
-    const bool countdown = ini.ReadBool(kSection, L"TimeCount", false);
+    const bool timing = ini.ReadBool(L"Timing", true);
+    const bool countdown = ini.ReadBool(L"TimeCount", false);
     settings.mode = countdown ? ScheduleMode::Countdown : timing ? ScheduleMode::Timing : ScheduleMode::None;
 
     settings.operation.reset();
     for (const auto& [key, operation] : kReadOrder)
-        if (ini.ReadBool(kSection, key, operation == PowerOperation::Shutdown))
+        if (ini.ReadBool(key, operation == PowerOperation::Shutdown))
             settings.operation = operation;
 
-    settings.showHint = ini.ReadBool(kSection, L"ShowHint", true);
-    settings.warn = ini.ReadBool(kSection, L"Warn", false);
-    settings.language = ini.ReadString(kSection, L"Language", defaultLanguage);
+    settings.showHint = ini.ReadBool(L"ShowHint", true);
+    settings.warn = ini.ReadBool(L"Warn", false);
+    settings.language = ini.ReadString(L"Language", defaultLanguage);
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <utility>
 
 #include "common/app_error.h"
 #include "common/int_text.h"
@@ -129,6 +130,29 @@ void IniFile::WriteInteger(const std::wstring& section, const std::wstring& key,
 void IniFile::WriteBool(const std::wstring& section, const std::wstring& key, bool value) const
 {
     WriteString(section, key, value ? L"1" : L"0");
+}
+
+IniSection::IniSection(const IniFile& file, std::wstring section)
+    : file_(file), section_(std::move(section)), keys_(file.ReadSection(section_))
+{
+}
+
+std::wstring IniSection::ReadString(const std::wstring& key, const std::wstring& fallback) const
+{
+    if (!keys_)
+        return file_.ReadString(section_, key, fallback);
+    const auto found = keys_->find(IniFile::KeyOf(key));
+    return found == keys_->end() ? fallback : found->second;
+}
+
+int IniSection::ReadInteger(const std::wstring& key, int fallback) const
+{
+    return morvane::ParseInt32(ReadString(key, L"")).value_or(fallback);
+}
+
+bool IniSection::ReadBool(const std::wstring& key, bool fallback) const
+{
+    return ReadInteger(key, fallback ? 1 : 0) != 0;
 }
 
 void IniFile::Flush() const { ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.c_str()); }

@@ -42,4 +42,19 @@ private:
     std::wstring path_;
 };
 
+// One section's keys, read in one pass, answering as IniFile's reads of them
+// would; a section too large to read whole is read a key at a time.
+class IniSection {
+public:
+    IniSection(const IniFile& file, std::wstring section);
+    std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) const;
+    int ReadInteger(const std::wstring& key, int fallback) const;
+    bool ReadBool(const std::wstring& key, bool fallback) const;
+
+private:
+    const IniFile& file_;
+    std::wstring section_;
+    std::optional<std::map<std::wstring, std::wstring>> keys_;
+};
+
 }  // namespace ui

@@ -20,6 +20,7 @@
 
 #include "file_helpers.h"
 #include "settings/settings_file.h"
+#include "win32/ini_file.h"
 #include "window_fixture.h"
 
 namespace {
@@ -547,6 +548,15 @@ TEST_F(HostileFilesTest, EveryFileLeavesAWorkingWindowAndStaysAsItWasUntilTheWin
         ++serial;
         Write(SettingsPath(), c.settings, serial);
         Write(LanguagePath(), c.language, serial);
+        // A section read at once answers as the system's reads of each key.
+        const ui::IniFile file(SettingsPath());
+        const ui::IniSection section(file, L"set");
+        for (const wchar_t* key : {L"Hour", L"Minute", L"Unit", L"Count", L"Timing", L"TimeCount", L"ShutDown",
+                                   L"LogOff", L"ReBoot", L"Hibernation", L"Lock", L"CloseMonitor", L"ShowHint",
+                                   L"Warn", L"Language", L"hOUR"}) {
+            EXPECT_EQ(section.ReadString(key, L"\x01"), file.ReadString(L"set", key, L"\x01"))
+                << std::string(key, key + wcslen(key));
+        }
 
         form = std::make_unique<MainWindow>(world.Platform());
         Pump();
