@@ -8,7 +8,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86400000;
 
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 

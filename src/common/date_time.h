@@ -26,6 +26,9 @@ struct CivilTime {
     friend bool operator==(const CivilTime&, const CivilTime&) = default;
 };
 
+// Milliseconds in a calendar day.
+constexpr std::int64_t kMsPerDay = 86400000;
+
 constexpr DateTime kFirstDay = -693593.0;  // 0001-01-01
 constexpr DateTime kLastDay = 2958465.0;   // 9999-12-31
 

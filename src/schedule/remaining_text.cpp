@@ -8,8 +8,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::int64_t kMsPerDay = 86400000;
-
 // Whole units in the span between the clock and the target. The span is first
 // rounded to the millisecond, the clock's own resolution, so that 90 seconds held
 // in a double a hair short do not show as 89. NaN shows as 0 and anything beyond

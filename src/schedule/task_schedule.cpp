@@ -9,7 +9,6 @@ namespace morvane {
 
 namespace {
 
-constexpr double kMsPerDay = 86400000.0;
 // The beat of the idle return and of a target second with no operation
 // selected yet: as often as the program has always looked.
 constexpr double kQuickBeatMs = 50;
@@ -107,18 +106,17 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
     // reached.
     if (target_ != 0) {
         const DateTime now = clock.Now();
+        const auto ms = MsToTargetSecond(now);
         // Awake again before the target's second: a sleep before it does not
         // count against catching up on it.
-        if (const auto ms = MsToTargetSecond(now); slept_ && ms && *ms > 0)
+        if (slept_ && ms && *ms > 0)
             slept_ = false;
         const std::wstring targetSecond = SecondKey(target_);
         bool due = !targetSecond.empty() && targetSecond == SecondKey(now);
-        if (!due && !pastWhenSet_ && !slept_) {
-            // The loop was held up through the target's second: still on time
-            // enough within a few seconds, never later.
-            const auto ms = MsToTargetSecond(now);
+        // The loop was held up through the target's second: still on time
+        // enough within a few seconds, never later.
+        if (!due && !pastWhenSet_ && !slept_)
             due = ms && *ms < 0 && *ms >= -kCatchUpSeconds * 1000;
-        }
         if (due) {
             if (const auto operation = selectedOperation()) {
                 target_ = 0;
@@ -162,7 +160,7 @@ WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
     if (watchers.statusShown || warningDue) {
         // The texts count whole seconds of the span to the target: they turn
         // when the span crosses a whole second.
-        const double span = std::round((target_ - now) * kMsPerDay);
+        const double span = std::round((target_ - now) * static_cast<double>(kMsPerDay));
         const double intoSecond = std::fmod(std::fabs(span), 1000.0);
         const double toTurn = span > 0 ? intoSecond + 1 : 1000 - intoSecond;
         next = std::min(next, toTurn);

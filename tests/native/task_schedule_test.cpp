@@ -281,7 +281,7 @@ TEST(TaskScheduleTickTest, TargetsNoClockCanReachShowATextAndNeverFire)
     }
 }
 
-constexpr double kMsPerDay = 86400000.0;
+constexpr double kDayMs = static_cast<double>(kMsPerDay);
 
 DateTime At10March(int hour, int minute, int second, int ms = 0) { return At(2024, 3, 10, hour, minute, second, ms); }
 
@@ -405,7 +405,7 @@ TEST(TaskSchedulePlanTest, NeverBusyNeverPastTheTargetSecond)
                 // From 70 s before the target's second to 8 s into it, in steps
                 // that land on every millisecond of a second in turn.
                 for (std::int64_t ms = -70000; ms <= 8000; ms += 7) {
-                    const DateTime now = k2205 + ms / kMsPerDay;
+                    const DateTime now = k2205 + ms / kDayMs;
                     const WakePlan plan = task.PlanWake(now, watchers);
                     const bool sound = plan.tickInMs >= 1 && plan.tickInMs <= 60000 &&
                                        (ms < 0 ? plan.alarmInMs && std::fabs(*plan.alarmInMs + ms) < 0.005 && plan.tickInMs <= -ms
@@ -431,7 +431,7 @@ struct LoopRun {
 
 LoopRun RunLoop(TaskSchedule task, DateTime start, std::int64_t forMs, Watchers watchers)
 {
-    const auto at = [start](std::int64_t ms) { return start + ms / kMsPerDay; };
+    const auto at = [start](std::int64_t ms) { return start + ms / kDayMs; };
     const auto text = [&](std::int64_t ms) { return RemainingText(task.Target(), [&] { return at(ms); }); };
     LoopRun run;
     FakeClock clock;
@@ -668,7 +668,7 @@ TEST(TaskSchedulePostponeTest, TenMinutesOnWithTheWarningBack)
         EXPECT_EQ(task.WarningSecondsLeft(minuteBefore), 60);
         // No longer past when set: a held-up tick catches up on the new second.
         FakeClock clock;
-        clock.now = c.target + 10 / 1440.0 + 2000 / kMsPerDay;
+        clock.now = c.target + 10 / 1440.0 + 2000 / kDayMs;
         EXPECT_EQ(task.Tick(clock, AlwaysShutdown).fire, PowerOperation::Shutdown);
     }
 
