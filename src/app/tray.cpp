@@ -14,10 +14,8 @@ void MainWindow::ShowTrayBalloon(UINT timeoutMs, const std::wstring& title, cons
 
 void MainWindow::HideToTray()
 {
+    // WM_SHOWWINDOW tells the tick: unseen, the status text needs none of its own.
     ::ShowWindow(Handle(), SW_HIDE);
-    // Unseen, the status text needs no ticks of its own.
-    if (schedule_.IsRunning())
-        Reschedule();
     ShowTrayBalloon(500, L"Morvane is running\uFF1A",
                     L"Morvane will continue to operate in order to implement your shutdown tasks!");
 }
@@ -25,8 +23,8 @@ void MainWindow::HideToTray()
 void MainWindow::ShowFromTray()
 {
     PlaceForFirstShow();
-    // The text was left alone while hidden: it shows what a tick would show now.
-    RefreshStatus();
+    // WM_SHOWWINDOW brings the text left alone while hidden up to date, and the
+    // ticks back.
     if (std::exchange(minimizedStart_, false) || ::IsIconic(Handle())) {
         // Still minimized from a minimized start: a taskbar button, not activated.
         ::ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
@@ -35,8 +33,6 @@ void MainWindow::ShowFromTray()
     ::ShowWindow(Handle(), SW_SHOW);
     ::SetForegroundWindow(Handle());
     ::BringWindowToTop(Handle());
-    if (schedule_.IsRunning())
-        Reschedule();
 }
 
 // A left click opens the menu only while the window is hidden.

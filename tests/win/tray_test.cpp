@@ -126,6 +126,31 @@ TEST_F(TrayTest, RestoreShowsTheWindow)
     EXPECT_FALSE(::IsIconic(form->Handle()));
 }
 
+// Hidden, an armed task ticks only to look after itself; shown again, its text
+// is brought up to date at once and ticks with the seconds.
+TEST_F(TrayTest, AnArmedTaskTicksForItsTextOnlyWhileTheWindowShows)
+{
+    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    SetField(L"CBCount", L"2");
+    Get<ui::ComboBox>(L"CBUnit").SetItemIndex(1);  // hours
+    Click(L"BStart");
+    world.AdvanceSeconds(0.05);
+    Tick();
+    auto& timer = Get<ui::Timer>(L"TimerTime");
+    EXPECT_LE(timer.Interval(), 1001u);
+
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(timer.Interval(), 60001u);
+    const std::wstring hiddenText = Status();
+
+    world.AdvanceSeconds(30);
+    Pick(L"NNShowWindow");
+    EXPECT_TRUE(Shown());
+    EXPECT_NE(Status(), hiddenText);
+    EXPECT_EQ(Status(), form->Schedule().Remaining(world).value());
+    EXPECT_LE(timer.Interval(), 1001u);
+}
+
 TEST_F(TrayTest, PointerOverTheIconShowsWhetherATaskRuns)
 {
     auto& tray = Get<ui::TrayIcon>(L"TrayIcon1");
