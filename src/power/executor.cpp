@@ -26,12 +26,7 @@ bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& reque
 
 // A refused request is reported like a refused log-off: the user must not
 // believe the computer is going down when it is not.
-void Require(ui::Power& system, const std::function<bool()>& request)
-{
-    DWORD error = 0;
-    if (!WithShutdownPrivilege(system, request, error))
-        throw morvane::AppError(ui::SystemErrorText(error));
-}
+morvane::AppError Refused(DWORD error) { return morvane::AppError(ui::SystemErrorText(error)); }
 
 }  // namespace
 
@@ -61,22 +56,23 @@ bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
 void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow)
 {
     using morvane::PowerOperation;
-    const auto exitWindows = [&system](UINT flags) {
-        return [&system, flags] { return system.ExitWindowsEx(flags, 0); };
-    };
+    DWORD error = 0;
     switch (operation) {
     case PowerOperation::Shutdown:
-        Require(system, exitWindows(morvane::kShutdownFlags));
+        if (!ExitWindowsWithPrivilege(system, morvane::kShutdownFlags, error))
+            throw Refused(error);
         break;
     case PowerOperation::Restart:
-        Require(system, exitWindows(morvane::kRestartFlags));
+        if (!ExitWindowsWithPrivilege(system, morvane::kRestartFlags, error))
+            throw Refused(error);
         break;
     case PowerOperation::LogOff:
         if (!system.ExitWindowsEx(morvane::kLogOffFlags, 0))
-            throw morvane::AppError(ui::SystemErrorText(system.LastError()));
+            throw Refused(system.LastError());
         break;
     case PowerOperation::Hibernation:
-        Require(system, [&system] { return system.SetSuspendState(true, false, false); });
+        if (!WithShutdownPrivilege(system, [&system] { return system.SetSuspendState(true, false, false); }, error))
+            throw Refused(error);
         break;
     case PowerOperation::Lock:
         system.LockWorkStation();
