@@ -1,8 +1,8 @@
 #pragma once
 // The warning window FWarn: a small topmost window in the bottom-right corner
 // of the desktop that counts down to an armed task and offers to postpone it,
-// cancel it or run it at once. Created hidden once at start and owned by the
-// main window. It never takes the keyboard focus or the foreground from what
+// cancel it or run it at once. Made hidden at the first warning and owned by
+// the main window. It never takes the keyboard focus or the foreground from what
 // the user is working in: it shows without activation, and its buttons answer
 // the mouse without focusing themselves.
 

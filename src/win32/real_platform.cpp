@@ -25,9 +25,9 @@ public:
             local = utc;
         const auto ticks = (static_cast<ULONGLONG>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
         // 100-ns ticks since 1601-01-01; that day is 109205 days before 1899-12-30.
-        constexpr double kTicksPerDay = 864000000000.0;
-        const auto days = static_cast<double>(ticks / 864000000000ull);
-        const double fraction = static_cast<double>(ticks % 864000000000ull) / kTicksPerDay;
+        constexpr ULONGLONG kTicksPerDay = 864000000000;
+        const auto days = static_cast<double>(ticks / kTicksPerDay);
+        const double fraction = static_cast<double>(ticks % kTicksPerDay) / static_cast<double>(kTicksPerDay);
         return days - 109205.0 + fraction;
     }
 };
