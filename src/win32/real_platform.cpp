@@ -11,15 +11,27 @@ namespace ui {
 
 namespace {
 
+using SystemTimeReader = void(WINAPI*)(LPFILETIME);
+
+// GetSystemTimePreciseAsFileTime only exists from Windows 8 on; before, the
+// plain reading is the best there is.
+SystemTimeReader FinestSystemTimeReader()
+{
+    const auto precise = reinterpret_cast<SystemTimeReader>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
+    return precise ? precise : &::GetSystemTimeAsFileTime;
+}
+
 class RealClock : public morvane::Clock {
 public:
-    // Local time to a fraction of a millisecond: the precise alarm is timed
-    // from it, and a reading cut to the millisecond would set it up to a
-    // millisecond late.
+    // Local time to a fraction of a millisecond where the system offers it: the
+    // precise alarm is timed from it, and a reading cut to the millisecond
+    // would set it up to a millisecond late.
     morvane::DateTime Now() const override
     {
+        static const SystemTimeReader readSystemTime = FinestSystemTimeReader();
         FILETIME utc{};
-        ::GetSystemTimePreciseAsFileTime(&utc);
+        readSystemTime(&utc);
         FILETIME local{};
         if (!::FileTimeToLocalFileTime(&utc, &local))
             local = utc;

@@ -84,14 +84,33 @@ TEST_F(MainWindowTest, AMinimizedStartShowsFromTheTrayAsAMinimizedWindow)
     EXPECT_FALSE(::IsIconic(form->Handle()));
 }
 
-TEST(RealClockTest, ReadsTheLocalWallClock)
+namespace {
+// The local wall clock as the system reads it, in whole milliseconds.
+morvane::DateTime SystemLocalTime()
 {
     SYSTEMTIME st{};
     ::GetLocalTime(&st);
-    const morvane::DateTime now = ui::RealPlatform().clock.Now();
-    const auto date = morvane::DecodeDate(now);
-    EXPECT_EQ(date, (morvane::CivilDate{st.wYear, st.wMonth, st.wDay}));
-    const morvane::DateTime expected = *morvane::EncodeDate(st.wYear, st.wMonth, st.wDay) +
-                                       *morvane::EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
-    EXPECT_NEAR((now - expected) * 86400.0, 0.0, 1.0);
+    return *morvane::EncodeDate(st.wYear, st.wMonth, st.wDay) +
+           *morvane::EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+}
+}  // namespace
+
+TEST(RealClockTest, ReadsTheLocalWallClockWithinTheSecond)
+{
+    // Each reading must lie between the system's local time just before and
+    // just after it. Those count whole milliseconds, so the lower bound gives
+    // a millisecond; Windows moves them on only every tick (up to ~16 ms), so
+    // the upper one gives 20. A reading cut to the second, or taken in another
+    // time zone, falls outside; the readings are spread over a second so that
+    // they meet the clock at different points of it.
+    const morvane::Clock& clock = ui::RealPlatform().clock;
+    constexpr auto kMsPerDay = static_cast<double>(morvane::kMsPerDay);
+    for (int reading = 0; reading < 8; ++reading) {
+        const morvane::DateTime before = SystemLocalTime();
+        const morvane::DateTime now = clock.Now();
+        const morvane::DateTime after = SystemLocalTime();
+        EXPECT_GE((now - before) * kMsPerDay, -1.0) << "reading " << reading;
+        EXPECT_LE((now - after) * kMsPerDay, 20.0) << "reading " << reading;
+        ::Sleep(123);
+    }
 }
