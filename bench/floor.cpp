@@ -1,14 +1,18 @@
-// The floor of the benchmark: the least a Win32 program can do to show what
+// The floors of the benchmark: the least a Win32 program can do to show what
 // Morvane shows while a task is armed. A window of the main window's client
-// size with a status bar, a notification-area icon, and a 50 ms timer that
-// writes the time left to a target two hours ahead into the status bar.
-// Whatever Morvane costs beyond this is its own.
+// size with a status bar, a notification-area icon, and a timer that writes
+// the time left to a target two hours ahead into the status bar: every 50 ms
+// by default, which is what a design polling at that rate costs, or every
+// <period> milliseconds given as the one argument ("floor.exe 1000": the least
+// a timer that keeps the seconds current can cost). Whatever Morvane costs
+// beyond these is its own.
 
 #include <windows.h>
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -19,6 +23,7 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr ULONGLONG kTicksPerMs = 10000;  // FILETIME counts 100 ns
 
 HWND g_status = nullptr;
+UINT g_periodMs = 50;
 ULONGLONG g_target = 0;  // local time in FILETIME ticks
 
 // Local time, read the way Morvane reads it (GetLocalTime, millisecond steps).
@@ -63,7 +68,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         std::wcscpy(tray.szTip, L"Floor");
         ::Shell_NotifyIconW(NIM_ADD, &tray);
         g_target = LocalNow() + 2ULL * 3600 * 1000 * kTicksPerMs;
-        ::SetTimer(hwnd, kTimerId, 50, nullptr);
+        ::SetTimer(hwnd, kTimerId, g_periodMs, nullptr);
         return 0;
     }
     case WM_SIZE:
@@ -87,8 +92,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showCommand)
 {
+    if (const int period = _wtoi(arguments); period > 0)
+        g_periodMs = static_cast<UINT>(period);
+
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
 

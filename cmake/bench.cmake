@@ -1,12 +1,14 @@
 # The benchmark's own programs, run by scripts/bench. Left out of "all": only
 # the benchmark builds them, by name.
 
-# The floor: a window, a status bar, a tray icon and a 50 ms timer, linked like
-# Morvane so that the two exes differ only in what the program does.
+# The floors: a window, a status bar, a tray icon and a timer (50 ms, or the
+# period given as the argument), linked like Morvane so that the exes differ
+# only in what the program does.
 add_executable(morvane_bench_floor WIN32 EXCLUDE_FROM_ALL bench/floor.cpp)
 target_link_libraries(morvane_bench_floor PRIVATE comctl32 shell32 user32)
 
-# The measuring side inside the Wine session: start-up times and the session's end.
+# The measuring side inside the Wine session: start-up times, Morvane's status
+# and the moment of its request.
 add_executable(morvane_bench_probe EXCLUDE_FROM_ALL bench/probe.cpp)
 target_link_libraries(morvane_bench_probe PRIVATE user32)
 
