@@ -89,7 +89,7 @@ LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
     std::wstring_view text(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0')
         text.remove_suffix(1);
-    const auto arguments = morvane::SplitArguments(text);
+    const auto arguments = SingleInstance::ArgumentsOf(text, ::GetTickCount64());
     if (!arguments)
         return SingleInstance::kReplyIgnored;
     // A plain second start asks for the window itself: shown and in front, even

@@ -132,9 +132,6 @@ HWND SingleInstance::PublishedWindow(bool& ending) const
 SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& arguments,
                                                         const Patience& patience)
 {
-    const std::wstring payload = morvane::JoinArguments(arguments);
-    COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>((payload.size() + 1) * sizeof(wchar_t)),
-                        const_cast<wchar_t*>(payload.c_str())};
     const ULONGLONG begun = ::GetTickCount64();
     std::optional<ULONGLONG> endingSince;
     for (;;) {
@@ -150,6 +147,12 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
             DWORD process = 0;
             ::GetWindowThreadProcessId(window, &process);
             ::AllowSetForegroundWindow(process);
+            // A sent message outlives its timeout: the running copy might take it
+            // up after this start has said that nothing was done, were it not
+            // told when to stop.
+            const std::wstring text = HandOverText(arguments, ::GetTickCount64() + patience.answerMs);
+            COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                                const_cast<wchar_t*>(text.c_str())};
             DWORD_PTR reply = 0;
             ::SetLastError(ERROR_SUCCESS);
             if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
@@ -175,6 +178,27 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
             return {HandOverStatus::Starting};
         }
     }
+}
+
+std::wstring SingleInstance::HandOverText(const std::vector<std::wstring>& arguments, ULONGLONG answerBy)
+{
+    std::vector<std::wstring> fields{std::to_wstring(answerBy)};
+    fields.insert(fields.end(), arguments.begin(), arguments.end());
+    return morvane::JoinArguments(fields);
+}
+
+std::optional<std::vector<std::wstring>> SingleInstance::ArgumentsOf(std::wstring_view text, ULONGLONG now)
+{
+    auto fields = morvane::SplitArguments(text);
+    if (!fields || fields->empty())
+        return std::nullopt;
+    const std::wstring& answerBy = fields->front();
+    wchar_t* end = nullptr;
+    const unsigned long long deadline = std::wcstoull(answerBy.c_str(), &end, 10);
+    if (answerBy.empty() || answerBy[0] < L'0' || answerBy[0] > L'9' || *end != L'\0' || now > deadline)
+        return std::nullopt;
+    fields->erase(fields->begin());
+    return fields;
 }
 
 SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& result)

@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/handles.h"
@@ -71,6 +73,14 @@ public:
     static SecondStartEnd EndOf(const HandOverResult& result);
     // The message of a start that was shut out.
     static const wchar_t* const kShutOutText;
+
+    // A hand-over's text: the arguments, after the tick count (GetTickCount64)
+    // by which the second start must have its answer.
+    static std::wstring HandOverText(const std::vector<std::wstring>& arguments, ULONGLONG answerBy);
+    // The arguments of a hand-over's text; nullopt for a text that is not one,
+    // and for one that comes after its second start gave up waiting and told
+    // the user that nothing was done.
+    static std::optional<std::vector<std::wstring>> ArgumentsOf(std::wstring_view text, ULONGLONG now);
 
     // The WM_COPYDATA tag of a hand-over.
     static constexpr ULONG_PTR kHandOverTag = 0x4D6F7276;  // "Morv"

@@ -16,11 +16,15 @@ protected:
         form->CarryOut(parsed.command);
     }
     // As a second start of the program sends it.
-    LRESULT HandOver(const std::wstring& payload, ULONG_PTR tag = SingleInstance::kHandOverTag)
+    LRESULT Send(const std::wstring& text, ULONG_PTR tag = SingleInstance::kHandOverTag)
     {
-        COPYDATASTRUCT data{tag, static_cast<DWORD>((payload.size() + 1) * sizeof(wchar_t)),
-                            const_cast<wchar_t*>(payload.c_str())};
+        COPYDATASTRUCT data{tag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(text.c_str())};
         return ::SendMessageW(form->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    LRESULT HandOver(const std::vector<std::wstring>& arguments)
+    {
+        return Send(SingleInstance::HandOverText(arguments, ::GetTickCount64() + 10000));
     }
     std::wstring Text(std::wstring_view combo) const { return Get<ui::ComboBox>(combo).Text(); }
 };
@@ -69,30 +73,35 @@ TEST_F(ArmingRequestTest, ASecondStartHandsOverWhatItWasAsked)
 {
     // No arguments: the window comes up, as "Restore" brings it.
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    HandOver(morvane::JoinArguments({}));
+    HandOver({});
     EXPECT_TRUE(form->IsShowing());
 
     // "-s" alone: nothing to see.
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    HandOver(morvane::JoinArguments({L"-s"}));
+    HandOver({L"-s"});
     EXPECT_FALSE(form->IsShowing());
     EXPECT_FALSE(TimerOn());
 
-    HandOver(morvane::JoinArguments({L"-s", L"/in", L"2h", L"/lock"}));
+    HandOver({L"-s", L"/in", L"2h", L"/lock"});
     EXPECT_FALSE(form->IsShowing());
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Selected(L"RLock"));
     EXPECT_EQ(Text(L"CBUnit"), L"Hour");
 
-    HandOver(morvane::JoinArguments({L"/cancel"}));
+    HandOver({L"/cancel"});
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_TRUE(Marked(L"NStop"));
 
     // Anything not made by a second start is ignored, and the second start is told so.
-    EXPECT_EQ(HandOver(L"garbage"), SingleInstance::kReplyIgnored);
-    EXPECT_EQ(HandOver(morvane::JoinArguments({L"/in", L"2h"}), 1234), SingleInstance::kReplyIgnored);
-    EXPECT_EQ(HandOver(morvane::JoinArguments({L"/in", L"x"})), SingleInstance::kReplyIgnored);
+    EXPECT_EQ(Send(L"garbage"), SingleInstance::kReplyIgnored);
+    EXPECT_EQ(Send(morvane::JoinArguments({L"/in", L"2h"})), SingleInstance::kReplyIgnored);
+    EXPECT_EQ(Send(SingleInstance::HandOverText({L"/in", L"2h"}, ::GetTickCount64() + 10000), 1234),
+              SingleInstance::kReplyIgnored);
+    EXPECT_EQ(HandOver({L"/in", L"x"}), SingleInstance::kReplyIgnored);
+    // Too late: its second start has given up and said that nothing was done.
+    EXPECT_EQ(Send(SingleInstance::HandOverText({L"/in", L"2h"}, ::GetTickCount64() - 1)),
+              SingleInstance::kReplyIgnored);
     EXPECT_FALSE(TimerOn());
     EXPECT_TRUE(world.boxes.empty());
 }
@@ -100,7 +109,7 @@ TEST_F(ArmingRequestTest, ASecondStartHandsOverWhatItWasAsked)
 TEST_F(ArmingRequestTest, APlainSecondStartBringsUpAWindowStartedInTheTray)
 {
     form->CarryOut(morvane::ParseCommandLine({L"-s"}).command);
-    EXPECT_EQ(HandOver(morvane::JoinArguments({})), SingleInstance::kReplyDone);
+    EXPECT_EQ(HandOver({}), SingleInstance::kReplyDone);
     EXPECT_TRUE(form->IsShowing());
     EXPECT_FALSE(::IsIconic(form->Handle())) << "only a taskbar button";
 }
@@ -113,7 +122,7 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
     form.reset();
     world.hibernationAllowed = false;
     form = std::make_unique<MainWindow>(world.Platform());
-    ASSERT_EQ(HandOver(morvane::JoinArguments({L"/in", L"2h", L"/restart"})), SingleInstance::kReplyDone);
+    ASSERT_EQ(HandOver({L"/in", L"2h", L"/restart"}), SingleInstance::kReplyDone);
     const morvane::DateTime target = form->Schedule().Target();
 
     const struct {
@@ -127,7 +136,7 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
     };
     for (const auto& c : cases) {
         world.boxes.clear();
-        EXPECT_EQ(HandOver(morvane::JoinArguments(c.arguments)), SingleInstance::kReplyRefused) << c.box;
+        EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
         ASSERT_EQ(world.boxes.size(), 1u) << c.box;
         EXPECT_EQ(world.boxes[0].text, c.box);
         EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
