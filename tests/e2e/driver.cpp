@@ -36,6 +36,8 @@
 #include <map>
 #include <string>
 
+#include "../../bench/job_watch.h"
+
 namespace {
 
 struct Search {
@@ -140,27 +142,6 @@ void PrintNow(const wchar_t* what, double ms)
     std::fflush(stdout);
 }
 
-// Whether a process is Wine's wineboot. Its image name can be read only once
-// it has started, a moment after its creation.
-bool IsWineboot(DWORD pid)
-{
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process)
-        return false;
-    std::wstring name;
-    for (int i = 0; i < 5000 && name.empty(); ++i) {
-        wchar_t path[MAX_PATH];
-        DWORD size = MAX_PATH;
-        if (::QueryFullProcessImageNameW(process, 0, path, &size))
-            name.assign(path, size);
-        else if (::WaitForSingleObject(process, 1) == WAIT_OBJECT_0)
-            break;
-    }
-    ::CloseHandle(process);
-    const std::wstring wanted = L"\\wineboot.exe";
-    return name.size() >= wanted.size() && _wcsicmp(name.c_str() + name.size() - wanted.size(), wanted.c_str()) == 0;
-}
-
 // The request is let through: the session's end that follows is part of what
 // is tested, and may end this driver too, so each line is out as soon as it is known.
 int Launch(int argc, wchar_t** argv)
@@ -177,14 +158,9 @@ int Launch(int argc, wchar_t** argv)
     std::wstring commandLine;
     for (int i = 0; i < argc; ++i)
         commandLine += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
-    STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
-    // Suspended until it is in the job, so that nothing it starts escapes.
-    if (!::CreateProcessW(argv[0], commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                          &si, &pi))
+    if (!StartInJob(job, argv[0], commandLine, pi))
         return 2;
-    ::AssignProcessToJobObject(job, pi.hProcess);
-    ::ResumeThread(pi.hThread);
 
     for (;;) {
         DWORD message = 0;
