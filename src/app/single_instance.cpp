@@ -134,8 +134,9 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
 {
     const ULONGLONG begun = ::GetTickCount64();
     std::optional<ULONGLONG> endingSince;
-    for (;;) {
-        if (TakeOver(kLookEveryMs))
+    // The first look does not wait: most running copies answer at once.
+    for (DWORD wait = 0;; wait = kLookEveryMs) {
+        if (TakeOver(wait))
             return {HandOverStatus::TookOver};
         const ULONGLONG now = ::GetTickCount64();
         bool ending = false;
@@ -149,8 +150,10 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
             ::AllowSetForegroundWindow(process);
             // A sent message outlives its timeout: the running copy might take it
             // up after this start has said that nothing was done, were it not
-            // told when to stop.
-            const std::wstring text = HandOverText(arguments, ::GetTickCount64() + patience.answerMs);
+            // told when to stop. The last quarter of the wait is left for its
+            // work and its answer.
+            const std::wstring text =
+                HandOverText(arguments, ::GetTickCount64() + patience.answerMs - patience.answerMs / 4);
             COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
                                 const_cast<wchar_t*>(text.c_str())};
             DWORD_PTR reply = 0;
@@ -163,9 +166,12 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
             } else if (::GetLastError() == ERROR_ACCESS_DENIED) {
                 // The message filter drops it from a lower integrity level.
                 return {HandOverStatus::Filtered};
-            } else if (::IsWindow(window)) {
-                return {HandOverStatus::Hung};
             } else {
+                // Busy going, not hung, when it has said so meanwhile or its window went.
+                bool saidEnding = false;
+                PublishedWindow(saidEnding);
+                if (!saidEnding && ::IsWindow(window))
+                    return {HandOverStatus::Hung};
                 ending = true;
             }
         }
