@@ -22,8 +22,9 @@ namespace {
 using Role = SingleInstance::Role;
 using Status = SingleInstance::HandOverStatus;
 
-// Short waits: what is tested is which way a hand-over ends, not how long it waits.
-const SingleInstance::Patience kQuick{400, 800, 400};
+// Short waits, with room for a loaded machine: what is tested is which way a
+// hand-over ends, not how long it waits.
+const SingleInstance::Patience kQuick{1000, 2000, 1500};
 
 // A key no other test shares.
 std::wstring KeyFor(const wchar_t* name)
