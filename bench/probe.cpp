@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "job_watch.h"
+
 namespace {
 
 struct Search {
@@ -227,28 +229,6 @@ HWND FindStart(HWND form)
     return start;
 }
 
-// Whether a process just created is Wine's wineboot. Its image name can be read
-// only once the process has started, a moment after its creation.
-bool IsWineboot(DWORD pid)
-{
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process)
-        return false;
-    std::wstring name;
-    for (int i = 0; i < 5000 && name.empty(); ++i) {
-        wchar_t path[MAX_PATH];
-        DWORD size = MAX_PATH;
-        if (::QueryFullProcessImageNameW(process, 0, path, &size))
-            name.assign(path, size);
-        else if (::WaitForSingleObject(process, 1) == WAIT_OBJECT_0)
-            break;
-    }
-    ::CloseHandle(process);
-    const std::wstring wanted = L"\\wineboot.exe";
-    return name.size() >= wanted.size() &&
-           _wcsicmp(name.c_str() + name.size() - wanted.size(), wanted.c_str()) == 0;
-}
-
 constexpr LONGLONG kTicksPerMs = 10000;  // FILETIME counts 100 ns
 constexpr LONGLONG kTicksPerSecond = 1000 * kTicksPerMs;
 
@@ -320,14 +300,9 @@ int Fire(int seconds, int argc, wchar_t** argv)
         !::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits))
         return 2;
     std::wstring commandLine = CommandLine(argc, argv);
-    STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
-    // Suspended until it is in the job, so that nothing it starts escapes.
-    if (!::CreateProcessW(argv[0], commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                          &si, &pi))
+    if (!StartInJob(job, argv[0], commandLine, pi))
         return 2;
-    ::AssignProcessToJobObject(job, pi.hProcess);
-    ::ResumeThread(pi.hThread);
 
     // The countdown is armed from outside; until it is, a request would be
     // one of no known target, and the probe leaves.

@@ -44,8 +44,14 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
     Guarded([&] { Request(command); });
 }
 
+std::wstring MainWindow::RefusalOf(const morvane::CommandLine& command) const
+{
+    return morvane::RefusalOf(command, Sys().clock.Now(), Sys().power.HibernationAllowed());
+}
+
 // What a command line asks of the running program goes the way a user's clicks
-// go: the fields, the mode and the type are set, then Start runs.
+// go: the fields, the mode and the type are set, then Start runs. The caller has
+// made sure it can be carried out.
 void MainWindow::Request(const morvane::CommandLine& command)
 {
     if (command.cancel) {
@@ -71,25 +77,39 @@ void MainWindow::Request(const morvane::CommandLine& command)
     }
 }
 
-// A second start of the program hands its arguments over and ends.
-void MainWindow::HandedOver(const COPYDATASTRUCT& data)
+// A second start of the program hands its arguments over and ends with the
+// answer as its exit code.
+LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
 {
     if (data.dwData != SingleInstance::kHandOverTag || data.cbData % sizeof(wchar_t) != 0 || !data.lpData)
-        return;
+        return SingleInstance::kReplyIgnored;
+    // Saving on the way out: the second start waits for this copy to go.
+    if (shutDown_)
+        return SingleInstance::kReplyEnding;
     std::wstring_view text(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0')
         text.remove_suffix(1);
-    const auto arguments = morvane::SplitArguments(text);
+    const auto arguments = SingleInstance::ArgumentsOf(text, ::GetTickCount64());
     if (!arguments)
-        return;
-    // A plain second start asks for the window, as "Restore" does.
+        return SingleInstance::kReplyIgnored;
+    // A plain second start asks for the window itself: shown and in front, even
+    // after a start in the tray.
     if (arguments->empty()) {
-        ShowFromTray();
-        return;
+        ShowFromTray(true);
+        return SingleInstance::kReplyDone;
     }
     const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(*arguments);
-    if (parsed.error.empty())
-        Request(parsed.command);
+    if (!parsed.error.empty())
+        return SingleInstance::kReplyIgnored;
+    const std::wstring refusal = RefusalOf(parsed.command);
+    const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
+    // The second start ends at once; a box shown from here on waits for the user.
+    ::ReplyMessage(reply);
+    if (refusal.empty())
+        Guarded([&] { Request(parsed.command); });
+    else
+        ui::ShowErrorBox(Sys().dialogs, refusal);
+    return reply;
 }
 
 void MainWindow::StartMinimized()
@@ -221,8 +241,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         ui::App().Terminate();
         return 0;
     case WM_COPYDATA:
-        HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
-        return TRUE;
+        return HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_SHOWWINDOW:
         // Shown or hidden some other way (another program, the system): the
         // status text and the ticks follow. The window is not visible yet.

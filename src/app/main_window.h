@@ -59,8 +59,10 @@ private:
     void ReadSettingsBeforeControls();
     void StartUp();
     void ShutDown();
+    // Why a command cannot be carried out now; empty when it can.
+    std::wstring RefusalOf(const morvane::CommandLine& command) const;
     void Request(const morvane::CommandLine& command);
-    void HandedOver(const COPYDATASTRUCT& data);
+    LRESULT HandedOver(const COPYDATASTRUCT& data);
 
     // The task.
     void Start();
@@ -94,7 +96,9 @@ private:
     // The notification area.
     void ShowTrayBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text);
     void HideToTray();
-    void ShowFromTray();
+    // "Restore" brings a minimized start back minimized, as a taskbar button;
+    // with restore the window comes back restored and in front.
+    void ShowFromTray(bool restore = false);
     void TrayIconClicked();
     void ShowTrayHint();
 

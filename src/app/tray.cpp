@@ -20,17 +20,18 @@ void MainWindow::HideToTray()
                     L"Morvane will continue to operate in order to implement your shutdown tasks!");
 }
 
-void MainWindow::ShowFromTray()
+void MainWindow::ShowFromTray(bool restore)
 {
     PlaceForFirstShow();
     // WM_SHOWWINDOW brings the text left alone while hidden up to date, and the
     // ticks back.
-    if (std::exchange(minimizedStart_, false) || ::IsIconic(Handle())) {
+    const bool minimized = std::exchange(minimizedStart_, false) || ::IsIconic(Handle());
+    if (minimized && !restore) {
         // Still minimized from a minimized start: a taskbar button, not activated.
         ::ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         return;
     }
-    ::ShowWindow(Handle(), SW_SHOW);
+    ::ShowWindow(Handle(), minimized ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(Handle());
     ::BringWindowToTop(Handle());
 }

@@ -34,7 +34,16 @@ int ShowUsage(const ui::Platform& platform, const std::wstring& error)
 {
     platform.dialogs.ShowMessageBox(nullptr, morvane::UsageText(error), L"Morvane",
                                     MB_OK | (error.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
-    return 2;
+    return morvane::kExitUsage;
+}
+
+// A start that ends before its window is made says why, and the script that
+// started it reads the code.
+int EndWith(const ui::Platform& platform, int exitCode, const std::wstring& message)
+{
+    if (!message.empty())
+        ui::ShowErrorBox(platform.dialogs, message);
+    return exitCode;
 }
 
 }  // namespace
@@ -50,14 +59,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     if (!parsed.error.empty() || parsed.command.usage)
         return ShowUsage(platform, parsed.error);
 
-    SingleInstance instance(platform.shell.ExecutablePath());
-    if (!instance.IsFirst()) {
-        instance.HandOver(arguments);
-        return 0;
+    SingleInstance instance(SingleInstance::KeyOf(platform.shell));
+    if (instance.GetRole() == SingleInstance::Role::ShutOut)
+        return EndWith(platform, morvane::kExitNotReached, SingleInstance::kShutOutText);
+    if (instance.GetRole() == SingleInstance::Role::Second) {
+        const SingleInstance::HandOverResult result = instance.HandOver(arguments);
+        // Unless the running copy went meanwhile: then this one starts as the first.
+        if (result.status != SingleInstance::HandOverStatus::TookOver) {
+            const auto end = SingleInstance::EndOf(result);
+            return EndWith(platform, end.exitCode, end.message);
+        }
     }
     // Nothing runs that could be stopped.
     if (parsed.command.cancel)
-        return 0;
+        return morvane::kExitDone;
+    // Refused before the window reads or writes anything.
+    const std::wstring refusal =
+        morvane::RefusalOf(parsed.command, platform.clock.Now(), platform.power.HibernationAllowed());
+    if (!refusal.empty())
+        return EndWith(platform, morvane::kExitRefused, refusal);
 
     // Laid out for the DPI of the display the program starts on.
     ui::SetLayoutDpi(ui::SystemDpi());
@@ -73,6 +93,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         mainWindow.CarryOut(parsed.command);
         instance.Publish(mainWindow.Handle());
         code = app.Run(showCommand);
+        instance.MarkEnding();
     });
     return code;
 }

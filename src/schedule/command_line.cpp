@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/app_error.h"
 #include "common/int_text.h"
 
 namespace morvane {
@@ -48,14 +49,16 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
     return std::ranges::equal(a, b, [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
 }
 
-bool LooksLikeSwitch(std::wstring_view argument)
+// "-s" stands apart: it is the start switch of old, taken only as a first
+// argument among plain words.
+bool IsSwitch(std::wstring_view argument)
 {
-    return !argument.empty() && (argument[0] == L'/' || argument[0] == L'-');
+    return !argument.empty() && (argument[0] == L'/' || argument[0] == L'-') && argument != L"-s";
 }
 
 const Switch* FindSwitch(std::wstring_view argument)
 {
-    if (!LooksLikeSwitch(argument))
+    if (!IsSwitch(argument))
         return nullptr;
     for (const Switch& s : kSwitches) {
         if (SameIgnoringCase(argument.substr(1), s.name))
@@ -135,9 +138,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     }
     if (arguments.size() > 1 && HasKeyword(arguments, Keyword::Cancel))
         return Failure(L"/cancel stands alone");
-    const bool newSyntax = std::ranges::any_of(arguments, [](const std::wstring& a) { return FindSwitch(a); });
-    if (!newSyntax) {
-        // Shortcuts made for older versions pass other things here: they were never errors.
+    if (!std::ranges::any_of(arguments, IsSwitch)) {
+        // Shortcuts made for older versions pass plain words here: they were never errors.
         command.startHidden = !arguments.empty() && arguments[0] == L"-s";
         return result;
     }
@@ -150,8 +152,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         }
         const Switch* s = FindSwitch(argument);
         if (!s) {
-            return Failure(LooksLikeSwitch(argument) ? L"Unknown switch: " + argument
-                                                     : L"Unexpected argument: '" + argument + L"'");
+            return Failure(IsSwitch(argument) ? L"Unknown switch: " + argument
+                                              : L"Unexpected argument: '" + argument + L"'");
         }
         switch (s->keyword) {
         case Keyword::Cancel:
@@ -183,6 +185,27 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         }
     }
     return result;
+}
+
+std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernationAllowed)
+{
+    if (command.operation == PowerOperation::Hibernation && !hibernationAllowed)
+        return L"Hibernation is not available on this computer: nothing was changed";
+    if (command.in) {
+        static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours", L"seconds", L"days",
+                                                           L"weeks",   L"months", L"years"};
+        try {
+            CountdownTarget(now, command.in->count, command.in->unit);
+        } catch (const AppError&) {
+            return L"A countdown of " + command.in->count + L" " +
+                   std::wstring(kUnitNames[static_cast<int>(command.in->unit)]) +
+                   L" would end after the year 9999: nothing was changed";
+        }
+    }
+    if (command.at && !NextOccurrenceOf(*command.at, now))
+        return L"The next " + std::to_wstring(command.at->hour) + (command.at->minute < 10 ? L":0" : L":") +
+               std::to_wstring(command.at->minute) + L" would come after the year 9999: nothing was changed";
+    return {};
 }
 
 std::wstring UsageText(std::wstring_view error)

@@ -41,10 +41,25 @@ struct ParsedCommandLine {
     std::wstring error;   // empty when well formed
 };
 
-// The arguments without the program's name. Without any of the switches beyond
-// "-s" nothing is an error: only a first argument of exactly "-s" counts, as it
-// always has.
+// The arguments without the program's name. An argument that begins with "/",
+// or with "-" and is not exactly "-s", is a switch, and an unknown one is an
+// error. Plain words alone are not: only a first argument of exactly "-s"
+// counts then, as it always has.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+// Why a well-formed command cannot be carried out now, in the words shown to the
+// user; empty when it can. Its time is worked out before anything is touched,
+// so that a refused command changes nothing: a countdown or a time of day that
+// ends beyond the calendar, or hibernation where the system offers none.
+std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernationAllowed);
+
+// What a start of the program ends with, for the script that started it.
+enum ExitCode : int {
+    kExitDone = 0,
+    kExitUsage = 2,        // the command line could not be read, or /? asked for the usage
+    kExitRefused = 3,      // it was read but could not be carried out
+    kExitNotReached = 4,   // Morvane already runs and could not be handed the command
+};
 
 // The usage shown with /?; an error, when given, comes first with a blank line after it.
 std::wstring UsageText(std::wstring_view error = {});

@@ -20,9 +20,11 @@ std::wstring ProgramFolders::Executable() const
 
 std::wstring ProgramFolders::ExeBaseName() const { return morvane::ExeBaseName(shell_.ExecutablePath()); }
 
+std::wstring ProgramFolders::ProgramPath() const { return AppData() + ExeBaseName(); }
+
 std::wstring ProgramFolders::Program() const
 {
-    const std::wstring folder = AppData() + ExeBaseName();
+    const std::wstring folder = ProgramPath();
     if (!ui::IsDirectory(folder)) {
         if (const DWORD code = shell_.CreateFolder(folder + L"\\"))
             throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" + ui::SystemErrorText(code));

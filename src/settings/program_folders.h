@@ -20,6 +20,9 @@ public:
     // The folder named after the executable under AppData(), created (one
     // level) when missing; an AppError carries the system's code when that fails.
     std::wstring Program() const;
+    // The same folder without a trailing backslash, neither looked at nor made:
+    // copies of the program that name the same one share their settings.
+    std::wstring ProgramPath() const;
 
 private:
     ui::Shell& shell_;

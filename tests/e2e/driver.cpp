@@ -1,9 +1,16 @@
 // Drives a running Morvane from outside, as a user would: finds its window and
 // works its controls by their place on the window and its menus by caption.
 //
+//   driver launch <exe> [arguments...]   start the program in a job and print, as they
+//                                come: "request <ms>" when the first process it starts is
+//                                Wine's wineboot (ExitWindowsEx starts it: the moment a
+//                                shutdown, restart or log-off request reaches Wine), then
+//                                "exit <code>" when the program ends; ms is Unix time in
+//                                milliseconds, to the tenth
 //   driver arm-countdown <seconds> <operation radio>   select a countdown of that many
-//                                                       seconds and the operation, then Start
-//   driver state                 "visible" or "hidden" once the main window exists
+//                                seconds and the operation, then Start; prints the Unix
+//                                times in ms just before and just after the Start click
+//   driver state                 "visible", "minimized" or "hidden" once the main window exists
 //   driver close                 ask the main window to close, as Windows or another
 //                                program does
 //   driver select <operation radio>   click an operation's radio button
@@ -28,7 +35,8 @@
 #include <cwchar>
 #include <map>
 #include <string>
-#include <string>
+
+#include "../../bench/job_watch.h"
 
 namespace {
 
@@ -120,6 +128,68 @@ const std::map<std::wstring, POINT> kOperations = {
     {L"Rhibernation", {161, 252}}, {L"RLock", {18, 290}}, {L"RCloseMonitor", {161, 290}},
 };
 
+double UnixMs()
+{
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<double>(ticks - 116444736000000000ull) / 10000.0;
+}
+
+void PrintNow(const wchar_t* what, double ms)
+{
+    std::wprintf(L"%ls %.1f\n", what, ms);
+    std::fflush(stdout);
+}
+
+// The request is let through: the session's end that follows is part of what
+// is tested, and may end this driver too, so each line is out as soon as it is known.
+int Launch(int argc, wchar_t** argv)
+{
+    // The desktop, and with it Wine's explorer, started here: a program that
+    // started it would have it in its job.
+    ::GetDesktopWindow();
+    const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+    const HANDLE port = ::CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+    JOBOBJECT_ASSOCIATE_COMPLETION_PORT link{job, port};
+    if (!job || !port ||
+        !::SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &link, sizeof link))
+        return 2;
+    std::wstring commandLine;
+    for (int i = 0; i < argc; ++i)
+        commandLine += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+    PROCESS_INFORMATION pi{};
+    if (!StartInJob(job, argv[0], commandLine, pi))
+        return 2;
+
+    for (;;) {
+        DWORD message = 0;
+        ULONG_PTR key = 0;
+        LPOVERLAPPED detail = nullptr;
+        // Until the program's end, which is a job message too.
+        if (!::GetQueuedCompletionStatus(port, &message, &key, &detail, 200)) {
+            if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0)
+                break;
+            continue;
+        }
+        // The detail of a new-process message is the new process's id.
+        const auto pid = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail));
+        if (message != JOB_OBJECT_MSG_NEW_PROCESS || pid == pi.dwProcessId)
+            continue;
+        const double at = UnixMs();
+        if (IsWineboot(pid)) {
+            PrintNow(L"request", at);
+            break;
+        }
+    }
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    std::wprintf(L"exit %lu\n", code);
+    std::fflush(stdout);
+    return 0;
+}
+
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 {
     const HWND form = WaitForMainWindow();
@@ -137,7 +207,9 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
     ::SendMessageW(count, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(seconds));
     ::SendMessageW(unit, CB_SETCURSEL, 2, 0);  // "Second"
     ::SendMessageW(radio, BM_CLICK, 0, 0);
+    const double before = UnixMs();
     ::SendMessageW(start, BM_CLICK, 0, 0);
+    std::wprintf(L"%.1f %.1f\n", before, UnixMs());
     return 0;
 }
 
@@ -146,6 +218,8 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 int wmain(int argc, wchar_t** argv)
 {
     const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"launch" && argc >= 3)
+        return Launch(argc - 2, argv + 2);
     if (command == L"arm-countdown" && argc == 4)
         return ArmCountdown(argv[2], argv[3]);
     if (command == L"state") {
@@ -153,7 +227,8 @@ int wmain(int argc, wchar_t** argv)
         if (!form)
             return 2;
         ::Sleep(1500);  // long enough for a window that is to show
-        std::wprintf(L"%ls\n", ::IsWindowVisible(form) ? L"visible" : L"hidden");
+        const wchar_t* state = !::IsWindowVisible(form) ? L"hidden" : ::IsIconic(form) ? L"minimized" : L"visible";
+        std::wprintf(L"%ls\n", state);
         return 0;
     }
     if (command == L"close") {

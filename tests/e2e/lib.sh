@@ -1,6 +1,9 @@
 # Shared by the end-to-end scripts: a throwaway copy of the tests' Wine prefix,
 # the program started in it, and waiting for it to end.
 
+# A driver that fails fails the guard it stands in, not only the filter after it.
+set -o pipefail
+
 e2e_work=$(mktemp -d)
 e2e_cleanup() {
     WINEPREFIX="$e2e_work/prefix" wineserver -k >/dev/null 2>&1
@@ -26,6 +29,39 @@ e2e_start() {
 e2e_start_in_locale() {
     env LANG="$1" LC_ALL="$1" wine "$e2e_exe" >/dev/null 2>&1 </dev/null &
     e2e_pid=$!
+}
+
+# Starts the program with the given arguments in the driver's job, which notes
+# the moment its power request reaches Wine and its exit code: see
+# e2e_launched_request and e2e_launched_exit. e2e_pid is the driver's.
+e2e_launch() {
+    e2e_launched="$e2e_work/launched"
+    wine "$e2e_driver_exe" launch "$e2e_exe" "$@" 2>/dev/null </dev/null >"$e2e_launched" &
+    e2e_pid=$!
+}
+e2e_launched_request() { sed -n 's/^request \([0-9.]*\).*/\1/p' "$e2e_launched"; }
+e2e_launched_exit() { sed -n 's/^exit \([0-9]*\).*/\1/p' "$e2e_launched"; }
+
+# Runs the program with the given arguments to its end, answering the message
+# box it shows on the way; the box's text is in box_text, the exit code in
+# start_code. Fails when no box comes.
+e2e_start_with_box() {
+    wine "$e2e_exe" "$@" >/dev/null 2>&1 </dev/null &
+    local pid=$!
+    box_text=$(e2e_driver dialog) || e2e_fail "'$*' showed no message"
+    wait "$pid"
+    start_code=$?
+}
+
+# Whether a Unix time in ms ($1) lies in the second that a countdown of $2
+# seconds, started between the times $3 and $4, ends in: the request is neither
+# early nor a second late.
+e2e_in_target_second() {
+    awk -v at="$1" -v s="$2" -v from="$3" -v to="$4" 'BEGIN {
+        first = int((from + s * 1000) / 1000) * 1000
+        last = int((to + s * 1000) / 1000) * 1000
+        exit !(at >= first && at < last + 1000)
+    }'
 }
 
 # Waits up to $1 seconds for the program to end; true when it did.

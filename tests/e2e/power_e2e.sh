@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real morvane.exe in a throwaway copy of the test Wine prefix, arms a
-# countdown with one operation from outside and expects the Wine session to end
-# the program when it fires:
+# countdown with one operation from outside, and expects its request to reach
+# Wine in the target second (as the wineboot process Wine starts for it), then
+# the Wine session to end the program:
 #   logoff:   the end-session messages make the program leave by itself (exit 0),
 #             writing its settings on the way;
 #   shutdown: Wine kills every process of the prefix.
@@ -11,16 +12,19 @@ e2e_exe=$1 e2e_driver_exe=$2 radio=$3 expect=$4
 source "$(dirname "$0")/lib.sh"
 
 settings="$(e2e_unix_path "$(e2e_driver folder appdata)")/morvane/set.ini"
-e2e_start
-e2e_driver arm-countdown 3 "$radio" || e2e_fail "could not arm the task"
-armed=$(date +%s)
-kill -0 "$e2e_pid" 2>/dev/null || e2e_fail "the program was gone before its task could fire"
+rm -f "$settings"
+e2e_launch
+read -r clicked_from clicked_to < <(e2e_driver arm-countdown 3 "$radio" || echo fail) ||
+    e2e_fail "could not arm the task"
+[ "$clicked_from" != fail ] || e2e_fail "could not arm the task"
 e2e_ended_within 30 || e2e_fail "the program still runs 30 s after its $expect task was armed"
-status=$?
-elapsed=$(( $(date +%s) - armed ))
-echo "program ended ${elapsed}s after arming"
-[ "$elapsed" -ge 1 ] || e2e_fail "it ended before the countdown could run out"
+request=$(e2e_launched_request)
+[ -n "$request" ] || e2e_fail "no $expect request reached Wine"
+awk -v at="$request" -v from="$clicked_from" 'BEGIN { printf "the request reached Wine %.1f s after Start\n", (at - from) / 1000 }'
+e2e_in_target_second "$request" 3 "$clicked_from" "$clicked_to" ||
+    e2e_fail "the request did not come in the countdown's last second"
 if [ "$expect" = logoff ]; then
-    grep -q "LogOff=1" "$settings" 2>/dev/null || e2e_fail "the session's end did not write the settings"
+    [ "$(e2e_launched_exit)" = 0 ] || e2e_fail "the program did not leave by itself: exit '$(e2e_launched_exit)'"
+    grep -q $'^LogOff=1\r$' "$settings" 2>/dev/null || e2e_fail "the session's end did not write the settings"
 fi
 echo "passed"

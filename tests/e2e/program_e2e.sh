@@ -34,15 +34,16 @@ e2e_start
 e2e_driver close
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
 
-echo "the start switch: exactly -s starts in the tray"
-for argument in -s -S /s; do
-    e2e_start "$argument"
-    state=$(e2e_driver state)
-    expected=visible
-    [ "$argument" = -s ] && expected=hidden
-    [ "$state" = "$expected" ] || e2e_fail "started with $argument the window is $state"
-    e2e_driver close
-    e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+echo "the start switch: exactly -s starts in the tray, -S and /s are unknown switches"
+e2e_start -s
+state=$(e2e_driver state)
+[ "$state" = hidden ] || e2e_fail "started with -s the window is $state"
+e2e_driver close || e2e_fail "no window to close"
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+for argument in -S /s; do
+    e2e_start_with_box "$argument"
+    [ "$start_code" = 2 ] || e2e_fail "started with $argument the program ended with code $start_code"
+    case "$box_text" in "Unknown switch: $argument"*) ;; *) e2e_fail "$argument showed: $box_text" ;; esac
 done
 
 echo "the 0804 locale: a message, then the program ends by itself"

@@ -52,22 +52,17 @@ void ExpectSummaries(const std::vector<ParseCase>& cases)
     }
 }
 
-TEST(CommandLineTest, WithoutNewSwitchesOnlyAFirstExactDashSCounts)
+TEST(CommandLineTest, AmongPlainWordsOnlyAFirstExactDashSCounts)
 {
     ExpectSummaries({
         {{}, L"nothing"},
         {{L"-s"}, L"hidden"},
         {{L"-s", L"foo"}, L"hidden"},
-        {{L"-s", L"90m", L"/foo"}, L"hidden"},
-        {{L"-S"}, L"nothing"},
-        {{L"/s"}, L"nothing"},
+        {{L"-s", L"90m", L"-s"}, L"hidden"},
         {{L"foo", L"-s"}, L"nothing"},
         {{L"", L"-s"}, L"nothing"},
-        {{L"/foo"}, L"nothing"},
-        // Near misses of the new switches are stray words of the old kind.
         {{L"in", L"90m"}, L"nothing"},
-        {{L"-s", L"/inn", L"5"}, L"hidden"},
-        {{L"/restart2"}, L"nothing"},
+        {{L"cancel"}, L"nothing"},
     });
 }
 
@@ -87,6 +82,7 @@ TEST(CommandLineTest, WellFormedRequests)
         {{L"/in", L"007m"}, L"in 7 Minute"},
         {{L"/in", L"000h"}, L"in 0 Hour"},
         {{L"/in", L"2147483647s"}, L"in 2147483647 Second"},
+        {{L"/in", L"1000000000"}, L"in 1000000000 Minute"},
         {{L"/at", L"7:05", L"/restart"}, L"at 7:5 Restart"},
         {{L"/at", L"07:5"}, L"at 7:5"},
         {{L"-At", L"0:0"}, L"at 0:0"},
@@ -118,10 +114,19 @@ TEST(CommandLineTest, UsageIgnoresEverythingElse)
 TEST(CommandLineTest, ErrorsNameTheFaultAndLeaveNothingToDo)
 {
     const std::vector<ParseCase> cases = {
+        // A lone misspelt or run-together switch would otherwise do nothing at all.
+        {{L"/cancle"}, L"error: Unknown switch: /cancle"},
+        {{L"/stop"}, L"error: Unknown switch: /stop"},
+        {{L"/in90m"}, L"error: Unknown switch: /in90m"},
+        {{L"/in 90m"}, L"error: Unknown switch: /in 90m"},
+        {{L"-S"}, L"error: Unknown switch: -S"},
+        {{L"/s"}, L"error: Unknown switch: /s"},
+        {{L"-"}, L"error: Unknown switch: -"},
+        {{L"--in", L"5"}, L"error: Unknown switch: --in"},
+        {{L"-s", L"/inn", L"5"}, L"error: Unknown switch: /inn"},
+        {{L"-s", L"/restart2"}, L"error: Unknown switch: /restart2"},
         {{L"/restart", L"/foo"}, L"error: Unknown switch: /foo"},
         {{L"/restart", L"-S"}, L"error: Unknown switch: -S"},
-        {{L"/s", L"/restart"}, L"error: Unknown switch: /s"},
-        {{L"/restart", L"-"}, L"error: Unknown switch: -"},
         {{L"foo", L"/restart"}, L"error: Unexpected argument: 'foo'"},
         {{L"/restart", L""}, L"error: Unexpected argument: ''"},
         {{L"/in"}, L"error: '/in' needs a count such as 90m"},
@@ -130,6 +135,8 @@ TEST(CommandLineTest, ErrorsNameTheFaultAndLeaveNothingToDo)
         {{L"/in", L"-s"}, L"error: '/in' needs a count such as 90m"},
         {{L"/restart", L"-at"}, L"error: '/at' needs a time such as 22:30"},
         {{L"/in", L"2147483648"}, L"error: '2147483648' is too large: the count may be at most 2147483647"},
+        // 2^32: read into 32 bits it would wrap round to a countdown of nothing.
+        {{L"/in", L"4294967296s"}, L"error: '4294967296s' is too large: the count may be at most 2147483647"},
         {{L"/in", L"99999999999999999999h"},
          L"error: '99999999999999999999h' is too large: the count may be at most 2147483647"},
         {{L"/in", L"5x"}, L"error: '5x' has an unknown unit: use s, m, h, d, w, mo or y"},
@@ -178,6 +185,49 @@ TEST(CommandLineTest, UsageTextPutsTheErrorFirstAndNamesEverySwitch)
 DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {
     return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
+}
+
+TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationIsRefusedBeforeAnythingChanges)
+{
+    const DateTime now = At(2026, 12, 15, 12);
+    const struct {
+        Args arguments;
+        DateTime now;
+        bool hibernationAllowed;
+        const wchar_t* expected;
+    } cases[] = {
+        {{L"/in", L"9999999w"}, now, true,
+         L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed"},
+        {{L"/in", L"8000y", L"/lock"}, now, true,
+         L"A countdown of 8000 years would end after the year 9999: nothing was changed"},
+        {{L"/in", L"7973y"}, now, true, L""},
+        {{L"/in", L"7974y"}, now, true,
+         L"A countdown of 7974 years would end after the year 9999: nothing was changed"},
+        {{L"/in", L"95676mo"}, now, true, L""},
+        {{L"/in", L"95677mo"}, now, true,
+         L"A countdown of 95677 months would end after the year 9999: nothing was changed"},
+        {{L"/in", L"2147483647s"}, now, true, L""},
+        {{L"/in", L"2147483647h"}, now, true,
+         L"A countdown of 2147483647 hours would end after the year 9999: nothing was changed"},
+        {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), true, L""},
+        {{L"/in", L"2s"}, At(9999, 12, 31, 23, 59, 59), true,
+         L"A countdown of 2 seconds would end after the year 9999: nothing was changed"},
+        {{L"/at", L"23:30"}, At(9999, 12, 31, 22), true, L""},
+        {{L"/at", L"7:05"}, At(9999, 12, 31, 22), true,
+         L"The next 7:05 would come after the year 9999: nothing was changed"},
+        {{L"/hibernate"}, now, false, L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/in", L"5", L"/hibernate"}, now, false,
+         L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/in", L"5", L"/hibernate"}, now, true, L""},
+        {{L"/in", L"5", L"/restart"}, now, false, L""},
+        {{L"/cancel"}, now, false, L""},
+        {{L"-s"}, now, false, L""},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.error, L"") << c.expected;
+        EXPECT_EQ(RefusalOf(parsed.command, c.now, c.hibernationAllowed), c.expected);
+    }
 }
 
 TEST(NextOccurrenceTest, TodayWhileStillAheadElseTomorrow)
@@ -234,7 +284,9 @@ TEST(ArgumentHandOverTest, AnyArgumentsRoundTrip)
 
 TEST(ArgumentHandOverTest, TextsNotMadeByJoinAreRefused)
 {
-    for (const wchar_t* text : {L"3:ab", L"x:a", L":a", L"2", L"-1:a", L"1:a2", L"1:a:", L"99999999999:a", L"+1:a"})
+    // Ten digits of length: more than any argument a command line can carry.
+    for (const wchar_t* text : {L"3:ab", L"x:a", L":a", L"2", L"-1:a", L"1:a2", L"1:a:", L"99999999999:a",
+                                L"9999999999:a", L"0000000001:a", L"+1:a"})
         EXPECT_EQ(SplitArguments(text), std::nullopt) << text;
 }
 

@@ -16,11 +16,15 @@ protected:
         form->CarryOut(parsed.command);
     }
     // As a second start of the program sends it.
-    void HandOver(const std::wstring& payload, ULONG_PTR tag = SingleInstance::kHandOverTag)
+    LRESULT Send(const std::wstring& text, ULONG_PTR tag = SingleInstance::kHandOverTag)
     {
-        COPYDATASTRUCT data{tag, static_cast<DWORD>((payload.size() + 1) * sizeof(wchar_t)),
-                            const_cast<wchar_t*>(payload.c_str())};
-        ::SendMessageW(form->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        COPYDATASTRUCT data{tag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(text.c_str())};
+        return ::SendMessageW(form->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    LRESULT HandOver(const std::vector<std::wstring>& arguments)
+    {
+        return Send(SingleInstance::HandOverText(arguments, ::GetTickCount64() + 10000));
     }
     std::wstring Text(std::wstring_view combo) const { return Get<ui::ComboBox>(combo).Text(); }
 };
@@ -69,30 +73,79 @@ TEST_F(ArmingRequestTest, ASecondStartHandsOverWhatItWasAsked)
 {
     // No arguments: the window comes up, as "Restore" brings it.
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    HandOver(morvane::JoinArguments({}));
+    HandOver({});
     EXPECT_TRUE(form->IsShowing());
 
     // "-s" alone: nothing to see.
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    HandOver(morvane::JoinArguments({L"-s"}));
+    HandOver({L"-s"});
     EXPECT_FALSE(form->IsShowing());
     EXPECT_FALSE(TimerOn());
 
-    HandOver(morvane::JoinArguments({L"-s", L"/in", L"2h", L"/lock"}));
+    HandOver({L"-s", L"/in", L"2h", L"/lock"});
     EXPECT_FALSE(form->IsShowing());
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Selected(L"RLock"));
     EXPECT_EQ(Text(L"CBUnit"), L"Hour");
 
-    HandOver(morvane::JoinArguments({L"/cancel"}));
+    HandOver({L"/cancel"});
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_TRUE(Marked(L"NStop"));
 
-    // Anything not made by a second start is ignored.
-    HandOver(L"garbage");
-    HandOver(morvane::JoinArguments({L"/in", L"2h"}), 1234);
-    HandOver(morvane::JoinArguments({L"/in", L"x"}));
+    // Anything not made by a second start is ignored, and the second start is told so.
+    EXPECT_EQ(Send(L"garbage"), SingleInstance::kReplyIgnored);
+    EXPECT_EQ(Send(morvane::JoinArguments({L"/in", L"2h"})), SingleInstance::kReplyIgnored);
+    EXPECT_EQ(Send(SingleInstance::HandOverText({L"/in", L"2h"}, ::GetTickCount64() + 10000), 1234),
+              SingleInstance::kReplyIgnored);
+    EXPECT_EQ(HandOver({L"/in", L"x"}), SingleInstance::kReplyIgnored);
+    // Too late: its second start has given up and said that nothing was done.
+    EXPECT_EQ(Send(SingleInstance::HandOverText({L"/in", L"2h"}, ::GetTickCount64() - 1)),
+              SingleInstance::kReplyIgnored);
     EXPECT_FALSE(TimerOn());
     EXPECT_TRUE(world.boxes.empty());
+}
+
+TEST_F(ArmingRequestTest, APlainSecondStartBringsUpAWindowStartedInTheTray)
+{
+    form->CarryOut(morvane::ParseCommandLine({L"-s"}).command);
+    EXPECT_EQ(HandOver({}), SingleInstance::kReplyDone);
+    EXPECT_TRUE(form->IsShowing());
+    EXPECT_FALSE(::IsIconic(form->Handle())) << "only a taskbar button";
+}
+
+// The second start ends with the answer as its exit code; the running copy
+// says why, and its task, fields and selection stay as they were.
+TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
+{
+    // Made where the system cannot hibernate.
+    form.reset();
+    world.hibernationAllowed = false;
+    form = std::make_unique<MainWindow>(world.Platform());
+    ASSERT_EQ(HandOver({L"/in", L"2h", L"/restart"}), SingleInstance::kReplyDone);
+    const morvane::DateTime target = form->Schedule().Target();
+
+    const struct {
+        std::vector<std::wstring> arguments;
+        const wchar_t* box;
+    } cases[] = {
+        {{L"/in", L"9999999w", L"/lock"}, L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed."},
+        {{L"/in", L"8000y"}, L"A countdown of 8000 years would end after the year 9999: nothing was changed."},
+        {{L"/at", L"7:00", L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},
+        {{L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},
+    };
+    for (const auto& c : cases) {
+        world.boxes.clear();
+        EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
+        ASSERT_EQ(world.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(world.boxes[0].text, c.box);
+        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(form->Schedule().Target(), target) << c.box;
+        EXPECT_TRUE(TimerOn());
+        EXPECT_TRUE(Selected(L"Rtimecount"));
+        EXPECT_EQ(Text(L"CBCount"), L"2");
+        EXPECT_EQ(Text(L"CBUnit"), L"Hour");
+        EXPECT_TRUE(Selected(L"RReboot")) << c.box;
+        EXPECT_FALSE(Selected(L"Rhibernation")) << c.box;
+    }
 }
