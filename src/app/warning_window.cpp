@@ -183,8 +183,8 @@ LRESULT WarningWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case kHideMessage:
         // Unless it was shown again since.
-        if (std::exchange(hidePending_, false))
-            ::ShowWindow(Handle(), SW_HIDE);
+        if (hidePending_)
+            Dismiss();
         return 0;
     case WM_MOUSEACTIVATE:
         // Said outright: not every system reads WS_EX_NOACTIVATE on a click.
