@@ -23,9 +23,7 @@ ui::FormStyle AboutWindowStyle(HWND owner)
 
 HFONT TahomaFont(int height, int weight, bool underline)
 {
-    return ::CreateFontW(ui::Scale(height), 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                         L"Tahoma");
+    return ui::CreateScaledFont(height, weight, underline, L"Tahoma");
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ void AboutWindow::ShowModal()
 {
     std::vector<HWND> disabled;
     for (ui::Form* form : ui::App().Forms()) {
-        if (form != this && ::IsWindowEnabled(form->Handle())) {
+        if (form != this && !form->UsableOverModal() && ::IsWindowEnabled(form->Handle())) {
             ::EnableWindow(form->Handle(), FALSE);
             disabled.push_back(form->Handle());
         }

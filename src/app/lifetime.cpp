@@ -199,10 +199,19 @@ void MainWindow::LanguagePicked(const ui::MenuItem& item)
 void MainWindow::AutoRunPicked(bool fromTray)
 {
     const AutoRun autoRun(Sys().shell);
-    if (autoRun_->IsOn())
-        autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
-    else
-        autoRun.SwitchOff();
+    // The marks end as the disk says, also when writing or deleting failed
+    // (which is reported): the shortcut is the setting.
+    const auto markFromDisk = [&] { autoRun_->Show(autoRun.IsOn()); };
+    try {
+        if (autoRun_->IsOn())
+            autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
+        else
+            autoRun.SwitchOff();
+    } catch (...) {
+        markFromDisk();
+        throw;
+    }
+    markFromDisk();
 }
 
 // The About window is made at its first showing, not at start: the first

@@ -4,7 +4,6 @@
 
 #include "about/help.h"
 #include "win32/application.h"
-#include "win32/dpi.h"
 #include "win32/program_files.h"
 
 using morvane::PowerOperation;
@@ -32,11 +31,7 @@ std::vector<std::wstring> Numbers(int first, int last)
 }
 
 // The fields' own font: Tahoma 8 pt bold.
-HFONT FieldFont()
-{
-    return ::CreateFontW(ui::Scale(-11), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-}
+HFONT FieldFont() { return ui::CreateScaledFont(-11, FW_BOLD, false, L"Tahoma"); }
 
 // Digits only; Backspace still deletes. Everything else, the control characters
 // of Ctrl shortcuts included, never reaches the field.

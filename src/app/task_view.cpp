@@ -14,6 +14,7 @@ namespace {
 
 constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
 constexpr int kPostponeMinutes = 10;
+constexpr wchar_t kNoOperationNotice[] = L"No operation is selected: choose one first";
 
 }  // namespace
 
@@ -155,9 +156,13 @@ void MainWindow::UpdateWarning()
 {
     const auto seconds =
         warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock.Now()) : std::optional<int>();
-    if (seconds)
-        Warning().ShowCountdown(NameOf(SelectedOperation()), *seconds);
-    else if (warning_ && warning_->IsShowing())
+    if (seconds) {
+        const auto operation = SelectedOperation();
+        WarningWindow& warning = Warning();
+        if (operation)
+            warning.SetNotice(L"");  // the reason it gave is gone
+        warning.ShowCountdown(NameOf(operation), *seconds);
+    } else if (warning_ && warning_->IsShowing())
         warning_->Dismiss();
 }
 
@@ -180,9 +185,15 @@ void MainWindow::PostponeTask()
 
 void MainWindow::FireNow()
 {
-    const auto operation = SelectedOperation();
-    if (!operation || !schedule_.IsRunning())
+    // A task that fired already (a click queued behind the firing tick) is not
+    // carried out a second time.
+    if (!schedule_.IsRunning() || schedule_.Target() == 0)
         return;
+    const auto operation = SelectedOperation();
+    if (!operation) {
+        Warning().SetNotice(kNoOperationNotice);
+        return;
+    }
     // Gone as at a firing tick: the next tick returns to idle.
     schedule_.SetTarget(0);
     Reschedule();

@@ -1,5 +1,7 @@
 #include "app/warning_window.h"
 
+#include <utility>
+
 #include "win32/dpi.h"
 #include "win32/window_hook.h"
 
@@ -19,14 +21,12 @@ ui::FormStyle WarningWindowStyle(HWND owner)
     style.clientWidth = 340;
     style.clientHeight = 100;
     style.fontHeight = -11;
+    // About's modal loop leaves it working: a task still counts down meanwhile.
+    style.usableOverModal = true;
     return style;
 }
 
-HFONT MessageFont()
-{
-    return ::CreateFontW(ui::Scale(-12), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-}
+HFONT MessageFont() { return ui::CreateScaledFont(-12, FW_BOLD, false, L"Tahoma"); }
 
 std::wstring CountdownText(const std::wstring& operation, int secondsLeft)
 {
@@ -115,14 +115,33 @@ void WarningWindow::RescaleOwnResources()
 
 void WarningWindow::ShowCountdown(const std::wstring& operation, int secondsLeft)
 {
-    message_->SetCaption(CountdownText(operation, secondsLeft));
+    hidePending_ = false;
+    message_->SetCaption(notice_.empty() ? CountdownText(operation, secondsLeft) : notice_);
     if (IsShowing())
         return;
     PlaceInCorner();
     ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
 }
 
-void WarningWindow::Dismiss() { ::ShowWindow(Handle(), SW_HIDE); }
+void WarningWindow::SetNotice(std::wstring text)
+{
+    notice_ = std::move(text);
+    if (notice_.empty())
+        return;
+    message_->SetCaption(notice_);
+    hidePending_ = false;  // left to be read
+}
+
+void WarningWindow::Dismiss()
+{
+    notice_.clear();
+    if (answering_) {
+        hidePending_ = true;
+        return;
+    }
+    hidePending_ = false;
+    ::ShowWindow(Handle(), SW_HIDE);
+}
 
 // Bottom right of the primary work area, clear of the taskbar and its
 // notification area, where such notices are expected.
@@ -139,14 +158,34 @@ void WarningWindow::PlaceInCorner()
 
 void WarningWindow::Answer(const std::function<void()>& callback)
 {
-    Dismiss();
-    if (callback)
-        callback();
+    if (!IsShowing() || hidePending_)
+        return;
+    // Going, unless the callback shows the window again or leaves a notice.
+    hidePending_ = true;
+    answering_ = true;
+    const auto finish = [this] {
+        answering_ = false;
+        if (hidePending_)
+            ::PostMessageW(Handle(), kHideMessage, 0, 0);
+    };
+    try {
+        if (callback)
+            callback();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 LRESULT WarningWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
+    case kHideMessage:
+        // Unless it was shown again since.
+        if (hidePending_)
+            Dismiss();
+        return 0;
     case WM_MOUSEACTIVATE:
         // Said outright: not every system reads WS_EX_NOACTIVATE on a click.
         return MA_NOACTIVATE;

@@ -21,9 +21,15 @@ public:
     // when it is hidden; when it already shows, only the text changes, so it
     // stays where the user may have moved it.
     void ShowCountdown(const std::wstring& operation, int secondsLeft);
+    // Why an answer could not be carried out, shown in place of the countdown
+    // until the window goes or the notice is cleared (an empty text).
+    void SetNotice(std::wstring text);
     void Dismiss();
 
-    // Each button hides the window before its callback runs.
+    // Each button's callback acts first; the window then goes at the loop's next
+    // turn, unless the callback left a notice to read. Hiding can hold the
+    // thread (under Wine with no window manager, for two seconds), and an answer
+    // must not wait for it.
     std::function<void()> onPostpone;
     std::function<void()> onCancel;
     std::function<void()> onDoItNow;
@@ -35,9 +41,17 @@ protected:
     void RescaleOwnResources() override;
 
 private:
+    static constexpr UINT kHideMessage = WM_APP + 1;
+
     void PlaceInCorner();
     void Answer(const std::function<void()>& callback);
 
     ui::UniqueFont messageFont_;
     ui::Label* message_;
+    std::wstring notice_;
+    // An answer is being carried out: a dismissal waits until it is done.
+    bool answering_ = false;
+    // Answered, and gone at the loop's next turn (or at once, when no answer
+    // is being carried out); further clicks queued behind are not answers.
+    bool hidePending_ = false;
 };

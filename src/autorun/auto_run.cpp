@@ -1,6 +1,7 @@
 #include "autorun/auto_run.h"
 
 #include "autorun/shortcut.h"
+#include "common/app_error.h"
 #include "settings/program_folders.h"
 #include "win32/program_files.h"
 
@@ -19,6 +20,6 @@ void AutoRun::SwitchOn(const std::wstring& arguments, const std::wstring& descri
 
 void AutoRun::SwitchOff() const
 {
-    if (IsOn())
-        shell_.DeleteFile(ShortcutPath());
+    if (IsOn() && !shell_.DeleteFile(ShortcutPath()))
+        throw morvane::AppError(L"Unable to delete the shortcut " + ShortcutPath());
 }

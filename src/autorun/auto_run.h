@@ -14,6 +14,7 @@ public:
     std::wstring ShortcutPath() const;
     bool IsOn() const;
     // Writes the shortcut to the running executable, with the arguments given.
+    // A shortcut that could not be written or deleted is raised as an error.
     void SwitchOn(const std::wstring& arguments, const std::wstring& description) const;
     void SwitchOff() const;
 

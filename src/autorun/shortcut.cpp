@@ -24,6 +24,14 @@ std::wstring UpperExtension(const std::wstring& path)
     return extension;
 }
 
+// " (error 0x80070003)" for a failed COM call.
+std::wstring ErrorSuffix(HRESULT hr)
+{
+    wchar_t code[16];
+    swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
+    return std::wstring(L" (error 0x") + code + L")";
+}
+
 // OLE is up for exactly one shortcut, on every path out.
 class OleScope {
 public:
@@ -55,18 +63,17 @@ void CreateShortcut(const std::wstring& target, const std::wstring& arguments, c
                                     reinterpret_cast<void**>(link.Put()));
     if (SUCCEEDED(hr))
         hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()));
-    if (FAILED(hr)) {
-        wchar_t code[16];
-        swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
-        throw morvane::AppError(std::wstring(L"Unable to create a shortcut (error 0x") + code + L")");
-    }
+    if (FAILED(hr))
+        throw morvane::AppError(L"Unable to create a shortcut" + ErrorSuffix(hr));
 
-    // Windows reports its own failures of these calls nowhere useful: a shortcut
-    // that could not be written is simply missing at the next start.
     link->SetPath(target.c_str());
     link->SetArguments(arguments.c_str());
     const std::wstring folder = target.substr(0, target.find_last_of(L"\\:") + 1);
     link->SetWorkingDirectory(folder.c_str());
     link->SetDescription(description.c_str());
-    file->Save(linkPath.c_str(), FALSE);
+    // A shortcut that was not written must not pass for one that was: Auto Run
+    // would show on with nothing to start the program at logon.
+    hr = file->Save(linkPath.c_str(), FALSE);
+    if (FAILED(hr))
+        throw morvane::AppError(L"Unable to write the shortcut " + linkPath + ErrorSuffix(hr));
 }

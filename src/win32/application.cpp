@@ -24,15 +24,27 @@ void ReportErrors(Dialogs& dialogs, const std::function<void()>& action)
     }
 }
 
-void ShowErrorBox(Dialogs& dialogs, const std::wstring& text)
+namespace {
+
+// A box raised while none of the program's windows shows (a refusal met by a
+// tick in the tray) would sit behind whatever the user works in, a full-screen
+// program included: it comes to the front and stays on top.
+int ShowBox(Dialogs& dialogs, const std::wstring& text, UINT type)
 {
-    dialogs.ShowMessageBox(App().ModalOwner(), morvane::WithFullStop(text), App().Title(), MB_OK | MB_ICONERROR);
+    const HWND owner = App().ModalOwner();
+    if (!owner || !::IsWindowVisible(owner))
+        type |= MB_SETFOREGROUND | MB_TOPMOST;
+    return dialogs.ShowMessageBox(owner, text, App().Title(), type);
 }
 
-void ShowMessageBox(Dialogs& dialogs, const std::wstring& text)
+}  // namespace
+
+void ShowErrorBox(Dialogs& dialogs, const std::wstring& text)
 {
-    dialogs.ShowMessageBox(App().ModalOwner(), text, App().Title(), MB_OK);
+    ShowBox(dialogs, morvane::WithFullStop(text), MB_OK | MB_ICONERROR);
 }
+
+void ShowMessageBox(Dialogs& dialogs, const std::wstring& text) { ShowBox(dialogs, text, MB_OK); }
 
 HWND Application::ModalOwner() const
 {

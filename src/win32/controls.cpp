@@ -5,6 +5,7 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/form.h"
+#include "win32/system_error.h"
 #include "win32/window_hook.h"
 
 namespace ui {
@@ -34,7 +35,7 @@ void RegisterControlClass(const wchar_t* name, WNDPROC procedure)
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
-    ::RegisterClassExW(&wc);
+    Created(::RegisterClassExW(&wc));
 }
 
 // Paints one edge of a control's rectangle (a panel's frame, a bevel's rule) and,
@@ -79,9 +80,10 @@ void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& te
     const UINT id = Owner()->NewCommandId();
     const RECT place = Placement();
     const SIZE extent = size.value_or(SIZE{place.right - place.left, place.bottom - place.top});
-    hwnd_ = ::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
-                              extent.cx, extent.cy, ParentWindow(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                              ::GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = Created(::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left,
+                                      place.top, extent.cx, extent.cy, ParentWindow(),
+                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                      nullptr));
     // One font change only, a combo box resizing its drop-down list at each,
     // and no redraw: the new window has not been drawn yet.
     ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : Owner()->Font()), FALSE);
@@ -121,9 +123,10 @@ void Control::ShowHintAsTooltip()
 {
     if (tooltip_)
         return;
-    tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(),
-                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    tooltip_ = Created(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
+                                         ::GetModuleHandleW(nullptr), nullptr));
     UpdateTooltip(TTM_ADDTOOLW);
 }
 

@@ -8,6 +8,7 @@
 #include "win32/dpi.h"
 #include "win32/menu.h"
 #include "win32/program_files.h"
+#include "win32/system_error.h"
 #include "win32/timer.h"
 
 namespace ui {
@@ -16,13 +17,16 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"MorvaneForm";
 
-HFONT CreateFormFont(int height, const wchar_t* face)
-{
-    return ::CreateFontW(Scale(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
+HFONT CreateFormFont(int height, const wchar_t* face) { return CreateScaledFont(height, FW_NORMAL, false, face); }
 
 }  // namespace
+
+HFONT CreateScaledFont(int height, int weight, bool underline, const wchar_t* face)
+{
+    return Created(::CreateFontW(Scale(height), 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 face));
+}
 
 Form::Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style)
     : Component(nullptr, std::move(name), Kind::Form), platform_(platform), style_(style)
@@ -38,16 +42,16 @@ Form::Form(const Platform& platform, std::wstring name, std::wstring caption, Fo
         wc.hIconSm = LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON));
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kFormClass;
-        return ::RegisterClassExW(&wc);
+        return Created(::RegisterClassExW(&wc));
     }();
     (void)atom;
 
     font_.Reset(CreateFormFont(style_.fontHeight, L"Tahoma"));
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
-    hwnd_.Reset(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner, nullptr,
-                                  ::GetModuleHandleW(nullptr), this));
+    hwnd_.Reset(Created(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
+                                          CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner,
+                                          nullptr, ::GetModuleHandleW(nullptr), this)));
     if (!App().MainForm())
         App().SetMainForm(this);
     App().AddForm(this);

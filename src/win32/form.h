@@ -30,7 +30,14 @@ struct FormStyle {
     HWND owner = nullptr;
     // Made with room for a menu bar, so that attaching one keeps the size.
     bool menuBar = false;
+    // Left enabled while another of the program's windows is modal: a notice
+    // whose buttons must answer whatever else is open.
+    bool usableOverModal = false;
 };
+
+// A font of the given height in 96-dpi units, scaled for the layout; a font the
+// system cannot make is raised as an error.
+HFONT CreateScaledFont(int height, int weight, bool underline, const wchar_t* face);
 
 class Form : public Component {
 public:
@@ -55,6 +62,7 @@ public:
     // The window font's face and size in points; a language file sets them.
     void SetFontFace(const std::wstring& face, int points);
     bool IsShowing() const;
+    bool UsableOverModal() const { return style_.usableOverModal; }
     // Places the window in the middle of the desktop's work area.
     void CenterOnDesktop();
     // Centres the window before its first showing, whichever way that comes

@@ -6,11 +6,23 @@
 
 #include <string>
 
+#include "common/app_error.h"
+
 namespace ui {
 
 std::wstring SystemErrorDescription(DWORD code);
 
 // "System Error.  Code: <code>.\r\n<description>." or, with no code, the generic text.
 std::wstring SystemErrorText(DWORD code);
+
+// What a creating call returned (a window, a class, a font); a failure is
+// raised with the system's error, for the one error path to show.
+template <typename Handle>
+Handle Created(Handle handle)
+{
+    if (!handle)
+        throw morvane::AppError(SystemErrorText(::GetLastError()));
+    return handle;
+}
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "win32/form.h"
 #include "win32/menu.h"
 #include "win32/platform.h"
+#include "win32/system_error.h"
 
 namespace ui {
 
@@ -38,13 +39,13 @@ TrayIcon::TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip)
         wc.lpfnWndProc = &TrayIcon::WindowProc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = kTrayClass;
-        return ::RegisterClassExW(&wc);
+        return Created(::RegisterClassExW(&wc));
     }();
     (void)atom;
     // A hidden top-level window, not a message-only one: only top-level windows
     // hear the "TaskbarCreated" broadcast.
-    window_.Reset(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                    ::GetModuleHandleW(nullptr), nullptr));
+    window_.Reset(Created(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                            ::GetModuleHandleW(nullptr), nullptr)));
     ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Component::SetHint(std::move(tip));
 }
@@ -67,12 +68,19 @@ NOTIFYICONDATAW TrayIcon::BaseData(UINT flags) const
 
 bool TrayIcon::Add()
 {
-    added_ = true;
     auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_;
     CopyTruncated(data.szTip, Hint());
-    return Owner()->Sys().shell.NotifyIcon(NIM_ADD, data);
+    Shell& shell = Owner()->Sys().shell;
+    // A shell that timed out on an earlier add may have made the icon all the
+    // same: then it takes a change, and adding again would fail for ever.
+    added_ = shell.NotifyIcon(NIM_ADD, data) || shell.NotifyIcon(NIM_MODIFY, data);
+    if (added_)
+        ::KillTimer(window_.Get(), kRetryTimer);
+    else
+        ::SetTimer(window_.Get(), kRetryTimer, kRetryMs, nullptr);
+    return added_;
 }
 
 void TrayIcon::AddIfPending()
@@ -100,6 +108,7 @@ void TrayIcon::SetVisible(bool visible)
         Add();
     } else {
         added_ = false;
+        ::KillTimer(window_.Get(), kRetryTimer);
         auto data = BaseData(0);
         Owner()->Sys().shell.NotifyIcon(NIM_DELETE, data);
     }
@@ -178,7 +187,7 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             self->Owner()->Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
             return 0;
         }
-        if (msg == kAddMessage) {
+        if (msg == kAddMessage || (msg == WM_TIMER && wp == kRetryTimer)) {
             self->AddIfPending();
             return 0;
         }

@@ -47,11 +47,16 @@ public:
     // The shell's callback message, for tests that play the shell.
     static constexpr UINT kCallbackMessage = WM_APP + 1;
     static constexpr UINT kAddMessage = WM_APP + 2;
+    // While the shell refuses the icon (at logon it may not be up yet), the
+    // add is tried again at this interval until it is taken.
+    static constexpr UINT_PTR kRetryTimer = 1;
+    static constexpr UINT kRetryMs = 1000;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void HandleMouse(UINT mouseMessage);
     NOTIFYICONDATAW BaseData(UINT flags) const;
+    // True once the shell has the icon; otherwise the retry timer runs.
     bool Add();
     // Adds an icon asked for with SetVisibleSoon that the shell has not got yet.
     void AddIfPending();
@@ -59,7 +64,7 @@ private:
     UniqueWindow window_;
     HICON icon_;
     bool visible_ = false;
-    bool added_ = false;
+    bool added_ = false;  // the shell took the icon
     bool leftDown_ = false;
 };
 

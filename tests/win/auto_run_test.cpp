@@ -62,6 +62,7 @@ TEST_F(AutoRunTest, EitherMenuSwitchesAndTheOtherFollows)
     EXPECT_FALSE(LinkExists());
 
     Pick(L"NNAutoRun");
+    ASSERT_TRUE(LinkExists());
     EXPECT_EQ(ReadShortcut(Link()).arguments, L"");
     Pick(L"NAutoRun");
     EXPECT_FALSE(LinkExists());
@@ -79,4 +80,31 @@ TEST_F(AutoRunTest, TheStartUpMarksFollowTheShortcutsExistence)
     Pick(L"NNAutoRun");  // off with no file: only the marks change
     EXPECT_FALSE(Marked(L"NAutoRun"));
     EXPECT_FALSE(LinkExists());
+}
+
+// A shortcut that could not be written or deleted is reported, and the marks
+// say what is on the disk: the next start reads them from there.
+TEST_F(AutoRunTest, AFailedWriteOrDeleteIsReportedAndTheMarksFollowTheDisk)
+{
+    const std::wstring startup = world.folders[CSIDL_STARTUP];
+    world.folders[CSIDL_STARTUP] = world.root + L"\\NoStartupFolder";
+    Pick(L"NAutoRun");
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].text.rfind(L"Unable to write the shortcut " + world.root + L"\\NoStartupFolder\\morvane.lnk", 0),
+              0u);
+    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_FALSE(Marked(L"NAutoRun"));
+    EXPECT_FALSE(Marked(L"NNAutoRun"));
+
+    world.folders[CSIDL_STARTUP] = startup;
+    Pick(L"NNAutoRun");
+    ASSERT_TRUE(LinkExists());
+    world.boxes.clear();
+    world.refuseDeletes = true;
+    Pick(L"NAutoRun");
+    ASSERT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.boxes[0].text, L"Unable to delete the shortcut " + Link() + L".");
+    EXPECT_TRUE(LinkExists());
+    EXPECT_TRUE(Marked(L"NAutoRun"));
+    EXPECT_TRUE(Marked(L"NNAutoRun"));
 }

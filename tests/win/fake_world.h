@@ -74,10 +74,11 @@ public:
         return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ::GetLastError();
     }
     std::vector<std::wstring> deletedFiles;
+    bool refuseDeletes = false;  // as for a file held open by another program
     bool DeleteFile(const std::wstring& path) override
     {
         deletedFiles.push_back(path);
-        return ::DeleteFileW(path.c_str()) != FALSE;
+        return !refuseDeletes && ::DeleteFileW(path.c_str()) != FALSE;
     }
     // The user's language; "0409" (US English) unless a test says otherwise.
     std::wstring languageCode = L"0409";
@@ -121,11 +122,23 @@ public:
     }
 
     std::vector<RecordedNotify> notifications;
+    // The next adds the shell refuses, as at logon before it is up.
+    int refusedIconAdds = 0;
+    bool iconShown = false;
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override
     {
         notifications.push_back({message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle,
                                  data.dwInfoFlags, data.szInfo});
-        return true;
+        if (message == NIM_ADD) {
+            if (refusedIconAdds > 0) {
+                --refusedIconAdds;
+                return false;
+            }
+            iconShown = true;
+        }
+        if (message == NIM_DELETE)
+            iconShown = false;
+        return message != NIM_MODIFY || iconShown;
     }
     std::vector<RecordedNotify> Balloons() const
     {
@@ -152,8 +165,18 @@ public:
         return popupAnswer;
     }
 
-    // The power requests, in the order made.
+    // The calls to the power seam, in the order made.
     std::vector<std::wstring> calls;
+    // Of those, the requests themselves: what was asked of Windows.
+    std::vector<std::wstring> Requests() const
+    {
+        std::vector<std::wstring> requests;
+        for (const auto& call : calls)
+            if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
+                call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
+                requests.push_back(call);
+        return requests;
+    }
     bool openTokenFails = false;
     bool lookupFails = false;
     bool adjustFails = false;

@@ -147,7 +147,7 @@ TEST_F(FieldsTest, LeavingAFieldTestsItsRange)
         if (c.refused) {
             ASSERT_EQ(world.boxes.size(), 1u);
             EXPECT_EQ(world.boxes[0].text, L"Please fill in the correct time!");
-            EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK));
+            EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK));
             EXPECT_EQ(Text(c.field), L"");
             EXPECT_EQ(Focused(), form->Find(c.field));
         } else {
@@ -166,7 +166,7 @@ TEST_F(FieldsTest, ANumberTooLongForAnIntegerIsAConversionError)
     Focus(L"BStop");
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(world.boxes[0].text, L"'99999999999' is not a valid integer value.");
-    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(Text(L"CBHour"), L"99999999999");
 }
 

@@ -76,6 +76,56 @@ int ClientWidth(HWND control)
     return rc.right;
 }
 
+// Each text a user reads is whole: a button's and a radio button's inside their
+// frames (which keep their size), a label (which takes the size of its text)
+// within its panel and clear of the controls beside it.
+void ExpectTextsFit(const ui::Form& window)
+{
+    for (const auto& component : window.Components()) {
+        const auto* control = dynamic_cast<const ui::Control*>(component.get());
+        if (!control)
+            continue;
+        const HWND handle = control->Handle();
+        const std::wstring text = [&] {
+            std::wstring caption(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
+            caption.resize(static_cast<size_t>(::GetWindowTextW(handle, caption.data(), static_cast<int>(caption.size()))));
+            return caption;
+        }();
+        SCOPED_TRACE(std::string(component->Name().begin(), component->Name().end()));
+        switch (component->GetKind()) {
+        case ui::Kind::Button:
+            EXPECT_LE(TextWidth(handle, text) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8, ClientWidth(handle));
+            break;
+        case ui::Kind::RadioButton:
+            // The text begins half a digit's width after the check circle.
+            EXPECT_LE(TextWidth(handle, text) + ::GetSystemMetrics(SM_CXMENUCHECK) + TextWidth(handle, L"0") / 2,
+                      ClientWidth(handle));
+            break;
+        case ui::Kind::Label: {
+            RECT label, parent;
+            ::GetWindowRect(handle, &label);
+            ::GetWindowRect(::GetParent(handle), &parent);
+            EXPECT_LE(label.right, parent.right);
+            for (const auto& other : window.Components()) {
+                const auto* sibling = dynamic_cast<const ui::Control*>(other.get());
+                if (!sibling || sibling == control || ::GetParent(sibling->Handle()) != ::GetParent(handle))
+                    continue;
+                RECT beside, overlap;
+                ::GetWindowRect(sibling->Handle(), &beside);
+                if (other->GetKind() == ui::Kind::ComboBox)
+                    beside.bottom = beside.top + (sibling->Placement().bottom - sibling->Placement().top);
+                EXPECT_FALSE(::IntersectRect(&overlap, &label, &beside))
+                    << "runs " << overlap.right - overlap.left << " px into "
+                    << std::string(other->Name().begin(), other->Name().end());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
@@ -142,13 +192,9 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         TranslateForm(warn, file);
         EXPECT_EQ(form->Caption(), L"Morvane");
         EXPECT_EQ(warn.Caption(), L"Morvane");
-        // The warning's buttons keep their size: each translation must fit inside
-        // the button's frame with a little air.
-        for (const wchar_t* name : {L"BPostpone", L"BCancel", L"BDoItNow"}) {
-            const auto& button = warn.Get<ui::Button>(name);
-            SCOPED_TRACE(std::string(name, name + wcslen(name)));
-            EXPECT_LE(TextWidth(button.Handle(), button.Caption()) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8,
-                      ClientWidth(button.Handle()));
+        for (const auto& [formName, window] : forms) {
+            SCOPED_TRACE(std::string(formName.begin(), formName.end()));
+            ExpectTextsFit(*window);
         }
     }
 }

@@ -123,7 +123,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
         ASSERT_EQ(world.boxes.size(), 1u);
         EXPECT_EQ(world.boxes[0].text, L"Time is not complete, please complete integrity!");
         EXPECT_EQ(world.boxes[0].caption, L"Morvane");
-        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK));
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_FALSE(Marked(L"NStop"));
         EXPECT_EQ(form->Schedule().Target(), armed);
@@ -162,7 +162,7 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
         ASSERT_EQ(world.boxes.size(), 1u);
         EXPECT_EQ(world.boxes[0].text, c.message);
         EXPECT_EQ(world.boxes[0].caption, L"Morvane");
-        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         EXPECT_FALSE(TimerOn());
         EXPECT_FALSE(Marked(L"NStart"));

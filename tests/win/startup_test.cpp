@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
     world.boxes.clear();
     form = std::make_unique<MainWindow>(world.Platform());
     ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_FALSE(Marked(L"Ntiming"));  // the steps after the failure did not run
     form.reset();  // the save fails the same way, and is reported

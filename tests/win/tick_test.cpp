@@ -127,7 +127,7 @@ TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
     Tick();
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(world.boxes[0].text, L"A call to an OS function failed.");
-    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     Tick();
     EXPECT_FALSE(TimerOn());
@@ -154,7 +154,7 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
     EXPECT_EQ(timer.FireCount(), timerTicks);
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0"});
     ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_TRUE(::IsWindow(form->Handle()));
 }

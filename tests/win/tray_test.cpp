@@ -197,3 +197,56 @@ TEST_F(TrayTest, TheIconComesBackWhenTheTaskbarIsCreatedAgain)
     ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), taskbarCreated, 0, 0);
     EXPECT_TRUE(world.notifications.empty());
 }
+
+// At logon the shell may not be up yet: a copy started with "-s" and a task
+// must not end with neither icon nor window.
+TEST_F(TrayTest, ARefusedIconIsAddedOnceTheShellTakesIt)
+{
+    ::ShowWindow(form->Handle(), SW_HIDE);
+    world.refusedIconAdds = 3;
+    morvane::CommandLine command;
+    command.startHidden = true;
+    command.in = morvane::CountdownRequest{L"90", morvane::CountdownUnit::Minute};
+    form->CarryOut(command);
+    ASSERT_TRUE(form->Schedule().IsRunning());
+    const DWORD start = ::GetTickCount();
+    while (!world.iconShown && ::GetTickCount() - start < 10000) {
+        Pump();
+        ::Sleep(20);
+    }
+    ASSERT_TRUE(world.iconShown);
+    EXPECT_EQ(world.refusedIconAdds, 0);
+    EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(world.notifications.back().tip, L"Morvane(Start)");
+    // Once taken, no more adds.
+    const size_t count = world.notifications.size();
+    PumpFor(1500);
+    EXPECT_EQ(world.notifications.size(), count);
+}
+
+// Raised by a tick while the window waits in the tray, the box must not sit
+// behind a full-screen program; raised over the shown window, it is a plain box.
+TEST_F(TrayTest, ARefusalWhileHiddenComesToTheFront)
+{
+    world.exitWindowsAccepted = false;
+    world.errorOnRefusal = 5;
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        world.now = At(2026, 12, 15, 10, 0, 0);
+        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+        SetField(L"CBCount", L"1");
+        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
+        Click(L"BStart");
+        if (hidden)
+            ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        world.boxes.clear();
+        world.AdvanceSeconds(1.01);
+        Tick();
+        ASSERT_EQ(world.boxes.size(), 1u);
+        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+        const UINT attention = MB_SETFOREGROUND | MB_TOPMOST;
+        EXPECT_EQ(world.boxes[0].type & attention, hidden ? attention : 0u);
+        Tick();
+        ::ShowWindow(form->Handle(), SW_SHOW);
+    }
+}

@@ -1,6 +1,9 @@
 // "Warn Before Firing": the option in both menus and the settings file, and the
 // warning's last minute against the fake clock.
 
+#include <functional>
+
+#include "about/about_window.h"
 #include "app/warning_window.h"
 #include "file_helpers.h"
 #include "window_fixture.h"
@@ -26,7 +29,20 @@ protected:
     }
     bool WarningShowing() const { return Find() && Find()->IsShowing(); }
     std::wstring WarningText() const { return Warning().Get<ui::Label>(L"LWarn").Caption(); }
-    void Press(std::wstring_view button) { ::SendMessageW(Warning().Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0); }
+    // A click, and the loop's turn after it, at which an answered warning goes.
+    void Press(std::wstring_view button)
+    {
+        ::SendMessageW(Warning().Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+    // Armed and a minute before firing, the warning up.
+    void ArmIntoWarning()
+    {
+        ArmCountdown();
+        world.AdvanceSeconds(60);
+        Tick();
+        ASSERT_TRUE(WarningShowing());
+    }
     // A countdown of 90 s from 10:00:00, with the warning on.
     void ArmCountdown()
     {
@@ -127,7 +143,7 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         Tick();
         ASSERT_TRUE(WarningShowing());
         Press(L"BDoItNow");
-        EXPECT_EQ(world.calls.size(), 9u);  // the privilege on, the request, the privilege off
+        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         Tick();
         EXPECT_FALSE(TimerOn());
@@ -140,13 +156,124 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         Tick();
         ASSERT_TRUE(WarningShowing());
         ::SendMessageW(Warning().Handle(), WM_CLOSE, 0, 0);
+        Pump();
+        EXPECT_FALSE(WarningShowing());
+        EXPECT_TRUE(world.calls.empty()) << "nothing is asked of Windows at the close";
         world.AdvanceSeconds(10);
         Tick();
         EXPECT_FALSE(WarningShowing());
+        EXPECT_TRUE(world.calls.empty());
         world.AdvanceSeconds(20.2);
         Tick();
-        EXPECT_EQ(world.calls.size(), 9u);
+        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
     }
+}
+
+TEST_F(WarnBeforeFiringTest, DoItNowWithNoOperationSaysWhyAndAFiredTaskIsNotFiredAgain)
+{
+    {
+        SCOPED_TRACE("no operation selected: the warning stays and says why");
+        ArmIntoWarning();
+        Pick(L"NShutdown");  // the marked type picked again: none is selected
+        Tick();
+        EXPECT_EQ(WarningText(), L"The task in 30 seconds");
+        const auto target = form->Schedule().Target();
+        Press(L"BDoItNow");
+        EXPECT_TRUE(WarningShowing());
+        EXPECT_EQ(WarningText(), L"No operation is selected: choose one first");
+        EXPECT_TRUE(world.calls.empty());
+        EXPECT_EQ(form->Schedule().Target(), target);
+        world.AdvanceSeconds(1);
+        Tick();
+        EXPECT_EQ(WarningText(), L"No operation is selected: choose one first") << "not gone at the next tick";
+        Pick(L"NNLock");
+        Tick();
+        EXPECT_EQ(WarningText(), L"Lock/Switch User in 29 seconds");
+        Press(L"BDoItNow");
+        EXPECT_FALSE(WarningShowing());
+        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
+        Tick();
+        Pick(L"NNShutdown");
+    }
+    {
+        SCOPED_TRACE("a click queued behind the firing tick");
+        world.calls.clear();
+        ArmIntoWarning();
+        const HWND now = Warning().Get<ui::Button>(L"BDoItNow").Handle();
+        ::PostMessageW(now, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageW(now, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        world.AdvanceSeconds(30.1);
+        Tick();  // fires
+        Pump();  // the click comes after it
+        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+    }
+}
+
+namespace {
+
+// Hiding the warning takes its time, as under a window manager that is slow
+// to answer (with none at all, Wine waits two seconds).
+HWND slowToHide = nullptr;
+LRESULT CALLBACK SlowHide(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && message->hwnd == slowToHide && message->message == WM_SHOWWINDOW && !message->wParam)
+        ::Sleep(300);
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+double MsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    ::QueryPerformanceCounter(&now);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+// The user who presses Cancel with seconds left sees it act at once, however
+// long the window takes to go.
+TEST_F(WarnBeforeFiringTest, EachButtonActsWithin50MsOfItsRelease)
+{
+    double postponedFrom = 0;
+    const struct {
+        const wchar_t* button;
+        std::function<bool()> acted;
+    } buttons[] = {
+        {L"BPostpone", [&] { return form->Schedule().Target() != postponedFrom; }},
+        {L"BCancel", [&] { return !form->Schedule().IsRunning(); }},
+        {L"BDoItNow", [&] { return !world.Requests().empty(); }},
+    };
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, SlowHide, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(std::string(b.button, b.button + wcslen(b.button)));
+        world.calls.clear();
+        ArmIntoWarning();
+        postponedFrom = form->Schedule().Target();
+        slowToHide = Warning().Handle();
+        const HWND button = Warning().Get<ui::Button>(b.button).Handle();
+        ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        LARGE_INTEGER released;
+        ::QueryPerformanceCounter(&released);
+        ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        // The loop's turns, one message each, until the answer shows.
+        MSG msg;
+        while (!b.acted() && MsSince(released) < 3000) {
+            if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+        }
+        const double elapsed = MsSince(released);
+        EXPECT_TRUE(b.acted());
+        EXPECT_LT(elapsed, 50.0);
+        Pump();
+        EXPECT_FALSE(WarningShowing());
+        if (form->Schedule().IsRunning())
+            Click(L"BStop");
+    }
+    ::UnhookWindowsHookEx(hook);
+    slowToHide = nullptr;
 }
 
 TEST_F(WarnBeforeFiringTest, PostponingATimingTaskMovesItsFields)
@@ -165,4 +292,74 @@ TEST_F(WarnBeforeFiringTest, PostponingATimingTaskMovesItsFields)
     EXPECT_EQ(Get<ui::DatePicker>(L"DateTimePicker1").Date(), (morvane::CivilDate{2026, 12, 16}));
     EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"0");
     EXPECT_EQ(Get<ui::ComboBox>(L"CBMinute").Text(), L"6");
+}
+
+namespace {
+
+// A left click in the middle of a window as the user's hand makes it: the
+// system decides which window gets it, and a disabled one gets nothing.
+void ClickWithTheMouse(HWND window)
+{
+    RECT rc;
+    ::GetWindowRect(window, &rc);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[3] = {};
+    const DWORD actions[] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        input[i].type = INPUT_MOUSE;
+        input[i].mi.dx = ((rc.left + rc.right) / 2 * 65536 + width / 2) / width;
+        input[i].mi.dy = ((rc.top + rc.bottom) / 2 * 65536 + height / 2) / height;
+        input[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | actions[i];
+    }
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+// Runs a step every 100 ms from whatever loop dispatches the thread's messages.
+std::function<void()> modalStep;
+void CALLBACK RunModalStep(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (modalStep)
+        modalStep();
+}
+
+}  // namespace
+
+TEST_F(WarnBeforeFiringTest, TheWarningAnswersOverAboutAndOverAMessageBox)
+{
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } modals[] = {
+        {"About", [&] { Pick(L"NAbout"); },
+         [] {
+             for (ui::Form* open : ui::App().Forms())
+                 if (dynamic_cast<AboutWindow*>(open))
+                     ::PostMessageW(open->Handle(), WM_CLOSE, 0, 0);
+         }},
+        {"a message box", [] { ui::ShowErrorBox(ui::RealPlatform().dialogs, L"Something to read"); },
+         [] { ::PostMessageW(::FindWindowW(L"#32770", L"Morvane"), WM_COMMAND, IDOK, 0); }},
+    };
+    for (const auto& modal : modals) {
+        SCOPED_TRACE(modal.name);
+        ArmIntoWarning();
+        const HWND cancel = Warning().Get<ui::Button>(L"BCancel").Handle();
+        int turns = 0;
+        modalStep = [&] {
+            ++turns;
+            if (turns == 2)
+                ClickWithTheMouse(cancel);
+            else if (turns > 2 && (!form->Schedule().IsRunning() || turns > 30))
+                modal.close();
+        };
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, RunModalStep);
+        modal.open();
+        ::KillTimer(nullptr, timer);
+        modalStep = nullptr;
+        EXPECT_FALSE(form->Schedule().IsRunning()) << "Cancel answered while it was open";
+        Pump();
+        EXPECT_FALSE(WarningShowing());
+    }
 }

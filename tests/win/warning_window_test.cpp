@@ -3,6 +3,7 @@
 // reaches the main window's handler.
 
 #include "app/warning_window.h"
+#include "common/app_error.h"
 #include "window_fixture.h"
 
 namespace {
@@ -93,15 +94,21 @@ TEST_F(WarningWindowTest, CountsDownInWords)
         {L"Log Off", 1, L"Log Off in 1 second"},
         {L"Hibernation", 0, L"Hibernation now"},
     };
+    // The label takes the width of each text: nothing is cut, nothing left over.
+    const HWND label = warn->Get<ui::Label>(L"LWarn").Handle();
     for (const auto& c : cases) {
         warn->ShowCountdown(c.operation, c.seconds);
         EXPECT_EQ(Message(), c.text);
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        ::GetTextExtentPoint32W(dc, c.text, static_cast<int>(wcslen(c.text)), &text);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(label, dc);
+        RECT client;
+        ::GetClientRect(label, &client);
+        EXPECT_NEAR(client.right, text.cx, 1) << std::string(c.text, c.text + wcslen(c.text)).c_str();
     }
-    // The label grows with its text: nothing is cut.
-    warn->ShowCountdown(L"Lock/Switch User", 3600);
-    RECT label;
-    ::GetClientRect(warn->Get<ui::Label>(L"LWarn").Handle(), &label);
-    EXPECT_GT(label.right, 150);
 }
 
 // A click must not move the focus either: the system's button focuses itself
@@ -141,6 +148,7 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
 
     // The close box hides the window; the window is kept for the next warning.
     ::SendMessageW(warn->Handle(), WM_CLOSE, 0, 0);
+    Pump();
     EXPECT_EQ(answers, std::vector<std::wstring>{L"closed"});
     EXPECT_FALSE(warn->IsShowing());
     EXPECT_TRUE(::IsWindow(warn->Handle()));
@@ -151,4 +159,17 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
     warn->Dismiss();
     EXPECT_FALSE(warn->IsShowing());
     EXPECT_TRUE(answers.empty());
+}
+
+// Through the one error path, not a window that silently is not there.
+TEST_F(MainWindowTest, AWindowThatCannotBeMadeIsReported)
+{
+    const size_t open = ui::App().Forms().size();
+    try {
+        WarningWindow orphan(world.Platform(), reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7654321)));
+        ADD_FAILURE() << "made";
+    } catch (const morvane::AppError& error) {
+        EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1400.", 0), 0u);
+    }
+    EXPECT_EQ(ui::App().Forms().size(), open);
 }

@@ -17,6 +17,9 @@ inline morvane::DateTime At(int year, int month, int day, int hour, int minute, 
                                     *morvane::EncodeTime(hour, minute, second, ms));
 }
 
+// A box's buttons and icon, whatever brings it to the front.
+inline UINT BoxKind(const RecordedBox& box) { return box.type & ~static_cast<UINT>(MB_SETFOREGROUND | MB_TOPMOST); }
+
 // Dispatches what is waiting, as the message loop would.
 inline void Pump()
 {
