@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "win32/system_time.h"
+
 namespace ui {
 
 namespace {
@@ -18,8 +20,7 @@ public:
     // millisecond late.
     morvane::DateTime Now() const override
     {
-        FILETIME utc{};
-        ::GetSystemTimePreciseAsFileTime(&utc);
+        const FILETIME utc = NowAsFileTime();
         FILETIME local{};
         if (!::FileTimeToLocalFileTime(&utc, &local))
             local = utc;
@@ -29,6 +30,19 @@ public:
         const auto days = static_cast<double>(ticks / kTicksPerDay);
         const double fraction = static_cast<double>(ticks % kTicksPerDay) / static_cast<double>(kTicksPerDay);
         return days - 109205.0 + fraction;
+    }
+    double NowUtc() const override { return FileTimeToMs(NowAsFileTime()); }
+    std::optional<morvane::UtcMoments> ToUtc(std::int64_t localMs) const override
+    {
+        return morvane::LocalToUtc(localMs, LocalAtUtc);
+    }
+
+private:
+    static FILETIME NowAsFileTime()
+    {
+        FILETIME utc{};
+        ::GetSystemTimePreciseAsFileTime(&utc);
+        return utc;
     }
 };
 
