@@ -55,7 +55,8 @@ struct WakePlan {
     double tickInMs = 0;
     // The start of the target's second on the UTC time line, while that is
     // ahead: the moment a precise alarm should wake the program to fire on the
-    // dot. An alarm set for that moment moves with the clock when it is set.
+    // dot. An alarm set for that moment moves with the clock when the clock
+    // is set forward or back.
     std::optional<double> alarmAtUtc;
 };
 

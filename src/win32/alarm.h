@@ -5,10 +5,10 @@
 // whoever sets it keeps a window timer for the same moment as a fallback.
 //
 // It is set for a moment of the clock, not after a while: when the clock is
-// set forward or back, or the time zone moves the moment, the system moves the
-// alarm with it. A waitable timer may still ring a millisecond or more late,
-// so the alarm has it ring a few milliseconds early and waits out the rest
-// awake, watching the same clock.
+// set forward or back, the system moves the alarm with it. A change of time
+// zone moves the moment itself, so the owner sets it again then. A waitable
+// timer may still ring a millisecond or more late, so the alarm has it ring a
+// few milliseconds early and waits out the rest awake, watching the same clock.
 
 #include <windows.h>
 

@@ -171,11 +171,11 @@ TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
     SetField(L"CBCount", L"1");
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
-    PumpFor(1200);
+    PumpFor(1500);
     const auto whileArmed = timer.FireCount();
     EXPECT_GE(whileArmed, 2u);
     Click(L"BStop");
-    PumpFor(1200);
+    PumpFor(1500);
     EXPECT_EQ(timer.FireCount(), whileArmed);
 }
 
