@@ -97,7 +97,8 @@ TEST(TaskScheduleStartTest, OutcomeTargetAndRunningState)
         SCOPED_TRACE(c.name);
         TaskSchedule task;
         if (c.armedBefore) {
-            ASSERT_EQ(task.Start(ScheduleMode::Countdown, kAt0705, {L"0", L"Second", CountdownUnit::Second}, FakeClock(kArmed)),
+            ASSERT_EQ(task.Start(ScheduleMode::Countdown, kAt0705, {L"0", L"Second", CountdownUnit::Second},
+                                 FakeClock(kArmed)),
                       StartOutcome::Armed);
         }
         try {
@@ -114,7 +115,8 @@ TEST(TaskScheduleStartTest, OutcomeTargetAndRunningState)
 TEST(TaskScheduleStartTest, ArmedWithoutAUnitGoesIdleOnTheNextTick)
 {
     TaskSchedule task;
-    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, FakeClock(kNow)), StartOutcome::Armed);
+    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, FakeClock(kNow)),
+              StartOutcome::Armed);
     FakeClock clock;
     clock.now = kNow;
     const TickOutcome outcome = task.Tick(clock, [] { return std::optional(PowerOperation::Shutdown); });
@@ -513,7 +515,8 @@ LoopRun RunLoop(TaskSchedule task, ZonedClock clock, std::int64_t forMs, Watcher
         std::int64_t next = tickAt;
         if (alarmAt) {
             // An alarm whose moment the clock has passed rings at once.
-            const auto ring = static_cast<std::int64_t>(std::ceil(*alarmAt - start - static_cast<double>(setBy) - 1e-6));
+            const double toRing = *alarmAt - start - static_cast<double>(setBy);
+            const auto ring = static_cast<std::int64_t>(std::ceil(toRing - 1e-6));
             next = std::min(next, std::max(ring, ms));
         }
         if (change && !changed)
