@@ -40,6 +40,11 @@ if(WIN32)
     add_dependencies(morvane_window_tests morvane_languages morvane)
     add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1)
     set_tests_properties(window PROPERTIES TIMEOUT 600)
+    # The real clock's time-zone rules once more, in a zone with daylight saving
+    # time (Wine takes the zone from TZ).
+    add_test(NAME window_time_zone
+             COMMAND morvane_window_tests --gtest_brief=1 --gtest_filter=RealClockZoneTest.*)
+    set_tests_properties(window_time_zone PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;MORVANE_ZONE_HAS_DST=1")
 endif()
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)

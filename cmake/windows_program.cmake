@@ -15,6 +15,7 @@ add_library(morvane_app STATIC
     src/win32/mirrored_choice.cpp
     src/win32/program_files.cpp
     src/win32/real_platform.cpp
+    src/win32/system_time.cpp
     src/win32/system_error.cpp
     src/win32/form.cpp
     src/win32/menu.cpp

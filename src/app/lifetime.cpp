@@ -266,6 +266,17 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             Reschedule();
         }
         return Form::WindowProc(msg, wp, lp);
+    case WM_TIMECHANGE:
+        // The clock was set or the time zone changed: the time left and the
+        // moments to wake are read afresh. A task due by then fires at the
+        // next beat, not inside this message, which another program may be
+        // waiting on.
+        if (schedule_.IsRunning()) {
+            RefreshStatus();
+            UpdateWarning();
+            Reschedule();
+        }
+        return 0;
     case WM_POWERBROADCAST:
         if (wp == PBT_APMSUSPEND)
             schedule_.NoteSleep();

@@ -39,7 +39,7 @@ morvane::CountdownFields MainWindow::CountdownFields() const
 
 void MainWindow::Start()
 {
-    const auto outcome = schedule_.Start(SelectedMode(), TimingFields(), CountdownFields(), Sys().clock.Now());
+    const auto outcome = schedule_.Start(SelectedMode(), TimingFields(), CountdownFields(), Sys().clock);
     switch (outcome) {
     case morvane::StartOutcome::Ignored:
         break;
@@ -115,12 +115,12 @@ void MainWindow::Reschedule(std::optional<bool> statusShown)
     }
     const bool shown = statusShown.value_or(IsShowing()) && !::IsIconic(Handle());
     const morvane::Watchers watchers{shown, warnBeforeFiring_->IsOn()};
-    const morvane::WakePlan plan = schedule_.PlanWake(Sys().clock.Now(), watchers);
+    const morvane::WakePlan plan = schedule_.PlanWake(Sys().clock, watchers);
     // A window timer comes no earlier than asked: one millisecond more lands
     // the tick after the moment, not just before it.
     tickTimer_->Schedule(static_cast<UINT>(std::ceil(plan.tickInMs)) + 1);
-    if (plan.alarmInMs)
-        alarm_.Set(*plan.alarmInMs);
+    if (plan.alarmAtUtc)
+        alarm_.SetAt(*plan.alarmAtUtc, Sys().clock);
     else
         alarm_.Cancel();
 }
@@ -155,7 +155,7 @@ WarningWindow& MainWindow::Warning()
 void MainWindow::UpdateWarning()
 {
     const auto seconds =
-        warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock.Now()) : std::optional<int>();
+        warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock) : std::optional<int>();
     if (seconds) {
         const auto operation = SelectedOperation();
         WarningWindow& warning = Warning();
@@ -170,7 +170,7 @@ void MainWindow::UpdateWarning()
 void MainWindow::PostponeTask()
 {
     const bool timing = SelectedMode() == morvane::ScheduleMode::Timing;
-    schedule_.Postpone(kPostponeMinutes, Sys().clock.Now());
+    schedule_.Postpone(kPostponeMinutes, Sys().clock);
     const morvane::DateTime target = schedule_.Target();
     if (timing && target != 0 && morvane::IsWithinCalendar(target)) {
         const morvane::CivilTime time = morvane::DecodeTime(target);
@@ -208,14 +208,14 @@ void MainWindow::Execute(morvane::PowerOperation operation)
 // While a task runs, an edit replaces its target.
 void MainWindow::TimingFieldEdited()
 {
-    schedule_.TimingFieldEdited(TimingFields(), Sys().clock.Now());
+    schedule_.TimingFieldEdited(TimingFields(), Sys().clock);
     if (schedule_.IsRunning())
         Reschedule();
 }
 
 void MainWindow::CountdownFieldEdited()
 {
-    schedule_.CountdownFieldEdited(CountdownFields(), Sys().clock.Now());
+    schedule_.CountdownFieldEdited(CountdownFields(), Sys().clock);
     if (schedule_.IsRunning())
         Reschedule();
 }

@@ -12,8 +12,11 @@ namespace {
 // The beat of the idle return and of a target second with no operation
 // selected yet: as often as the program has always looked.
 constexpr double kQuickBeatMs = 50;
-// While hidden the program still looks once a minute, so that a clock moved
-// under it cannot leave it asleep past its task.
+// While hidden the program still looks once a minute. The precise alarm is set
+// for a moment of the clock, which the system moves with the clock, and a
+// change of the clock it announces brings a fresh plan at once; this look only
+// bounds how long a change it does not announce goes unseen. A task whose
+// second such a change skips by more than the catch-up is missed all the same.
 constexpr double kLongestSleepMs = 60000;
 constexpr double kWarningSeconds = 60;
 
@@ -23,22 +26,23 @@ bool IsComplete(const CountdownFields& countdown) { return !countdown.count.empt
 }  // namespace
 
 StartOutcome TaskSchedule::Start(ScheduleMode mode, const TimingFields& timing, const CountdownFields& countdown,
-                                 DateTime now)
+                                 const Clock& clock)
 {
+    const DateTime now = clock.Now();
     switch (mode) {
     case ScheduleMode::None:
         return StartOutcome::Ignored;
     case ScheduleMode::Timing:
         if (!IsComplete(timing))
             return StartOutcome::Incomplete;
-        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute), now);
+        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute), now, clock);
         break;
     case ScheduleMode::Countdown:
         if (!IsComplete(countdown))
             return StartOutcome::Incomplete;
         // A unit with no selected entry computes nothing: the target stays as it was.
         if (const auto target = CountdownTarget(now, countdown.count, countdown.unit))
-            SetTarget(*target, now);
+            SetTarget(*target, now, clock);
         break;
     }
     running_ = true;
@@ -46,12 +50,22 @@ StartOutcome TaskSchedule::Start(ScheduleMode mode, const TimingFields& timing, 
     return StartOutcome::Armed;
 }
 
-void TaskSchedule::SetTarget(DateTime target, DateTime now)
+void TaskSchedule::SetTarget(DateTime target, const Clock& clock) { SetTarget(target, clock.Now(), clock); }
+
+void TaskSchedule::SetTarget(DateTime target, DateTime now, const Clock& clock)
 {
     target_ = target;
-    // A target whose second began before it was set never fires by catching up.
-    const auto ms = MsToTargetSecond(now);
-    pastWhenSet_ = ms && *ms < 0;
+    // Only a target before the moment it was set never fires by catching up:
+    // a countdown of nothing is due at once, whatever second it falls in.
+    const auto targetMs = WallClockMilliseconds(target);
+    const auto nowMs = WallClockMilliseconds(now);
+    pastWhenSet_ = targetMs && nowMs && *targetMs < *nowMs;
+    secondPass_ = false;
+    if (const auto start = TargetSecondStartMs()) {
+        const auto moments = clock.ToUtc(*start);
+        secondPass_ = moments && moments->first != moments->last &&
+                      static_cast<double>(moments->first) + 1000 <= std::round(clock.NowUtc());
+    }
     warningDismissed_ = false;
     slept_ = false;
 }
@@ -64,13 +78,24 @@ std::optional<std::int64_t> TaskSchedule::TargetSecondStartMs() const
     return *target - ((*target % 1000) + 1000) % 1000;
 }
 
-std::optional<double> TaskSchedule::MsToTargetSecond(DateTime now) const
+std::optional<std::int64_t> TaskSchedule::TargetSecondStartUtc(const Clock& clock) const
 {
-    const auto secondStart = TargetSecondStartMs();
-    const auto current = WallClockMilliseconds(now);
-    if (!secondStart || !current)
+    const auto start = TargetSecondStartMs();
+    if (!start)
         return std::nullopt;
-    return static_cast<double>(*secondStart - *current);
+    const auto moments = clock.ToUtc(*start);
+    if (!moments)
+        return std::nullopt;
+    return secondPass_ ? moments->last : moments->first;
+}
+
+std::optional<double> TaskSchedule::MsToTargetSecond(const Clock& clock) const
+{
+    const auto start = TargetSecondStartUtc(clock);
+    const double now = std::round(clock.NowUtc());
+    if (!start || !std::isfinite(now))
+        return std::nullopt;
+    return static_cast<double>(*start) - now;
 }
 
 void TaskSchedule::Stop()
@@ -79,18 +104,19 @@ void TaskSchedule::Stop()
     running_ = false;
 }
 
-void TaskSchedule::TimingFieldEdited(const TimingFields& timing, DateTime now)
+void TaskSchedule::TimingFieldEdited(const TimingFields& timing, const Clock& clock)
 {
     if (IsComplete(timing) && running_)
-        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute, false), now);
+        SetTarget(TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute, false), clock);
 }
 
-void TaskSchedule::CountdownFieldEdited(const CountdownFields& countdown, DateTime now)
+void TaskSchedule::CountdownFieldEdited(const CountdownFields& countdown, const Clock& clock)
 {
     if (!IsComplete(countdown) || !running_)
         return;
+    const DateTime now = clock.Now();
     if (const auto target = CountdownTarget(now, countdown.count, countdown.unit))
-        SetTarget(*target, now);
+        SetTarget(*target, now, clock);
 }
 
 TickOutcome TaskSchedule::Tick(const Clock& clock,
@@ -102,21 +128,18 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
         outcome.idle = true;
         running_ = false;
     }
-    // A target outside the calendar has no second (an empty key) and is never
-    // reached.
+    // A target outside the calendar or the time-zone rules has no second and
+    // is never reached.
     if (target_ != 0) {
-        const DateTime now = clock.Now();
-        const auto ms = MsToTargetSecond(now);
+        const auto ms = MsToTargetSecond(clock);
         // Awake again before the target's second: a sleep before it does not
         // count against catching up on it.
         if (slept_ && ms && *ms > 0)
             slept_ = false;
-        const std::wstring targetSecond = SecondKey(target_);
-        bool due = !targetSecond.empty() && targetSecond == SecondKey(now);
-        // The loop was held up through the target's second: still on time
-        // enough within a few seconds, never later.
-        if (!due && !pastWhenSet_ && !slept_)
-            due = ms && *ms < 0 && *ms >= -kCatchUpSeconds * 1000;
+        // In the target's second; or the loop was held up through it: still on
+        // time enough within a few seconds, never later.
+        const bool due = ms && *ms <= 0 &&
+                         (*ms > -1000 || (!pastWhenSet_ && !slept_ && *ms >= -kCatchUpSeconds * 1000));
         if (due) {
             if (const auto operation = selectedOperation()) {
                 target_ = 0;
@@ -134,10 +157,10 @@ std::optional<std::wstring> TaskSchedule::Remaining(const Clock& clock) const
     return RemainingText(target_, [&clock] { return clock.Now(); });
 }
 
-WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
+WakePlan TaskSchedule::PlanWake(const Clock& clock, const Watchers& watchers) const
 {
     WakePlan plan;
-    const auto toSecond = MsToTargetSecond(now);
+    const auto toSecond = MsToTargetSecond(clock);
     if (target_ == 0 || !toSecond) {
         // Emptied or out of reach: the next beat returns to idle or shows the text.
         plan.tickInMs = target_ == 0 ? kQuickBeatMs : (watchers.statusShown ? 1000 : kLongestSleepMs);
@@ -154,12 +177,13 @@ WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
         next = std::min(next, *toSecond);
         // Aimed at the second's true start: the rounded clock reads the second
         // as begun up to half a millisecond before it.
-        plan.alarmInMs = MillisecondsUntil(*TargetSecondStartMs(), now).value_or(*toSecond);
+        plan.alarmAtUtc = static_cast<double>(*TargetSecondStartUtc(clock));
     }
-    const bool warningDue = watchers.warningOn && WarningSecondsLeft(now).has_value();
+    const bool warningDue = watchers.warningOn && WarningSecondsLeft(clock).has_value();
     if (watchers.statusShown || warningDue) {
         // The texts count whole seconds of the span to the target: they turn
         // when the span crosses a whole second.
+        const DateTime now = clock.Now();
         const double span = std::round((target_ - now) * static_cast<double>(kMsPerDay));
         const double intoSecond = std::fmod(std::fabs(span), 1000.0);
         const double toTurn = span > 0 ? intoSecond + 1 : 1000 - intoSecond;
@@ -179,20 +203,20 @@ WakePlan TaskSchedule::PlanWake(DateTime now, const Watchers& watchers) const
     return plan;
 }
 
-std::optional<int> TaskSchedule::WarningSecondsLeft(DateTime now) const
+std::optional<int> TaskSchedule::WarningSecondsLeft(const Clock& clock) const
 {
     if (!running_ || target_ == 0 || pastWhenSet_ || warningDismissed_)
         return std::nullopt;
-    const auto ms = MsToTargetSecond(now);
+    const auto ms = MsToTargetSecond(clock);
     if (!ms || *ms > kWarningSeconds * 1000 || *ms <= -1000)
         return std::nullopt;
     return std::max(0, static_cast<int>(std::ceil(*ms / 1000)));
 }
 
-void TaskSchedule::Postpone(int minutes, DateTime now)
+void TaskSchedule::Postpone(int minutes, const Clock& clock)
 {
     if (target_ != 0)
-        SetTarget(target_ + minutes / 1440.0, now);
+        SetTarget(target_ + minutes / 1440.0, clock);
 }
 
 }  // namespace morvane

@@ -53,10 +53,11 @@ struct TickOutcome {
 struct WakePlan {
     // Milliseconds to the next tick.
     double tickInMs = 0;
-    // Milliseconds to the start of the target's second, while that is ahead:
-    // the moment a precise alarm should wake the program to fire on the dot.
-    // Unrounded, unlike the tick's.
-    std::optional<double> alarmInMs;
+    // The start of the target's second on the UTC time line, while that is
+    // ahead: the moment a precise alarm should wake the program to fire on the
+    // dot. An alarm set for that moment moves with the clock when the clock
+    // is set forward or back.
+    std::optional<double> alarmAtUtc;
 };
 
 // What the window shows while the task runs, for the wake plan.
@@ -75,56 +76,67 @@ public:
     // Throws AppError with the user's text when a field does not convert; then
     // nothing changes.
     StartOutcome Start(ScheduleMode mode, const TimingFields& timing, const CountdownFields& countdown,
-                       DateTime now);
+                       const Clock& clock);
     void Stop();
 
     // While the task runs, an edit of a complete set of fields moves the target:
     // a countdown counts from the moment of the edit.
-    void TimingFieldEdited(const TimingFields& timing, DateTime now);
-    void CountdownFieldEdited(const CountdownFields& countdown, DateTime now);
+    void TimingFieldEdited(const TimingFields& timing, const Clock& clock);
+    void CountdownFieldEdited(const CountdownFields& countdown, const Clock& clock);
 
     // One beat of the tick. It fires in the very second of the target when an
     // operation is selected then. A tick held up past that second still fires
     // when it comes at most kCatchUpSeconds after the second began, unless the
     // target was already past when it was set or the computer slept since.
+    // The second is the first the local clock reads after the target was set:
+    // in an hour that repeats as the clocks go back it comes once, and one the
+    // clocks skip going forward begins as they jump past it.
     TickOutcome Tick(const Clock& clock, const std::function<std::optional<PowerOperation>()>& selectedOperation);
 
     // The time left as the status bar shows it, while the task has a target.
     std::optional<std::wstring> Remaining(const Clock& clock) const;
 
     // When to tick next, and when to wake precisely; meaningful while running.
-    WakePlan PlanWake(DateTime now, const Watchers& watchers) const;
+    WakePlan PlanWake(const Clock& clock, const Watchers& watchers) const;
 
     // The whole seconds left for the warning before firing, while it is due:
     // from a minute before the target's second until that second ends, unless
     // the user closed it for this target or the target was past when set.
-    std::optional<int> WarningSecondsLeft(DateTime now) const;
+    std::optional<int> WarningSecondsLeft(const Clock& clock) const;
     // The user closed the warning: the task fires at its time without it.
     void DismissWarning() { warningDismissed_ = true; }
     // Moves the target on by whole minutes, as the warning's "Postpone" does.
-    void Postpone(int minutes, DateTime now);
+    void Postpone(int minutes, const Clock& clock);
 
     // The computer is going to sleep: a second it sleeps through is not caught
     // up. A tick before the target's second, or a new target, forgets it.
     void NoteSleep() { slept_ = true; }
 
     // Sets a new target as the task's own, as Start and the field edits do.
-    void SetTarget(DateTime target, DateTime now);
+    void SetTarget(DateTime target, const Clock& clock);
     // Moves the target as it stands, running or not, with no other bookkeeping.
     void SetTarget(DateTime target) { target_ = target; }
 
     static constexpr double kCatchUpSeconds = 5;
 
 private:
+    // The target as set when the clock read now.
+    void SetTarget(DateTime target, DateTime now, const Clock& clock);
     // The wall-clock millisecond at which the target's second starts.
     std::optional<std::int64_t> TargetSecondStartMs() const;
-    // Milliseconds from now to the start of the target's second (negative once
-    // it began); nullopt for a target outside the calendar.
-    std::optional<double> MsToTargetSecond(DateTime now) const;
+    // Where the target's second starts on the UTC time line; nullopt for a
+    // target outside the calendar or the time-zone rules.
+    std::optional<std::int64_t> TargetSecondStartUtc(const Clock& clock) const;
+    // Milliseconds from now, rounded, to the start of the target's second
+    // (negative once it began).
+    std::optional<double> MsToTargetSecond(const Clock& clock) const;
 
     DateTime target_ = 0;
     bool running_ = false;
     bool pastWhenSet_ = false;
+    // The target's local time comes twice, and its first second had ended
+    // when it was set: the second time counts.
+    bool secondPass_ = false;
     bool slept_ = false;
     bool warningDismissed_ = false;
 };

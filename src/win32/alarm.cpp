@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "win32/application.h"
+#include "win32/system_time.h"
 
 namespace ui {
 
@@ -42,18 +43,27 @@ Alarm::~Alarm()
         App().RemoveWaitable(timer_.Get());
 }
 
-void Alarm::Set(double milliseconds)
+void Alarm::SetAt(double utc, const morvane::Clock& clock)
 {
     if (!timer_)
         return;
-    milliseconds = std::fmax(milliseconds, 0.0);
-    dueMs_ = CounterMs() + milliseconds;
-    // Relative due times are negative, in units of 100 ns.
+    due_ = utc;
+    clock_ = &clock;
+    // An absolute due time, which the system keeps on its clock as that moves.
+    const FILETIME systemDue = MsToFileTime(clock.SystemUtc(utc - kEarlyMs));
     LARGE_INTEGER due;
-    due.QuadPart = -static_cast<LONGLONG>(std::ceil(std::fmax(milliseconds - kEarlyMs, 0.0) * 10000.0));
-    if (due.QuadPart == 0)
-        due.QuadPart = -1;
+    due.LowPart = systemDue.dwLowDateTime;
+    due.HighPart = static_cast<LONG>(systemDue.dwHighDateTime);
     set_ = ::SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+    if (!set_) {
+        // A timer that refuses an absolute time (a high-resolution one may)
+        // waits the distance instead; the owner sets it again when told that
+        // the clock changed. Relative due times are negative.
+        due.QuadPart = -static_cast<LONGLONG>(std::ceil(std::fmax(utc - kEarlyMs - clock.NowUtc(), 0.0) * 10000.0));
+        if (due.QuadPart == 0)
+            due.QuadPart = -1;
+        set_ = ::SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+    }
 }
 
 void Alarm::Cancel()
@@ -70,8 +80,11 @@ void Alarm::Ring()
     set_ = false;
     // The last milliseconds, awake: sleeping them could oversleep the moment.
     // A ring far earlier than asked is passed on at once; whoever set the
-    // alarm sets it again.
-    for (double left = dueMs_ - CounterMs(); left > 0 && left <= 2 * kEarlyMs; left = dueMs_ - CounterMs())
+    // alarm sets it again. The wait is bounded on the performance counter too,
+    // in case the clock stands still.
+    const double start = CounterMs();
+    for (double left = due_ - clock_->NowUtc(); left > 0 && left <= 2 * kEarlyMs && CounterMs() - start <= 2 * kEarlyMs;
+         left = due_ - clock_->NowUtc())
         YieldProcessor();
     if (OnRing)
         OnRing();

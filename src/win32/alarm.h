@@ -4,13 +4,17 @@
 // 10 to 16 ms late on Windows). Modal loops of the system do not wait on it, so
 // whoever sets it keeps a window timer for the same moment as a fallback.
 //
-// A waitable timer itself may still ring a millisecond or more late, so the
-// alarm has it ring a few milliseconds early and waits out the rest awake.
+// It is set for a moment of the clock, not after a while: when the clock is
+// set forward or back, the system moves the alarm with it. A change of time
+// zone moves the moment itself, so the owner sets it again then. A waitable
+// timer may still ring a millisecond or more late, so the alarm has it ring a
+// few milliseconds early and waits out the rest awake, watching the same clock.
 
 #include <windows.h>
 
 #include <functional>
 
+#include "common/clock.h"
 #include "win32/handles.h"
 
 namespace ui {
@@ -22,9 +26,10 @@ public:
     Alarm(const Alarm&) = delete;
     Alarm& operator=(const Alarm&) = delete;
 
-    // Rings once after the given milliseconds (fractions count); replaces any
-    // earlier setting.
-    void Set(double milliseconds);
+    // Rings once when the clock reaches the given moment on its UTC time line
+    // (fractions count), at once if it has; replaces any earlier setting. The
+    // clock must outlive the setting.
+    void SetAt(double utc, const morvane::Clock& clock);
     void Cancel();
 
     std::function<void()> OnRing;
@@ -32,7 +37,8 @@ public:
 private:
     void Ring();
     UniqueHandle timer_;
-    double dueMs_ = 0;  // the moment to ring, in milliseconds of the performance counter
+    double due_ = 0;  // the moment to ring, on the clock's UTC time line
+    const morvane::Clock* clock_ = nullptr;
     bool set_ = false;
 };
 

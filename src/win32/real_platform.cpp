@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "win32/system_time.h"
+
 namespace ui {
 
 namespace {
@@ -29,9 +31,7 @@ public:
     // would set it up to a millisecond late.
     morvane::DateTime Now() const override
     {
-        static const SystemTimeReader readSystemTime = FinestSystemTimeReader();
-        FILETIME utc{};
-        readSystemTime(&utc);
+        const FILETIME utc = NowAsFileTime();
         FILETIME local{};
         if (!::FileTimeToLocalFileTime(&utc, &local))
             local = utc;
@@ -41,6 +41,20 @@ public:
         const auto days = static_cast<double>(ticks / kTicksPerDay);
         const double fraction = static_cast<double>(ticks % kTicksPerDay) / static_cast<double>(kTicksPerDay);
         return days - 109205.0 + fraction;
+    }
+    double NowUtc() const override { return FileTimeToMs(NowAsFileTime()); }
+    std::optional<morvane::UtcMoments> ToUtc(std::int64_t localMs) const override
+    {
+        return morvane::LocalToUtc(localMs, LocalAtUtc);
+    }
+
+private:
+    static FILETIME NowAsFileTime()
+    {
+        static const SystemTimeReader readSystemTime = FinestSystemTimeReader();
+        FILETIME utc{};
+        readSystemTime(&utc);
+        return utc;
     }
 };
 

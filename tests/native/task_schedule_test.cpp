@@ -23,7 +23,8 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
 }
 
 struct FakeClock : Clock {
-    DateTime now = 0;
+    explicit FakeClock(DateTime at = 0) : now(at) {}
+    DateTime now;
     DateTime Now() const override { return now; }
 };
 
@@ -96,11 +97,12 @@ TEST(TaskScheduleStartTest, OutcomeTargetAndRunningState)
         SCOPED_TRACE(c.name);
         TaskSchedule task;
         if (c.armedBefore) {
-            ASSERT_EQ(task.Start(ScheduleMode::Countdown, kAt0705, {L"0", L"Second", CountdownUnit::Second}, kArmed),
+            ASSERT_EQ(task.Start(ScheduleMode::Countdown, kAt0705, {L"0", L"Second", CountdownUnit::Second},
+                                 FakeClock(kArmed)),
                       StartOutcome::Armed);
         }
         try {
-            EXPECT_EQ(task.Start(c.mode, c.timing, c.countdown, c.now), c.outcome);
+            EXPECT_EQ(task.Start(c.mode, c.timing, c.countdown, FakeClock(c.now)), c.outcome);
             EXPECT_EQ(c.error, nullptr);
         } catch (const AppError& error) {
             EXPECT_EQ(error.Message(), c.error ? c.error : L"(no error expected)");
@@ -113,7 +115,8 @@ TEST(TaskScheduleStartTest, OutcomeTargetAndRunningState)
 TEST(TaskScheduleStartTest, ArmedWithoutAUnitGoesIdleOnTheNextTick)
 {
     TaskSchedule task;
-    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, kNow), StartOutcome::Armed);
+    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, FakeClock(kNow)),
+              StartOutcome::Armed);
     FakeClock clock;
     clock.now = kNow;
     const TickOutcome outcome = task.Tick(clock, [] { return std::optional(PowerOperation::Shutdown); });
@@ -126,8 +129,8 @@ TEST(TaskScheduleStopTest, DisarmsWhateverTheState)
 {
     const std::function<void(TaskSchedule&)> setups[] = {
         [](TaskSchedule&) {},
-        [](TaskSchedule& t) { t.Start(ScheduleMode::Timing, kAt0705, {}, kNow); },
-        [](TaskSchedule& t) { t.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, kNow); },
+        [](TaskSchedule& t) { t.Start(ScheduleMode::Timing, kAt0705, {}, FakeClock(kNow)); },
+        [](TaskSchedule& t) { t.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, FakeClock(kNow)); },
         [](TaskSchedule& t) { t.SetTarget(std::numeric_limits<double>::quiet_NaN()); },
     };
     for (const auto& setup : setups) {
@@ -143,19 +146,19 @@ TEST(TaskScheduleEditTest, TimingEditMovesOnlyARunningTaskWithCompleteFields)
 {
     TaskSchedule task;
     task.SetTarget(kArmed);
-    task.TimingFieldEdited(kAt0705, kNow);
+    task.TimingFieldEdited(kAt0705, FakeClock(kNow));
     // Not running, so a bad field is not even read.
-    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"24", L"5"}, kNow);
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"24", L"5"}, FakeClock(kNow));
     ExpectTarget(task.Target(), kArmed);
 
-    task.Start(ScheduleMode::Timing, kAt0705, {}, kNow);
-    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"", L"30"}, kNow);
+    task.Start(ScheduleMode::Timing, kAt0705, {}, FakeClock(kNow));
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"", L"30"}, FakeClock(kNow));
     ExpectTarget(task.Target(), At(2024, 3, 10, 7, 5));
-    task.TimingFieldEdited({{2024, 3, 12}, L"x", L"8", L"30"}, kNow);
+    task.TimingFieldEdited({{2024, 3, 12}, L"x", L"8", L"30"}, FakeClock(kNow));
     ExpectTarget(task.Target(), At(2024, 3, 12, 8, 30));
 
     try {
-        task.TimingFieldEdited({{2024, 3, 10}, L"10/03/2024", L"24", L"5"}, kNow);
+        task.TimingFieldEdited({{2024, 3, 10}, L"10/03/2024", L"24", L"5"}, FakeClock(kNow));
         ADD_FAILURE() << "hour 24 accepted";
     } catch (const AppError& error) {
         EXPECT_EQ(error.Message(), L"'10/03/2024 24:5' is not a valid date and time");
@@ -168,16 +171,16 @@ TEST(TaskScheduleEditTest, CountdownEditCountsFromTheEdit)
 {
     TaskSchedule task;
     task.SetTarget(kArmed);
-    task.CountdownFieldEdited(k90Seconds, kNow);
+    task.CountdownFieldEdited(k90Seconds, FakeClock(kNow));
     ExpectTarget(task.Target(), kArmed);
 
-    task.Start(ScheduleMode::Countdown, {}, k90Seconds, kNow);
+    task.Start(ScheduleMode::Countdown, {}, k90Seconds, FakeClock(kNow));
     const DateTime later = At(2024, 1, 31, 11, 0, 0, 500);
-    task.CountdownFieldEdited({L"5", L"Minute", CountdownUnit::Minute}, later);
+    task.CountdownFieldEdited({L"5", L"Minute", CountdownUnit::Minute}, FakeClock(later));
     ExpectTarget(task.Target(), At(2024, 1, 31, 11, 5, 0, 500));
-    task.CountdownFieldEdited({L"7", L"Minute", std::nullopt}, later);
-    task.CountdownFieldEdited({L"", L"Minute", CountdownUnit::Minute}, later);
-    task.CountdownFieldEdited({L"7", L"", CountdownUnit::Minute}, later);
+    task.CountdownFieldEdited({L"7", L"Minute", std::nullopt}, FakeClock(later));
+    task.CountdownFieldEdited({L"", L"Minute", CountdownUnit::Minute}, FakeClock(later));
+    task.CountdownFieldEdited({L"7", L"", CountdownUnit::Minute}, FakeClock(later));
     ExpectTarget(task.Target(), At(2024, 1, 31, 11, 5, 0, 500));
 }
 
@@ -231,7 +234,7 @@ TEST(TaskScheduleTickTest, RemainingTextIdleAndFiring)
 TEST(TaskScheduleTickTest, FiresOnceInTheTargetSecondThenReturnsToIdle)
 {
     TaskSchedule task;
-    task.Start(ScheduleMode::Timing, {{2024, 3, 10}, L"x", L"22", L"5"}, {}, kNow);
+    task.Start(ScheduleMode::Timing, {{2024, 3, 10}, L"x", L"22", L"5"}, {}, FakeClock(kNow));
     FakeClock clock;
     std::optional<PowerOperation> selected;
     int asked = 0;
@@ -293,9 +296,9 @@ const DateTime kLongBefore = At10March(20, 0, 0);
 // moment decides whether it was already past.
 void Arm(TaskSchedule& task, DateTime target, DateTime setAt)
 {
-    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"1", L"Minute", CountdownUnit::Minute}, setAt),
+    ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"1", L"Minute", CountdownUnit::Minute}, FakeClock(setAt)),
               StartOutcome::Armed);
-    task.SetTarget(target, setAt);
+    task.SetTarget(target, FakeClock(setAt));
 }
 
 std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(); }
@@ -380,12 +383,13 @@ TEST(TaskSchedulePlanTest, NextTickAndAlarm)
             task.DismissWarning();
         if (c.slept)
             task.NoteSleep();
-        const WakePlan plan = task.PlanWake(c.now, {c.shown, c.warningOn});
+        const FakeClock clock(c.now);
+        const WakePlan plan = task.PlanWake(clock, {c.shown, c.warningOn});
         EXPECT_EQ(plan.tickInMs, c.tick);
         // The alarm is unrounded: a microsecond off a whole millisecond is fine.
-        ASSERT_EQ(plan.alarmInMs.has_value(), c.alarm.has_value());
+        ASSERT_EQ(plan.alarmAtUtc.has_value(), c.alarm.has_value());
         if (c.alarm) {
-            EXPECT_NEAR(*plan.alarmInMs, *c.alarm, 0.005);
+            EXPECT_NEAR(*plan.alarmAtUtc - clock.NowUtc(), *c.alarm, 0.005);
         }
     }
 }
@@ -406,21 +410,63 @@ TEST(TaskSchedulePlanTest, NeverBusyNeverPastTheTargetSecond)
                 // that land on every millisecond of a second in turn.
                 for (std::int64_t ms = -70000; ms <= 8000; ms += 7) {
                     const DateTime now = k2205 + ms / kDayMs;
-                    const WakePlan plan = task.PlanWake(now, watchers);
+                    const FakeClock clock(now);
+                    const WakePlan plan = task.PlanWake(clock, watchers);
+                    const double alarm = plan.alarmAtUtc.value_or(0) - clock.NowUtc();
                     const bool sound = plan.tickInMs >= 1 && plan.tickInMs <= 60000 &&
-                                       (ms < 0 ? plan.alarmInMs && std::fabs(*plan.alarmInMs + ms) < 0.005 && plan.tickInMs <= -ms
-                                               : !plan.alarmInMs);
+                                       (ms < 0 ? plan.alarmAtUtc && std::fabs(alarm + ms) < 0.005 && plan.tickInMs <= -ms
+                                               : !plan.alarmAtUtc);
                     ASSERT_TRUE(sound) << "target ms " << WallMs(target) % 1000 << ", set at " << WallMs(setAt)
                                        << ", flags " << flags << ", at " << ms << ": tick " << plan.tickInMs
-                                       << ", alarm " << plan.alarmInMs.value_or(-1);
+                                       << ", alarm " << alarm;
                 }
             }
         }
     }
 }
 
+// A clock in a zone whose offset from UTC may change once, as daylight saving
+// time begins or ends. Its UTC time line counts from 1899-12-30 as local time
+// does.
+struct ZonedClock : Clock {
+    double utc = 0;
+    std::int64_t offsetBefore = 0;
+    std::int64_t offsetAfter = 0;
+    std::int64_t changeAt = std::numeric_limits<std::int64_t>::max();  // UTC
+
+    std::int64_t LocalAt(std::int64_t at) const { return at + (at < changeAt ? offsetBefore : offsetAfter); }
+    DateTime Now() const override
+    {
+        const double whole = std::floor(utc);
+        return (static_cast<double>(LocalAt(static_cast<std::int64_t>(whole))) + (utc - whole)) / kDayMs;
+    }
+    double NowUtc() const override { return utc; }
+    std::optional<UtcMoments> ToUtc(std::int64_t localMs) const override
+    {
+        return LocalToUtc(localMs, [this](std::int64_t at) { return std::optional(LocalAt(at)); });
+    }
+};
+
+// A clock whose local time is UTC, reading the given time.
+ZonedClock UtcClock(DateTime now)
+{
+    ZonedClock clock;
+    clock.utc = static_cast<double>(WallMs(now));
+    return clock;
+}
+
+// The clock is set forward or back while the loop runs, and the window hears
+// of it (WM_TIMECHANGE) unless it is not announced.
+struct ClockChange {
+    std::int64_t atMs;
+    std::int64_t byMs;
+    bool announced = true;
+};
+
 // The tick loop as the window runs it: the window timer one millisecond after
-// the planned tick, or the precise alarm when that comes first.
+// the planned tick, or the precise alarm when that comes first. The loop's
+// milliseconds are real time; the alarm waits for a moment of the clock, which
+// the system moves when the clock is set.
 struct LoopRun {
     int ticks = 0;
     std::optional<std::int64_t> firedAtMs;
@@ -429,24 +475,52 @@ struct LoopRun {
     std::int64_t warningLagMs = 0;
 };
 
-LoopRun RunLoop(TaskSchedule task, DateTime start, std::int64_t forMs, Watchers watchers)
+LoopRun RunLoop(TaskSchedule task, ZonedClock clock, std::int64_t forMs, Watchers watchers,
+                std::optional<ClockChange> change = std::nullopt)
 {
-    const auto at = [start](std::int64_t ms) { return start + ms / kDayMs; };
-    const auto text = [&](std::int64_t ms) { return RemainingText(task.Target(), [&] { return at(ms); }); };
+    const double start = clock.utc;
+    std::int64_t setBy = 0;
+    bool changed = false;
+    const auto clockAt = [&](std::int64_t ms) {
+        ZonedClock at = clock;
+        at.utc = start + static_cast<double>(ms + setBy);
+        return at;
+    };
+    const auto text = [&](std::int64_t ms) { return RemainingText(task.Target(), [&] { return clockAt(ms).Now(); }); };
+    std::int64_t tickAt = 0;
+    std::optional<double> alarmAt;
+    const auto plan = [&](std::int64_t ms) {
+        const WakePlan wake = task.PlanWake(clock, watchers);
+        tickAt = ms + static_cast<std::int64_t>(std::ceil(wake.tickInMs)) + 1;
+        alarmAt = wake.alarmAtUtc;
+    };
     LoopRun run;
-    FakeClock clock;
     for (std::int64_t ms = 0; ms <= forMs && task.IsRunning();) {
-        clock.now = at(ms);
-        const TickOutcome outcome = task.Tick(clock, AlwaysShutdown);
-        ++run.ticks;
-        if (outcome.fire) {
-            run.firedAtMs = ms;
-            break;
+        clock = clockAt(ms);
+        if (change && ms == change->atMs && !changed) {
+            changed = true;
+            setBy = change->byMs;
+            clock = clockAt(ms);
+            if (change->announced)
+                plan(ms);
+        } else {
+            const TickOutcome outcome = task.Tick(clock, AlwaysShutdown);
+            ++run.ticks;
+            if (outcome.fire) {
+                run.firedAtMs = ms;
+                break;
+            }
+            plan(ms);
         }
-        const WakePlan plan = task.PlanWake(clock.now, watchers);
-        std::int64_t next = ms + static_cast<std::int64_t>(std::ceil(plan.tickInMs)) + 1;
-        if (plan.alarmInMs)
-            next = std::min(next, ms + static_cast<std::int64_t>(std::llround(*plan.alarmInMs)));
+        std::int64_t next = tickAt;
+        if (alarmAt) {
+            // An alarm whose moment the clock has passed rings at once.
+            const double toRing = *alarmAt - start - static_cast<double>(setBy);
+            const auto ring = static_cast<std::int64_t>(std::ceil(toRing - 1e-6));
+            next = std::min(next, std::max(ring, ms));
+        }
+        if (change && !changed)
+            next = std::min(next, change->atMs);
         // What this tick showed must hold until shortly before the next one;
         // a number that turned earlier is found by stepping back.
         const auto lagOf = [&](auto shownAt) {
@@ -455,11 +529,11 @@ LoopRun RunLoop(TaskSchedule task, DateTime start, std::int64_t forMs, Watchers 
                 lag = next - u;
             return lag;
         };
-        if (watchers.statusShown)
+        if (!change && watchers.statusShown)
             run.textLagMs = std::max(run.textLagMs, lagOf(text));
-        if (watchers.warningOn)
+        if (!change && watchers.warningOn)
             run.warningLagMs =
-                std::max(run.warningLagMs, lagOf([&](std::int64_t u) { return task.WarningSecondsLeft(at(u)); }));
+                std::max(run.warningLagMs, lagOf([&](std::int64_t u) { return task.WarningSecondsLeft(clockAt(u)); }));
         ms = next;
     }
     return run;
@@ -490,7 +564,7 @@ TEST(TaskSchedulePlanTest, LoopFiresOnTheDotWithFewTicks)
         SCOPED_TRACE(c.name);
         TaskSchedule task;
         Arm(task, c.target, c.start);
-        const LoopRun run = RunLoop(task, c.start, c.forMs, c.watchers);
+        const LoopRun run = RunLoop(task, UtcClock(c.start), c.forMs, c.watchers);
         EXPECT_EQ(run.firedAtMs, c.firedAtMs);
         EXPECT_LE(run.ticks, c.maxTicks);
         // The text turns a millisecond before the span's whole second; the
@@ -507,9 +581,97 @@ TEST(TaskSchedulePlanTest, WarningTurnsOnTimeForATargetAtAFraction)
 {
     TaskSchedule task;
     Arm(task, At10March(22, 2, 0, 400), At10March(22, 0, 0, 400));
-    const LoopRun run = RunLoop(task, At10March(22, 0, 0, 400), 200000, {false, true});
+    const LoopRun run = RunLoop(task, UtcClock(At10March(22, 0, 0, 400)), 200000, {false, true});
     EXPECT_EQ(run.firedAtMs, 119600);
     EXPECT_LE(run.warningLagMs, 2);
+}
+
+// A task armed with its window shown or hidden while the clock moves under it:
+// set forward or back, announced or not, and across the changes of daylight
+// saving time, in a zone an hour ahead of UTC in winter and two in summer.
+TEST(TaskScheduleClockChangeTest, FiresWhenTheClockReadsTheTargetHoweverItMoves)
+{
+    constexpr std::int64_t kS = 1000;
+    constexpr std::int64_t kMin = 60 * kS;
+    constexpr std::int64_t kHour = 60 * kMin;
+    enum class Zone { Winter, SpringForward, FallBack };
+    const struct {
+        const char* name;
+        Zone zone;
+        DateTime armedAt;  // local time, on the first pass where an hour repeats
+        DateTime target;
+        std::optional<ClockChange> change;
+        bool shown = false;
+        bool armedOnSecondPass = false;
+        std::optional<std::int64_t> firesAfterMs;
+        std::int64_t slackMs = 0;
+    } cases[] = {
+        // Armed at 22:00:00 for 22:05:00; ten seconds later the clock is set on
+        // by 4 min 40 s, leaving the target ten seconds ahead.
+        {"forward, hidden", Zone::Winter, At10March(22, 0, 0), k2205, ClockChange{10 * kS, 280 * kS}, false, false,
+         20 * kS},
+        {"forward, hidden, unannounced", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 280 * kS, false}, false, false, 20 * kS},
+        {"forward, shown", Zone::Winter, At10March(22, 0, 0), k2205, ClockChange{10 * kS, 280 * kS}, true, false,
+         20 * kS},
+        // Set on past the target: within the catch-up it fires at once, beyond
+        // it never.
+        {"forward into the catch-up, hidden", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 293 * kS}, false, false, 10 * kS, 60},
+        {"forward into the catch-up, hidden, unannounced", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 293 * kS, false}, false, false, 10 * kS, 60},
+        {"forward into the catch-up, shown", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 293 * kS}, true, false, 10 * kS, 60},
+        {"forward beyond the catch-up, hidden", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 296 * kS}, false, false, std::nullopt},
+        {"forward beyond the catch-up, shown", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{10 * kS, 296 * kS}, true, false, std::nullopt},
+        // Set back an hour at 22:04: the target comes an hour and a minute later.
+        {"back, hidden, unannounced", Zone::Winter, At10March(22, 0, 0), k2205,
+         ClockChange{4 * kMin, -kHour, false}, false, false, kHour + 5 * kMin},
+        {"back, shown", Zone::Winter, At10March(22, 0, 0), k2205, ClockChange{4 * kMin, -kHour}, true, false,
+         kHour + 5 * kMin},
+        // 31 March 2024: 02:00 becomes 03:00.
+        {"just after the gap, hidden", Zone::SpringForward, At(2024, 3, 31, 1, 50), At(2024, 3, 31, 3, 0),
+         std::nullopt, false, false, 10 * kMin},
+        {"in the gap, hidden", Zone::SpringForward, At(2024, 3, 31, 1, 50), At(2024, 3, 31, 2, 30), std::nullopt,
+         false, false, 10 * kMin},
+        {"in the gap, shown", Zone::SpringForward, At(2024, 3, 31, 1, 50), At(2024, 3, 31, 2, 30), std::nullopt, true,
+         false, 10 * kMin},
+        // 27 October 2024: 03:00 becomes 02:00 again.
+        {"in the repeated hour, hidden", Zone::FallBack, At(2024, 10, 27, 1, 50), At(2024, 10, 27, 2, 30),
+         std::nullopt, false, false, 40 * kMin},
+        {"in the repeated hour, shown", Zone::FallBack, At(2024, 10, 27, 1, 50), At(2024, 10, 27, 2, 30),
+         std::nullopt, true, false, 40 * kMin},
+        {"armed on its second pass", Zone::FallBack, At(2024, 10, 27, 2, 10), At(2024, 10, 27, 2, 30), std::nullopt,
+         false, true, 20 * kMin},
+        {"armed after its first pass", Zone::FallBack, At(2024, 10, 27, 2, 40), At(2024, 10, 27, 2, 30),
+         std::nullopt, false, false, 50 * kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZonedClock clock;
+        clock.offsetBefore = clock.offsetAfter = kHour;
+        if (c.zone == Zone::SpringForward) {
+            clock.offsetAfter = 2 * kHour;
+            clock.changeAt = WallMs(At(2024, 3, 31, 1, 0));
+        } else if (c.zone == Zone::FallBack) {
+            clock.offsetBefore = 2 * kHour;
+            clock.changeAt = WallMs(At(2024, 10, 27, 1, 0));
+        }
+        const UtcMoments armedAt = clock.ToUtc(WallMs(c.armedAt)).value();
+        clock.utc = static_cast<double>(c.armedOnSecondPass ? armedAt.last : armedAt.first);
+        TaskSchedule task;
+        ASSERT_EQ(task.Start(ScheduleMode::Countdown, {}, {L"1", L"Minute", CountdownUnit::Minute}, clock),
+                  StartOutcome::Armed);
+        task.SetTarget(c.target, clock);
+        const LoopRun run = RunLoop(task, clock, 2 * kHour, {c.shown, false}, c.change);
+        EXPECT_EQ(run.firedAtMs.has_value(), c.firesAfterMs.has_value()) << run.firedAtMs.value_or(-1);
+        if (run.firedAtMs && c.firesAfterMs) {
+            EXPECT_GE(*run.firedAtMs, *c.firesAfterMs);
+            EXPECT_LE(*run.firedAtMs, *c.firesAfterMs + c.slackMs);
+        }
+    }
 }
 
 TEST(TaskScheduleWarningTest, SecondsLeft)
@@ -552,10 +714,10 @@ TEST(TaskScheduleWarningTest, SecondsLeft)
         if (c.running)
             Arm(task, c.target, c.setAt);
         else
-            task.SetTarget(c.target, c.setAt);
+            task.SetTarget(c.target, FakeClock(c.setAt));
         if (c.dismissed)
             task.DismissWarning();
-        EXPECT_EQ(task.WarningSecondsLeft(c.now), c.seconds);
+        EXPECT_EQ(task.WarningSecondsLeft(FakeClock(c.now)), c.seconds);
     }
 }
 
@@ -565,15 +727,15 @@ TEST(TaskScheduleWarningTest, DismissedUntilTheTargetMoves)
     Arm(task, k2205, kLongBefore);
     const DateTime now = At10March(22, 4, 30);
     task.DismissWarning();
-    EXPECT_EQ(task.WarningSecondsLeft(now), std::nullopt);
-    EXPECT_EQ(task.PlanWake(now, {false, true}).tickInMs, 30000);
+    EXPECT_EQ(task.WarningSecondsLeft(FakeClock(now)), std::nullopt);
+    EXPECT_EQ(task.PlanWake(FakeClock(now), {false, true}).tickInMs, 30000);
 
-    task.SetTarget(At10March(22, 5, 10), now);
-    EXPECT_EQ(task.WarningSecondsLeft(now), 40);
+    task.SetTarget(At10March(22, 5, 10), FakeClock(now));
+    EXPECT_EQ(task.WarningSecondsLeft(FakeClock(now)), 40);
 
     task.DismissWarning();
-    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"22", L"6"}, now);
-    EXPECT_EQ(task.WarningSecondsLeft(At10March(22, 5, 0)), 60);
+    task.TimingFieldEdited({{2024, 3, 10}, L"x", L"22", L"6"}, FakeClock(now));
+    EXPECT_EQ(task.WarningSecondsLeft(FakeClock(At10March(22, 5, 0))), 60);
 }
 
 TEST(TaskScheduleCatchUpTest, HeldUpTickFiresOnlyWithinFiveSecondsOfATargetAheadWhenSet)
@@ -598,6 +760,9 @@ TEST(TaskScheduleCatchUpTest, HeldUpTickFiresOnlyWithinFiveSecondsOfATargetAhead
          .tickAt = At10March(22, 5, 0, 550), .fires = true},
         {.name = "set in its second, tick after", .setAt = At10March(22, 5, 0, 500), .tickAt = At10March(22, 5, 1),
          .fires = false},
+        // Not before the moment it was set: a countdown of nothing.
+        {.name = "set at it, tick after", .target = At10March(22, 5, 0, 990), .setAt = At10March(22, 5, 0, 990),
+         .tickAt = At10March(22, 5, 1, 40), .fires = true},
         {.name = "slept", .sleep = Sleep::AfterStart, .tickAt = At10March(22, 5, 2), .fires = false},
         {.name = "slept, tick in its second", .sleep = Sleep::AfterStart, .tickAt = At10March(22, 5, 0, 100),
          .fires = true},
@@ -621,7 +786,7 @@ TEST(TaskScheduleCatchUpTest, HeldUpTickFiresOnlyWithinFiveSecondsOfATargetAhead
 
     // The same through Start itself: a timing task for 22:05 started at 22:05:30.
     TaskSchedule task;
-    ASSERT_EQ(task.Start(ScheduleMode::Timing, {{2024, 3, 10}, L"x", L"22", L"5"}, {}, At10March(22, 5, 30)),
+    ASSERT_EQ(task.Start(ScheduleMode::Timing, {{2024, 3, 10}, L"x", L"22", L"5"}, {}, FakeClock(At10March(22, 5, 30))),
               StartOutcome::Armed);
     FakeClock clock;
     clock.now = At10March(22, 5, 31);
@@ -661,11 +826,11 @@ TEST(TaskSchedulePostponeTest, TenMinutesOnWithTheWarningBack)
         TaskSchedule task;
         Arm(task, c.target, c.setAt);
         task.DismissWarning();
-        task.Postpone(10, c.at);
+        task.Postpone(10, FakeClock(c.at));
         EXPECT_EQ(WallMs(task.Target()) - WallMs(c.target), 600000);
-        EXPECT_EQ(task.WarningSecondsLeft(c.at), std::nullopt);
+        EXPECT_EQ(task.WarningSecondsLeft(FakeClock(c.at)), std::nullopt);
         const DateTime minuteBefore = c.target + 9 / 1440.0;
-        EXPECT_EQ(task.WarningSecondsLeft(minuteBefore), 60);
+        EXPECT_EQ(task.WarningSecondsLeft(FakeClock(minuteBefore)), 60);
         // No longer past when set: a held-up tick catches up on the new second.
         FakeClock clock;
         clock.now = c.target + 10 / 1440.0 + 2000 / kDayMs;
@@ -675,7 +840,7 @@ TEST(TaskSchedulePostponeTest, TenMinutesOnWithTheWarningBack)
     TaskSchedule emptied;
     Arm(emptied, k2205, kLongBefore);
     emptied.SetTarget(0);
-    emptied.Postpone(10, At10March(22, 5, 0, 300));
+    emptied.Postpone(10, FakeClock(At10March(22, 5, 0, 300)));
     EXPECT_EQ(emptied.Target(), 0.0);
 }
 

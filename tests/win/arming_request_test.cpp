@@ -139,7 +139,7 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
         EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
         ASSERT_EQ(world.boxes.size(), 1u) << c.box;
         EXPECT_EQ(world.boxes[0].text, c.box);
-        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->Schedule().Target(), target) << c.box;
         EXPECT_TRUE(TimerOn());
         EXPECT_TRUE(Selected(L"Rtimecount"));

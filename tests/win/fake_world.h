@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "win32/platform.h"
+#include "win32/system_time.h"
 
 struct RecordedBox {
     HWND owner;
@@ -104,6 +105,14 @@ public:
         return followRealTime ? now + (RealMs() - startMs_) / 86400000.0 : now;
     }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
+    // Its moments lie on the system's clock as far from the system's now as
+    // they are from its own: an alarm set for one rings after that long.
+    double SystemUtc(double utc) const override
+    {
+        FILETIME system{};
+        ::GetSystemTimePreciseAsFileTime(&system);
+        return ui::FileTimeToMs(system) + (utc - NowUtc());
+    }
 
     std::vector<RecordedBox> boxes;
     std::deque<int> answers;  // IDOK when empty

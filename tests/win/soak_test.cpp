@@ -1,7 +1,9 @@
-// A long session in one process: a week of ticks in the tray, hundreds of
-// Start/Stop cycles, language switches and About openings. After a warm-up
-// round of each, the process holds no more kernel handles, GDI or USER objects
-// or memory than before: whatever a round creates it must also give back.
+// A long session in one process: the shown window armed again and again, its
+// ticks and alarm delivered by the system, with the warning counting down;
+// hundreds of Start/Stop cycles, language switches and About openings. After a
+// warm-up round of each, the process holds no more kernel handles, GDI or USER
+// objects than before, and each round's operations leave less heap behind them
+// than the smallest leak worth finding.
 
 #include <windows.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,6 +122,25 @@ SIZE_T PrivateBytes()
     return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
+// The bytes handed out by every heap of the process. Unlike the committed
+// pages, which grow in steps of many kilobytes, this sees a few bytes kept.
+long HeapBytes()
+{
+    std::vector<HANDLE> heaps(::GetProcessHeaps(0, nullptr) + 8);
+    const DWORD count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    long used = 0;
+    for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+        if (!::HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (::HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                used += static_cast<long>(entry.cbData);
+        ::HeapUnlock(heaps[i]);
+    }
+    return used;
+}
+
 struct Counts {
     long kernelHandles;
     long gdiObjects;
@@ -127,6 +149,11 @@ struct Counts {
 };
 
 Counts Take() { return {KernelHandles(), GdiObjects(), UserObjects(), PrivateBytes()}; }
+
+// A leak of 100 bytes in each operation of a round must be found: the heap
+// may keep a quarter of that, for the odd block a round leaves in a cache.
+constexpr long kSmallestLeak = 100;
+constexpr long kAllowedPerOperation = kSmallestLeak / 4;
 
 // A count proves nothing unless it sees objects come and go.
 template <typename Make, typename Free>
@@ -182,24 +209,26 @@ protected:
         world.calls.clear();
     }
 
-    // Armed eight days ahead, so that the week's minutes never reach the target.
-    void Week(int minutes)
+    // Countdowns of two seconds, shown, each ticking as its texts turn and
+    // fired by the alarm; the operations are the ticks, the alarm's included.
+    long Countdowns(int count)
     {
-        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
-        SetField(L"CBCount", L"8");
-        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(3);  // Day
-        Click(L"BStart");
-        ASSERT_TRUE(TimerOn());
-        for (int minute = 0; minute < minutes; ++minute) {
-            world.AdvanceSeconds(60);
-            Tick();
+        auto& timer = Get<ui::Timer>(L"TimerTime");
+        const auto ticksBefore = timer.FireCount();
+        long requests = 0;
+        for (int i = 0; i < count; ++i) {
+            Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+            SetField(L"CBCount", L"2");
+            Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // Second
+            Click(L"BStart");
+            EXPECT_TRUE(RunUntil([&] { return !world.calls.empty() && !TimerOn(); }, 6000));
+            for (const auto& call : world.calls)
+                requests += call.rfind(L"ExitWindowsEx", 0) == 0;
+            ForgetRecords();
         }
-        EXPECT_TRUE(TimerOn());
-        EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
-        EXPECT_TRUE(world.calls.empty());  // nothing fired
-        ForgetRecords();
+        EXPECT_EQ(requests, count);
+        return static_cast<long>(timer.FireCount() - ticksBefore) + requests;
     }
-
     void StartStop(int cycles)
     {
         for (int cycle = 0; cycle < cycles; ++cycle) {
@@ -242,7 +271,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SoakTest, AWeekInTheTrayAndHundredsOfRoundsLeakNothing)
+TEST_F(SoakTest, ShownCountdownsAndHundredsOfRoundsLeakNothing)
 {
     ExpectCountFollows(KernelHandles, [] { return ::CreateEventW(nullptr, FALSE, FALSE, nullptr); },
                        [](HANDLE event) { ::CloseHandle(event); });
@@ -250,42 +279,53 @@ TEST_F(SoakTest, AWeekInTheTrayAndHundredsOfRoundsLeakNothing)
                        [](HBRUSH brush) { ::DeleteObject(brush); });
     ExpectCountFollows(UserObjects, [] { return ::CreatePopupMenu(); }, [](HMENU menu) { ::DestroyMenu(menu); });
     {
-        constexpr SIZE_T kBlock = 4 * 1024 * 1024;
-        const SIZE_T at = PrivateBytes();
-        void* block = ::VirtualAlloc(nullptr, kBlock, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        std::memset(block, 1, kBlock);
-        EXPECT_GE(PrivateBytes(), at + kBlock);
-        ::VirtualFree(block, 0, MEM_RELEASE);
+        const long at = HeapBytes();
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 50; ++i)
+            blocks.push_back(std::make_unique<char[]>(kSmallestLeak));
+        EXPECT_GE(HeapBytes(), at + 50 * kSmallestLeak);
     }
     ASSERT_FALSE(HasFailure());
 
-    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_FALSE(form->IsShowing());
+    world.followRealTime = true;
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    Pick(L"NWarn");
+    ASSERT_TRUE(Marked(L"NWarn"));
 
     // Caches, first-time class registrations and lazily opened keys settle here.
-    Week(60);
+    Countdowns(1);
     StartStop(1);
     Languages(2);
     Abouts(1);
     const Counts before = Take();
 
-    const DWORD started = ::GetTickCount();
-    Week(7 * 24 * 60);
-    StartStop(500);
-    Languages(200);
-    Abouts(200);
-    const DWORD elapsed = ::GetTickCount() - started;
+    struct Round {
+        const char* name;
+        std::function<long()> run;  // returns its operations
+    };
+    const Round rounds[] = {
+        {"countdowns", [&] { return Countdowns(5); }},
+        {"Start/Stop", [&] { StartStop(500); return 500L; }},
+        {"languages", [&] { Languages(200); return 200L; }},
+        {"About", [&] { Abouts(200); return 200L; }},
+    };
+    for (const Round& round : rounds) {
+        const long heapBefore = HeapBytes();
+        const DWORD started = ::GetTickCount();
+        const long operations = round.run();
+        const long kept = HeapBytes() - heapBefore;
+        std::printf("soak, %s: %ld operations in %lu ms, heap %+ld bytes\n", round.name, operations,
+                    ::GetTickCount() - started, kept);
+        EXPECT_GT(operations, 0);
+        EXPECT_LT(kept, operations * kAllowedPerOperation) << round.name;
+    }
     const Counts after = Take();
 
-    std::printf("soak: %lu ms; kernel handles %ld -> %ld, GDI %ld -> %ld, USER %ld -> %ld, private %llu -> %llu bytes\n",
-                elapsed, before.kernelHandles, after.kernelHandles, before.gdiObjects, after.gdiObjects,
-                before.userObjects, after.userObjects, static_cast<unsigned long long>(before.privateBytes),
+    std::printf("soak: kernel handles %ld -> %ld, GDI %ld -> %ld, USER %ld -> %ld, private %llu -> %llu bytes\n",
+                before.kernelHandles, after.kernelHandles, before.gdiObjects, after.gdiObjects, before.userObjects,
+                after.userObjects, static_cast<unsigned long long>(before.privateBytes),
                 static_cast<unsigned long long>(after.privateBytes));
     EXPECT_EQ(after.kernelHandles, before.kernelHandles);
     EXPECT_LE(after.gdiObjects, before.gdiObjects);
     EXPECT_LE(after.userObjects, before.userObjects);
-    // Heaps grow in steps, so a little growth is no leak. A leak in the tick
-    // passes this bound at 200 bytes a tick; the rarer rounds' handles and
-    // objects are counted one by one above.
-    EXPECT_LT(after.privateBytes, before.privateBytes + 2 * 1024 * 1024);
 }

@@ -2,8 +2,10 @@
 // the idle return one tick later.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "schedule/command_line.h"
 #include "window_fixture.h"
 
 namespace {
@@ -159,16 +161,70 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
     EXPECT_TRUE(::IsWindow(form->Handle()));
 }
 
+// Shown, with the clock running, the time left turns every second, so a tick
+// would come within each watch.
 TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 {
+    world.followRealTime = true;
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    SetField(L"CBCount", L"1");
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
-    PumpFor(120);
-    EXPECT_GT(timer.FireCount(), 0u);
+    PumpFor(1500);
+    const auto whileArmed = timer.FireCount();
+    EXPECT_GE(whileArmed, 2u);
     Click(L"BStop");
-    const auto fired = timer.FireCount();
-    PumpFor(200);
-    EXPECT_EQ(timer.FireCount(), fired);
+    PumpFor(1500);
+    EXPECT_EQ(timer.FireCount(), whileArmed);
+}
+
+// Set forward while hidden, the clock leaves the target a second and a half
+// ahead: the window hears of it, shows the time left and fires in the target's
+// second, not at the distance it had planned for.
+TEST_F(TickTest, AClockSetForwardWhileHiddenIsHeardAndTheTaskFiresOnTime)
+{
+    world.followRealTime = true;
+    world.now = At(2026, 12, 15, 22, 0, 0);
+    ArmTiming(22, 10);
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_FALSE(form->IsShowing());
+    world.AdvanceSeconds(600 - 1.5);
+    ::SendMessageW(form->Handle(), WM_TIMECHANGE, 0, 0);
+    EXPECT_EQ(Status(), L"Only: 0 day - 0 minute - 1 second");
+    EXPECT_LE(Get<ui::Timer>(L"TimerTime").Interval(), 1502u);
+
+    ASSERT_TRUE(RunUntil([&] { return !Requests().empty(); }, 5000));
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+    EXPECT_LT(world.Now(), At(2026, 12, 15, 22, 10, 1));
+}
+
+// A countdown of nothing is due the moment it is armed, from the fields or a
+// command line: the first tick fires it, also when that tick falls in the
+// next second.
+TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
+{
+    const std::function<void()> arms[] = {
+        [this] {
+            Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+            SetField(L"CBCount", L"0");
+            Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
+            Click(L"BStart");
+        },
+        [this] { form->CarryOut(morvane::ParseCommandLine({L"/in", L"0"}).command); },
+    };
+    for (const auto& arm : arms) {
+        world.calls.clear();
+        world.now = At(2026, 12, 15, 10, 0, 0, 990);
+        arm();
+        ASSERT_TRUE(TimerOn());
+        world.AdvanceSeconds(0.05);
+        Tick();
+        EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(form->Schedule().Target(), 0.0);
+        Tick();
+        EXPECT_FALSE(TimerOn());
+    }
 }
 
 TEST_F(TickTest, AnyTargetValueIsSafe)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -38,6 +39,18 @@ inline void PumpFor(DWORD milliseconds)
         Pump();
         ::Sleep(5);
     }
+}
+
+// Runs the program's own loop, with its timers and alarm, until the condition
+// holds or the time is up; true when it holds.
+inline bool RunUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    // A thread timer wakes the loop to look at the time.
+    const UINT_PTR waker = ::SetTimer(nullptr, 0, 50, nullptr);
+    const DWORD start = ::GetTickCount();
+    ui::App().RunWhile([&] { return !done() && ::GetTickCount() - start < timeoutMs; });
+    ::KillTimer(nullptr, waker);
+    return done();
 }
 
 class MainWindowTest : public ::testing::Test {
