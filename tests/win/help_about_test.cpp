@@ -84,8 +84,8 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
     EXPECT_EQ(about.Get<ui::Label>(L"Lurl").Caption(), MORVANE_HOMEPAGE_ADDRESS);
     EXPECT_EQ(about.Get<ui::Label>(L"Lemail").Caption(), MORVANE_SUPPORT_ADDRESS);
     EXPECT_EQ(about.Get<ui::Button>(L"BtnClose").Caption(), L"Close");
-    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").textColor, RGB(0, 0, 255));
-    EXPECT_TRUE(about.Get<ui::Label>(L"Lemail").handCursor);
+    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").TextColor(), RGB(0, 0, 255));
+    EXPECT_TRUE(about.Get<ui::Label>(L"Lemail").ShowsHandCursor());
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)
