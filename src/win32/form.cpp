@@ -89,10 +89,7 @@ void Form::SetFontFace(const std::wstring& face, int points)
 
 void Form::ReplaceFont(UniqueFont font, bool fitLabels)
 {
-    for (const auto& component : components_) {
-        auto* control = dynamic_cast<Control*>(component.get());
-        if (!control)
-            continue;
+    for (Control* control : controls_) {
         // Controls with a font of their own keep it.
         const auto current = reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         if (current != font_.Get())
@@ -110,9 +107,8 @@ void Form::Rescale()
     // Labels already fitted to a translation fit again when they are placed.
     ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_)), false);
     RescaleOwnResources();
-    for (const auto& component : components_)
-        if (auto* control = dynamic_cast<Control*>(component.get()))
-            control->ApplyLayout();
+    for (Control* control : controls_)
+        control->ApplyLayout();
     FitClientArea();
 }
 
@@ -140,6 +136,8 @@ void Form::Adopt(std::unique_ptr<Component> component)
     auto [it, inserted] = byName_.emplace(component->Name(), component.get());
     if (!inserted)
         throw std::logic_error("component names must be unique");
+    if (auto* control = dynamic_cast<Control*>(component.get()))
+        controls_.push_back(control);
     components_.push_back(std::move(component));
 }
 

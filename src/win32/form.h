@@ -133,6 +133,7 @@ private:
     std::wstring fontFace_ = L"Tahoma";
     bool labelsFitText_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Control*> controls_;  // the components that are controls, in creation order
     std::map<std::wstring, Component*, std::less<>> byName_;
     std::unordered_map<HWND, Control*> byWindow_;
     std::map<UINT, MenuItem*> menuItems_;
