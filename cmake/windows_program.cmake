@@ -9,8 +9,18 @@ add_library(morvane_app STATIC
     src/win32/alarm.cpp
     src/win32/application.cpp
     src/win32/component.cpp
-    src/win32/controls.cpp
+    src/win32/controls/bevel.cpp
+    src/win32/controls/button.cpp
+    src/win32/controls/combo_box.cpp
+    src/win32/controls/control.cpp
+    src/win32/controls/date_picker.cpp
+    src/win32/controls/image.cpp
+    src/win32/controls/label.cpp
+    src/win32/controls/panel.cpp
+    src/win32/controls/radio_button.cpp
+    src/win32/controls/status_bar.cpp
     src/win32/dpi.cpp
+    src/win32/font.cpp
     src/win32/ini_file.cpp
     src/win32/mirrored_choice.cpp
     src/win32/program_files.cpp
@@ -21,6 +31,7 @@ add_library(morvane_app STATIC
     src/win32/menu.cpp
     src/win32/timer.cpp
     src/win32/tray_icon.cpp
+    src/win32/window_class.cpp
     src/win32/window_hook.cpp
     src/power/executor.cpp
     src/about/about_window.cpp

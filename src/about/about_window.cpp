@@ -21,10 +21,8 @@ ui::FormStyle AboutWindowStyle(HWND owner)
     return style;
 }
 
-HFONT TahomaFont(int height, int weight, bool underline)
-{
-    return ui::CreateScaledFont(height, weight, underline, L"Tahoma");
-}
+constexpr ui::FontSpec kNameFont{.height = -13, .weight = FW_BOLD};
+constexpr ui::FontSpec kLinkFont{.height = -11, .underline = true};
 
 }  // namespace
 
@@ -36,12 +34,12 @@ AboutWindow::AboutWindow(const ui::Platform& platform, HWND owner)
 
     picture_ = &Add<ui::Image>(L"Image1", nullptr, DesignRect{24, 18, 33, 32}, icon_.Get());
     name_ = &Add<ui::Label>(L"LName", nullptr, DesignRect{63, 25, 156, 16}, L"Morvane " MORVANE_VERSION_TEXT);
-    name_->textColor = RGB(0, 0, 0);
+    name_->SetTextColor(RGB(0, 0, 0));
     homepageLink_ = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
     mailLink_ = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
     for (ui::Label* link : {homepageLink_, mailLink_}) {
-        link->textColor = RGB(0, 0, 255);
-        link->handCursor = true;
+        link->SetTextColor(RGB(0, 0, 255));
+        link->SetHandCursor(true);
     }
     ApplyOwnResources();
     // The addresses are the build's: each link is as wide as its address.
@@ -61,8 +59,8 @@ void AboutWindow::MakeOwnResources()
 {
     const int iconSize = ui::Scale(32);
     icon_.Reset(ui::LoadProgramIcon(iconSize));
-    nameFont_.Reset(TahomaFont(-13, FW_BOLD, false));
-    linkFont_.Reset(TahomaFont(-11, FW_NORMAL, true));
+    nameFont_.Reset(ui::CreateScaledFont(kNameFont));
+    linkFont_.Reset(ui::CreateScaledFont(kLinkFont));
 }
 
 void AboutWindow::RescaleOwnResources()

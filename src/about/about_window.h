@@ -2,7 +2,10 @@
 // The About window FAbout: created hidden once at start, owned by the main window
 // (so it has no taskbar button of its own), shown modally on request.
 
-#include "win32/controls.h"
+#include "win32/controls/bevel.h"
+#include "win32/controls/button.h"
+#include "win32/controls/image.h"
+#include "win32/controls/label.h"
 #include "win32/form.h"
 #include "win32/handles.h"
 

@@ -31,7 +31,7 @@ std::vector<std::wstring> Numbers(int first, int last)
 }
 
 // The fields' own font: Tahoma 8 pt bold.
-HFONT FieldFont() { return ui::CreateScaledFont(-11, FW_BOLD, false, L"Tahoma"); }
+constexpr ui::FontSpec kFieldFont{.height = -11, .weight = FW_BOLD};
 
 // Digits only; Backspace still deletes. Everything else, the control characters
 // of Ctrl shortcuts included, never reaches the field.
@@ -45,7 +45,7 @@ void DigitsOnly(wchar_t& key)
 
 MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmain", L"Morvane", MainWindowStyle())
 {
-    fieldFont_.Reset(FieldFont());
+    fieldFont_.Reset(ui::CreateScaledFont(kFieldFont));
     trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     ReadSettingsBeforeControls();
@@ -76,7 +76,7 @@ MainWindow::~MainWindow() { Guarded([this] { ShutDown(); }); }
 
 void MainWindow::RescaleOwnResources()
 {
-    ui::UniqueFont font(FieldFont());
+    ui::UniqueFont font(ui::CreateScaledFont(kFieldFont));
     for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox_, minuteBox_, countBox_, unitBox_,
                                                                    datePicker_})
         ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
@@ -96,7 +96,10 @@ void MainWindow::CreateControls()
     const auto radio = [&](PowerOperation operation, const wchar_t* name, DesignRect place, const wchar_t* caption,
                            bool firstOfGroup) {
         operationRadios_[static_cast<size_t>(operation)] =
-            &Add<ui::RadioButton>(name, operationPanel, place, caption, firstOfGroup);
+            &Add<ui::RadioButton>(name, ui::RadioButton::CreateArgs{.parent = operationPanel,
+                                                                     .bounds = place,
+                                                                     .caption = caption,
+                                                                     .firstOfGroup = firstOfGroup});
     };
     radio(PowerOperation::Shutdown, L"RShutdown", DesignRect{8, 17, 116, 17}, L"Shutdown", true);
     radio(PowerOperation::Hibernation, L"Rhibernation", DesignRect{151, 58, 113, 17}, L"Hibernation", false);
@@ -107,18 +110,30 @@ void MainWindow::CreateControls()
     operationRadios_[static_cast<size_t>(PowerOperation::Shutdown)]->SetIsChecked(true);
 
     const HFONT bold = fieldFont_.Get();
-    hourBox_ = &Add<ui::ComboBox>(L"CBHour", schedulePanel, DesignRect{58, 77, 52, 21}, Numbers(0, 23), 13, bold);
-    minuteBox_ = &Add<ui::ComboBox>(L"CBMinute", schedulePanel, DesignRect{148, 77, 52, 21}, Numbers(0, 59), 13, bold);
-    timingRadio_ =
-        &Add<ui::RadioButton>(L"Rtiming", schedulePanel, DesignRect{13, 9, 183, 17}, L"Timing Shutdown", true);
+    // The fields' lists: rows 13 units high, in the fields' own font.
+    const auto field = [&](const wchar_t* name, DesignRect place, std::vector<std::wstring> items) {
+        return &Add<ui::ComboBox>(name, ui::ComboBox::CreateArgs{.parent = schedulePanel,
+                                                                 .bounds = place,
+                                                                 .items = std::move(items),
+                                                                 .itemHeight = 13,
+                                                                 .font = bold});
+    };
+    hourBox_ = field(L"CBHour", DesignRect{58, 77, 52, 21}, Numbers(0, 23));
+    minuteBox_ = field(L"CBMinute", DesignRect{148, 77, 52, 21}, Numbers(0, 59));
+    timingRadio_ = &Add<ui::RadioButton>(L"Rtiming", ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                                 .bounds = DesignRect{13, 9, 183, 17},
+                                                                                 .caption = L"Timing Shutdown",
+                                                                                 .firstOfGroup = true});
     countdownRadio_ =
-        &Add<ui::RadioButton>(L"Rtimecount", schedulePanel, DesignRect{13, 117, 183, 17}, L"Time Shutdown", false);
-    unitBox_ = &Add<ui::ComboBox>(L"CBUnit", schedulePanel, DesignRect{142, 143, 64, 21},
-                                  std::vector<std::wstring>{L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month",
-                                                            L"Year"},
-                                  13, bold);
-    countBox_ = &Add<ui::ComboBox>(L"CBCount", schedulePanel, DesignRect{58, 143, 52, 21}, Numbers(1, 60), 13, bold);
-    datePicker_ = &Add<ui::DatePicker>(L"DateTimePicker1", schedulePanel, DesignRect{58, 39, 186, 21}, bold);
+        &Add<ui::RadioButton>(L"Rtimecount", ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                         .bounds = DesignRect{13, 117, 183, 17},
+                                                                         .caption = L"Time Shutdown"});
+    unitBox_ = field(L"CBUnit", DesignRect{142, 143, 64, 21},
+                     {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"});
+    countBox_ = field(L"CBCount", DesignRect{58, 143, 52, 21}, Numbers(1, 60));
+    datePicker_ = &Add<ui::DatePicker>(
+        L"DateTimePicker1",
+        ui::DatePicker::CreateArgs{.parent = schedulePanel, .bounds = DesignRect{58, 39, 186, 21}, .font = bold});
     Add<ui::Label>(L"LDate", schedulePanel, DesignRect{16, 42, 35, 13}, L"Date\uFF1A");
     Add<ui::Label>(L"Ltime", schedulePanel, DesignRect{16, 80, 34, 13}, L"Time\uFF1A");
     Add<ui::Label>(L"LHour", schedulePanel, DesignRect{118, 80, 23, 13}, L"Hour");
@@ -136,7 +151,8 @@ void MainWindow::CreateControls()
     startButton->OnClick = [this] { Start(); };
     stopButton->OnClick = [this] { Stop(); };
 
-    // The combo boxes' context menu: it has no items, so a right-click shows nothing.
+    // An empty menu kept under its name, which the language files may address;
+    // the fields show no context menu of any kind.
     Add<ui::PopupMenu>(L"PopupMenu1");
 
     const auto& r = operationRadios_;
@@ -268,8 +284,6 @@ void MainWindow::BindFields()
     hourBox_->OnKeyPress = minuteBox_->OnKeyPress = countBox_->OnKeyPress = DigitsOnly;
     // The unit changes only by picking an entry.
     unitBox_->OnKeyPress = [](wchar_t& key) { key = L'\0'; };
-    // The hour field asks for no context menu at all.
-    hourBox_->OnContextPopup = [](bool& handled) { handled = true; };
 
     // Entering a field selects its mode.
     datePicker_->OnEnter = hourBox_->OnEnter = minuteBox_->OnEnter = [this] { timingRadio_->SetIsChecked(true); };

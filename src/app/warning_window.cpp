@@ -26,7 +26,7 @@ ui::FormStyle WarningWindowStyle(HWND owner)
     return style;
 }
 
-HFONT MessageFont() { return ui::CreateScaledFont(-12, FW_BOLD, false, L"Tahoma"); }
+constexpr ui::FontSpec kMessageFont{.height = -12, .weight = FW_BOLD};
 
 std::wstring CountdownText(const std::wstring& operation, int secondsLeft)
 {
@@ -84,7 +84,7 @@ WarningWindow::WarningWindow(const ui::Platform& platform, HWND owner)
     : ui::Form(platform, L"FWarn", L"Morvane", WarningWindowStyle(owner))
 {
     using ui::DesignRect;
-    messageFont_.Reset(MessageFont());
+    messageFont_.Reset(ui::CreateScaledFont(kMessageFont));
     message_ = &Add<ui::Label>(L"LWarn", nullptr, DesignRect{12, 18, 316, 16}, L"");
     message_->SetOwnFont(messageFont_.Get());
 
@@ -109,7 +109,7 @@ void WarningWindow::RescaleOwnResources()
 {
     // The label lets go of the old font before it is deleted.
     ui::UniqueFont old(messageFont_.Release());
-    messageFont_.Reset(MessageFont());
+    messageFont_.Reset(ui::CreateScaledFont(kMessageFont));
     message_->SetOwnFont(messageFont_.Get());
 }
 

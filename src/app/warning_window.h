@@ -9,7 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "win32/controls.h"
+#include "win32/controls/button.h"
+#include "win32/controls/label.h"
 #include "win32/form.h"
 #include "win32/handles.h"
 

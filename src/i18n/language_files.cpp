@@ -10,7 +10,8 @@
 namespace {
 
 const std::wstring kSection = L"Language";
-const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Title", L"Text", L"Filter", L"SimpleText"};
+// The text properties the component layer publishes; a kind has a few of them.
+const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Text", L"SimpleText"};
 
 // The name comes from the settings file and from menu captions that a language
 // file can rewrite: it must not lead anywhere but the two language places.

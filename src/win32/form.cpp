@@ -7,9 +7,9 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/menu.h"
-#include "win32/program_files.h"
 #include "win32/system_error.h"
 #include "win32/timer.h"
+#include "win32/window_class.h"
 
 namespace ui {
 
@@ -17,36 +17,28 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"MorvaneForm";
 
-HFONT CreateFormFont(int height, const wchar_t* face) { return CreateScaledFont(height, FW_NORMAL, false, face); }
+HFONT CreateFormFont(int height, const std::wstring& face)
+{
+    return CreateScaledFont({.height = height, .face = face.c_str()});
+}
 
 }  // namespace
-
-HFONT CreateScaledFont(int height, int weight, bool underline, const wchar_t* face)
-{
-    return Created(::CreateFontW(Scale(height), 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                 face));
-}
 
 Form::Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style)
     : Component(nullptr, std::move(name), Kind::Form), platform_(platform), style_(style)
 {
-    static const ATOM atom = [] {
+    static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
-        ::InitCommonControlsEx(&icc);
-        WNDCLASSEXW wc{sizeof wc};
-        wc.lpfnWndProc = &Form::StaticWindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadProgramIcon(::GetSystemMetrics(SM_CXICON));
-        wc.hIconSm = LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kFormClass;
-        return Created(::RegisterClassExW(&wc));
+        return ::InitCommonControlsEx(&icc) != FALSE;
     }();
-    (void)atom;
+    (void)commonControls;
+    RegisterWindowClass({.name = kFormClass,
+                         .procedure = &Form::StaticWindowProc,
+                         .arrowCursor = true,
+                         .buttonFaceBackground = true,
+                         .programIcon = true});
 
-    font_.Reset(CreateFormFont(style_.fontHeight, L"Tahoma"));
+    font_.Reset(CreateFormFont(style_.fontHeight, fontFace_));
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
     hwnd_.Reset(Created(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
@@ -92,23 +84,19 @@ void Form::SetFontFace(const std::wstring& face, int points)
     }
     fontFace_ = face;
     style_.fontHeight = height;
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())), true);
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_)), true);
 }
 
 void Form::ReplaceFont(UniqueFont font, bool fitLabels)
 {
-    for (const auto& component : components_) {
-        auto* control = dynamic_cast<Control*>(component.get());
-        if (!control)
-            continue;
+    for (Control* control : controls_) {
         // Controls with a font of their own keep it.
         const auto current = reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         if (current != font_.Get())
             continue;
         if (font)
             ::SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
-        if (auto* label = dynamic_cast<Label*>(control); label && fitLabels)
-            label->FitToText();
+        control->OnFormFontChanged(fitLabels);
     }
     if (font)
         font_ = std::move(font);
@@ -117,11 +105,10 @@ void Form::ReplaceFont(UniqueFont font, bool fitLabels)
 void Form::Rescale()
 {
     // Labels already fitted to a translation fit again when they are placed.
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_.c_str())), false);
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_)), false);
     RescaleOwnResources();
-    for (const auto& component : components_)
-        if (auto* control = dynamic_cast<Control*>(component.get()))
-            control->ApplyLayout();
+    for (Control* control : controls_)
+        control->ApplyLayout();
     FitClientArea();
 }
 
@@ -149,6 +136,8 @@ void Form::Adopt(std::unique_ptr<Component> component)
     auto [it, inserted] = byName_.emplace(component->Name(), component.get());
     if (!inserted)
         throw std::logic_error("component names must be unique");
+    if (auto* control = dynamic_cast<Control*>(component.get()))
+        controls_.push_back(control);
     components_.push_back(std::move(component));
 }
 
@@ -199,12 +188,8 @@ void Form::ControlFocused(Control* control)
 
 Control* Form::ControlFor(HWND window) const
 {
-    for (const auto& component : components_) {
-        auto* control = dynamic_cast<Control*>(component.get());
-        if (control && control->Owns(window))
-            return control;
-    }
-    return nullptr;
+    const auto it = byWindow_.find(window);
+    return it == byWindow_.end() ? nullptr : it->second;
 }
 
 void Form::DispatchMenuCommand(UINT id)
@@ -235,30 +220,17 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX: {
-        // The fields draw their text in black on the window colour.
-        const auto dc = reinterpret_cast<HDC>(wp);
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
-    }
-    case WM_CTLCOLORSTATIC: {
-        auto* label = dynamic_cast<Label*>(ControlFor(reinterpret_cast<HWND>(lp)));
-        if (!label || label->textColor == CLR_INVALID)
-            return DefaultProc(msg, wp, lp);
-        const auto dc = reinterpret_cast<HDC>(wp);
-        ::SetTextColor(dc, label->textColor);
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-    }
-    case WM_SETCURSOR: {
-        auto* label = dynamic_cast<Label*>(ControlFor(reinterpret_cast<HWND>(wp)));
-        if (label && label->handCursor) {
-            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-            return TRUE;
-        }
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (Control* control = ControlFor(reinterpret_cast<HWND>(lp)))
+            if (const HBRUSH brush = control->OnColor(msg, reinterpret_cast<HDC>(wp)))
+                return reinterpret_cast<LRESULT>(brush);
         return DefaultProc(msg, wp, lp);
-    }
+    case WM_SETCURSOR:
+        if (Control* control = ControlFor(reinterpret_cast<HWND>(wp)); control && control->OnSetCursor())
+            return TRUE;
+        return DefaultProc(msg, wp, lp);
     case WM_DPICHANGED: {
         // Moved to a monitor of another DPI: every place and font follows.
         SetLayoutDpi(HIWORD(wp));

@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "win32/component.h"
-#include "win32/controls.h"
+#include "win32/controls/control.h"
+#include "win32/font.h"
 #include "win32/handles.h"
 #include "win32/platform.h"
 
@@ -34,10 +36,6 @@ struct FormStyle {
     // whose buttons must answer whatever else is open.
     bool usableOverModal = false;
 };
-
-// A font of the given height in 96-dpi units, scaled for the layout; a font the
-// system cannot make is raised as an error.
-HFONT CreateScaledFont(int height, int weight, bool underline, const wchar_t* face);
 
 class Form : public Component {
 public:
@@ -102,6 +100,8 @@ public:
     void RegisterMenuItem(UINT id, MenuItem* item) { menuItems_[id] = item; }
     void RegisterTimer(UINT_PTR id, Timer* timer) { timers_[id] = timer; }
     void ControlFocused(Control* control);
+    // The control a child window belongs to: its own window, or one inside it.
+    void MapWindow(HWND window, Control* control) { byWindow_[window] = control; }
     Control* ControlFor(HWND window) const;
     void DispatchMenuCommand(UINT id);
     // Keeps the designed client size after the menu bar took its share.
@@ -133,7 +133,9 @@ private:
     std::wstring fontFace_ = L"Tahoma";
     bool labelsFitText_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Control*> controls_;  // the components that are controls, in creation order
     std::map<std::wstring, Component*, std::less<>> byName_;
+    std::unordered_map<HWND, Control*> byWindow_;
     std::map<UINT, MenuItem*> menuItems_;
     std::map<UINT_PTR, Timer*> timers_;
     std::vector<Control*> tabOrder_;

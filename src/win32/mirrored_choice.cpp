@@ -1,6 +1,6 @@
 #include "win32/mirrored_choice.h"
 
-#include "win32/controls.h"
+#include "win32/controls/radio_button.h"
 #include "win32/menu.h"
 
 namespace ui {

@@ -7,6 +7,7 @@
 #include "win32/menu.h"
 #include "win32/platform.h"
 #include "win32/system_error.h"
+#include "win32/window_class.h"
 
 namespace ui {
 
@@ -34,14 +35,7 @@ void CopyTruncated(wchar_t (&target)[N], const std::wstring& text)
 TrayIcon::TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip)
     : Component(owner, std::move(name), Kind::TrayIcon), icon_(icon)
 {
-    static const ATOM atom = [] {
-        WNDCLASSEXW wc{sizeof wc};
-        wc.lpfnWndProc = &TrayIcon::WindowProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kTrayClass;
-        return Created(::RegisterClassExW(&wc));
-    }();
-    (void)atom;
+    RegisterWindowClass({.name = kTrayClass, .procedure = &TrayIcon::WindowProc});
     // A hidden top-level window, not a message-only one: only top-level windows
     // hear the "TaskbarCreated" broadcast.
     window_.Reset(Created(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

@@ -1,6 +1,7 @@
 // Help, Homepage and the About window.
 
 #include <tuple>
+#include <utility>
 
 #include "about/about_window.h"
 #include "build_settings.h"
@@ -84,8 +85,55 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
     EXPECT_EQ(about.Get<ui::Label>(L"Lurl").Caption(), MORVANE_HOMEPAGE_ADDRESS);
     EXPECT_EQ(about.Get<ui::Label>(L"Lemail").Caption(), MORVANE_SUPPORT_ADDRESS);
     EXPECT_EQ(about.Get<ui::Button>(L"BtnClose").Caption(), L"Close");
-    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").textColor, RGB(0, 0, 255));
-    EXPECT_TRUE(about.Get<ui::Label>(L"Lemail").handCursor);
+    EXPECT_EQ(about.Get<ui::Label>(L"Lurl").TextColor(), RGB(0, 0, 255));
+    EXPECT_TRUE(about.Get<ui::Label>(L"Lemail").ShowsHandCursor());
+}
+
+// The links' colour and hand cursor reach the system through the form's window,
+// as the label's answer to the messages the form hands it.
+TEST_F(MainWindowTest, TheLinksAnswerTheirColourAndCursorThroughTheForm)
+{
+    AboutWindow about(world.Platform(), form->Handle());
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    const auto colourOf = [&](const wchar_t* label) {
+        ::SetTextColor(dc, RGB(1, 2, 3));
+        ::SendMessageW(about.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(about.Get<ui::Label>(label).Handle()));
+        return ::GetTextColor(dc);
+    };
+    EXPECT_EQ(colourOf(L"Lurl"), RGB(0, 0, 255));
+    EXPECT_EQ(colourOf(L"Lemail"), RGB(0, 0, 255));
+    EXPECT_EQ(colourOf(L"LName"), RGB(0, 0, 0));
+    ::DeleteDC(dc);
+
+    const auto setsCursor = [&](HWND over) {
+        return ::SendMessageW(about.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(over),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) != FALSE;
+    };
+    EXPECT_TRUE(setsCursor(about.Get<ui::Label>(L"Lurl").Handle()));
+    EXPECT_FALSE(setsCursor(about.Get<ui::Label>(L"LName").Handle()));
+    EXPECT_FALSE(setsCursor(about.Get<ui::Button>(L"BtnClose").Handle()));
+}
+
+// A combo box's edit field and drop-down list sit inside the box, the box in a
+// panel: their colour messages still reach the box.
+TEST_F(MainWindowTest, AComboBoxAnswersForItsFieldAndList)
+{
+    auto& hour = Get<ui::ComboBox>(L"CBHour");
+    COMBOBOXINFO info{sizeof info};
+    ASSERT_TRUE(::GetComboBoxInfo(hour.Handle(), &info));
+    EXPECT_EQ(form->ControlFor(info.hwndItem), &hour);
+    EXPECT_EQ(form->ControlFor(info.hwndList), &hour);
+    const HDC dc = ::CreateCompatibleDC(nullptr);
+    for (const auto& [message, window] : {std::pair{WM_CTLCOLOREDIT, info.hwndItem},
+                                          std::pair{WM_CTLCOLORLISTBOX, info.hwndList}}) {
+        ::SetTextColor(dc, RGB(1, 2, 3));
+        const LRESULT brush = ::SendMessageW(Get<ui::Panel>(L"TntPanel1").Handle(), message,
+                                             reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), ::GetSysColorBrush(COLOR_WINDOW)) << message;
+        EXPECT_EQ(::GetTextColor(dc), RGB(0, 0, 0)) << message;
+    }
+    ::DeleteDC(dc);
 }
 
 TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)

@@ -1,0 +1,227 @@
+#include "win32/controls/combo_box.h"
+
+#include "win32/dpi.h"
+#include "win32/form.h"
+
+namespace ui {
+
+namespace {
+constexpr int kDropDownHeight = 200;
+}  // namespace
+
+ComboBox::ComboBox(Form* owner, std::wstring name, CreateArgs args)
+    : Control(owner, std::move(name), Kind::ComboBox, args.parent, args.bounds)
+{
+    CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0,
+                    args.font);
+    // The list is filled when first needed: sixty numbers each for three boxes
+    // took a tenth of the program's start.
+    pendingItems_ = std::move(args.items);
+    itemHeight_ = args.itemHeight;
+    FitHeights();
+
+    COMBOBOXINFO info{sizeof info};
+    if (::GetComboBoxInfo(Handle(), &info)) {
+        edit_ = info.hwndItem;
+        // The list asks the form for its colours through the box.
+        if (info.hwndList)
+            Owner()->MapWindow(info.hwndList, this);
+    }
+    if (edit_) {
+        HookWindow(edit_, &ComboBox::EditProc, this);
+        AttachWindow(edit_);
+    }
+}
+
+void ComboBox::ApplyLayout()
+{
+    const RECT place = Placement();
+    ::SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitHeights();
+}
+
+// The closed box shows exactly the designed height (the item height of the edit
+// field sets it, by an amount each system decides); the window itself also spans
+// the drop-down list.
+void ComboBox::FitHeights()
+{
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight_));
+    const RECT place = Placement();
+    const int height = place.bottom - place.top;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT rc;
+        ::GetWindowRect(Handle(), &rc);
+        const int delta = height - (rc.bottom - rc.top);
+        if (delta == 0)
+            break;
+        const auto field = ::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + delta);
+    }
+    ::SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, height + Scale(kDropDownHeight),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Only the user's edits are changes: setting the text from code notifies nobody.
+void ComboBox::SetText(const std::wstring& text)
+{
+    if (Text() == text)
+        return;  // the field would redraw for nothing
+    settingText_ = true;
+    SetWindowTextTo(text);
+    settingText_ = false;
+}
+
+void ComboBox::EnsureItems() const
+{
+    if (pendingItems_.empty())
+        return;
+    const auto items = std::move(pendingItems_);
+    pendingItems_.clear();
+    ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    for (const auto& item : items)
+        ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    // The list marks the field's value, as it would had it been there from the start.
+    const std::wstring text = Text();
+    const auto found = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
+    if (found != CB_ERR) {
+        settingText_ = true;
+        ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        settingText_ = false;
+    }
+}
+
+int ComboBox::ItemIndex() const
+{
+    EnsureItems();
+    return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void ComboBox::SetItemIndex(int index)
+{
+    // While the list waits to be filled, the field shows the item's text, which
+    // the list marks once filled: the items are all different.
+    if (!pendingItems_.empty() && index >= -1 && index < static_cast<int>(pendingItems_.size())) {
+        SetText(index < 0 ? L"" : pendingItems_[static_cast<size_t>(index)]);
+        return;
+    }
+    EnsureItems();
+    settingText_ = true;
+    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (index < 0)
+        SetWindowTextTo(L"");
+    settingText_ = false;
+}
+
+int ComboBox::ItemCount() const
+{
+    EnsureItems();
+    return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+}
+
+std::wstring ComboBox::Item(int index) const
+{
+    EnsureItems();
+    const auto length = ::SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void ComboBox::OnCommand(WORD code)
+{
+    switch (code) {
+    case CBN_DROPDOWN:
+        // Sent before the list opens and takes its size from its items.
+        EnsureItems();
+        break;
+    case CBN_EDITCHANGE:
+        if (!settingText_ && OnChange)
+            OnChange();
+        break;
+    case CBN_SELCHANGE: {
+        if (settingText_)
+            break;
+        // The edit field still shows the old text while this arrives; the change
+        // handler must see the picked one.
+        const int index = ItemIndex();
+        if (index >= 0)
+            SetText(Item(index));
+        if (OnChange)
+            OnChange();
+        break;
+    }
+    case CBN_CLOSEUP:
+        if (OnCloseUp)
+            OnCloseUp();
+        break;
+    default:
+        break;
+    }
+}
+
+HBRUSH ComboBox::OnColor(UINT message, HDC dc)
+{
+    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? FieldColors(dc) : nullptr;
+}
+
+LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
+{
+    auto* self = static_cast<ComboBox*>(context);
+    switch (msg) {
+    case WM_SETFOCUS:
+        // The arrow keys and the wheel step through the list from now on.
+        self->EnsureItems();
+        break;
+    case WM_CHAR:
+        if (self->OnKeyPress) {
+            auto ch = static_cast<wchar_t>(wp);
+            self->Owner()->Guarded([&] { self->OnKeyPress(ch); });
+            if (ch == L'\0')
+                return 0;
+            wp = ch;
+        }
+        break;
+    case WM_PASTE:
+        if (self->OnKeyPress) {
+            self->Owner()->Guarded([&] { self->Paste(); });
+            return 0;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        // Not the standard edit menu: a right-click shows nothing.
+        return 0;
+    default:
+        break;
+    }
+    return next(hwnd, msg, wp, lp);
+}
+
+// Pasted text passes the same filter as typed characters.
+void ComboBox::Paste()
+{
+    if (!::OpenClipboard(edit_))
+        return;
+    std::wstring text;
+    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    std::wstring accepted;
+    for (wchar_t ch : text) {
+        OnKeyPress(ch);
+        if (ch != L'\0')
+            accepted.push_back(ch);
+    }
+    if (!accepted.empty())
+        ::SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(accepted.c_str()));
+}
+
+}  // namespace ui

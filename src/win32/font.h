@@ -1,0 +1,19 @@
+#pragma once
+// The program's one way of making a font: sizes in 96-dpi units, scaled for the
+// layout.
+
+#include <windows.h>
+
+namespace ui {
+
+struct FontSpec {
+    int height = -11;  // 96-dpi units; negative: the character height
+    int weight = FW_NORMAL;
+    bool underline = false;
+    const wchar_t* face = L"Tahoma";
+};
+
+// A font the system cannot make is raised as an error. The caller owns it.
+HFONT CreateScaledFont(const FontSpec& spec);
+
+}  // namespace ui
