@@ -1,15 +1,9 @@
 #pragma once
-// Small shared look-ups: the program's own icon, and what a path names.
-
-#include <windows.h>
+// What a path names on the file system: a file, a folder or nothing.
 
 #include <string>
 
 namespace ui {
-
-// The program's icon at a size, or the system's application icon when the exe
-// carries none. The caller owns it.
-HICON LoadProgramIcon(int size);
 
 bool IsFile(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
