@@ -23,7 +23,8 @@ add_library(morvane_app STATIC
     src/win32/font.cpp
     src/win32/ini_file.cpp
     src/win32/mirrored_choice.cpp
-    src/win32/program_files.cpp
+    src/win32/file_kinds.cpp
+    src/win32/program_icon.cpp
     src/win32/real_platform.cpp
     src/win32/system_time.cpp
     src/win32/system_error.cpp

@@ -4,7 +4,7 @@
 #include "build_settings.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
-#include "win32/program_files.h"
+#include "win32/program_icon.h"
 
 namespace {
 

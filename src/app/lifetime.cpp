@@ -61,7 +61,7 @@ void MainWindow::Request(const morvane::CommandLine& command)
     if (command.operation)
         SelectOperation(*command.operation);
     if (command.in) {
-        countdownMode_->Show(true);
+        countdownMode_->MarkWithoutPick(true);
         countBox_->SetText(command.in->count);
         unitBox_->SetItemIndex(static_cast<int>(command.in->unit));
         Start();
@@ -69,7 +69,7 @@ void MainWindow::Request(const morvane::CommandLine& command)
         const auto next = morvane::NextOccurrenceOf(*command.at, Sys().clock.Now());
         if (!next)
             throw morvane::AppError(L"Invalid argument to date encode");
-        timingMode_->Show(true);
+        timingMode_->MarkWithoutPick(true);
         datePicker_->SetDate(next->date);
         hourBox_->SetText(std::to_wstring(command.at->hour));
         minuteBox_->SetText(std::to_wstring(command.at->minute));
@@ -154,11 +154,11 @@ void MainWindow::LoadSettings()
     unitBox_->SetItemIndex(settings.unit >= 0 && settings.unit < unitBox_->ItemCount() ? settings.unit : -1);
     countBox_->SetText(settings.count);
 
-    timingMode_->Show(settings.mode == morvane::ScheduleMode::Timing);
-    countdownMode_->Show(settings.mode == morvane::ScheduleMode::Countdown);
+    timingMode_->MarkWithoutPick(settings.mode == morvane::ScheduleMode::Timing);
+    countdownMode_->MarkWithoutPick(settings.mode == morvane::ScheduleMode::Countdown);
     SelectOperation(settings.operation);
-    operationHints_->Show(settings.showHint);
-    warnBeforeFiring_->Show(settings.warn);
+    operationHints_->MarkWithoutPick(settings.showHint);
+    warnBeforeFiring_->MarkWithoutPick(settings.warn);
 
     // Applied, not adopted: only the Language menu sets the current language.
     if (Translate(settings.language, ui::App().Forms()))
@@ -201,7 +201,7 @@ void MainWindow::AutoRunPicked(bool fromTray)
     const AutoRun autoRun(Sys().shell);
     // The marks end as the disk says, also when writing or deleting failed
     // (which is reported): the shortcut is the setting.
-    const auto markFromDisk = [&] { autoRun_->Show(autoRun.IsOn()); };
+    const auto markFromDisk = [&] { autoRun_->MarkWithoutPick(autoRun.IsOn()); };
     try {
         if (autoRun_->IsOn())
             autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
@@ -289,7 +289,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if (wp) {
             // Windows may end the process as soon as this returns.
             Guarded([this] { ShutDown(); });
-            Sys().power.ExitProcess(0);
+            Sys().process.ExitProcess(0);
         }
         return 0;
     default:

@@ -4,7 +4,7 @@
 
 #include "about/help.h"
 #include "win32/application.h"
-#include "win32/program_files.h"
+#include "win32/program_icon.h"
 
 using morvane::PowerOperation;
 
@@ -205,7 +205,7 @@ void MainWindow::CreateMenus()
             };
             break;
         case MenuCommand::OperationType: {
-            const auto index = static_cast<size_t>(row.operation);
+            const auto index = static_cast<size_t>(row.operation.value());
             operationType_[index] = choice(operationRadios_[index]);
             break;
         }
@@ -244,7 +244,6 @@ void MainWindow::CreateMenus()
 
 void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
 {
-    const PowerOperation operation = row.operation;
     switch (row.command) {
     case MenuCommand::Restore:
         item->OnClick = [this] { ShowFromTray(); };
@@ -260,7 +259,7 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
         item->OnClick = [] { ui::App().Terminate(); };
         break;
     case MenuCommand::OneKey:
-        item->OnClick = [this, operation] { OneKey(operation); };
+        item->OnClick = [this, operation = row.operation.value()] { OneKey(operation); };
         break;
     case MenuCommand::Language:
         item->OnClick = [this, item] { LanguagePicked(*item); };

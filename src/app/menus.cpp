@@ -21,10 +21,8 @@ constexpr MenuItemStyle kLanguageGroupMarked{true, 2, true};
 
 constexpr MenuEntry kNone{nullptr, nullptr, kPlain};
 constexpr auto None = MenuCommand::None;
-constexpr auto kAny = PowerOperation::Shutdown;  // for rows whose command takes no operation
-
 constexpr MenuRow Row(int depth, MenuEntry main, MenuEntry tray, MenuCommand command = None,
-                      PowerOperation operation = kAny)
+                      std::optional<PowerOperation> operation = std::nullopt)
 {
     return {depth, main, tray, command, operation};
 }

@@ -3,6 +3,7 @@
 // menus under names and captions of their own (language files address each by
 // name), a few in one menu only. One builder makes either menu from it.
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct MenuRow {
     MenuEntry main;
     MenuEntry tray;
     MenuCommand command;
-    morvane::PowerOperation operation;
+    // The operation an OperationType or OneKey row stands for; none elsewhere.
+    std::optional<morvane::PowerOperation> operation;
 };
 
 enum class MenuSide { Main, Tray };

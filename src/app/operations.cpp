@@ -21,9 +21,9 @@ void MainWindow::SelectOperation(std::optional<PowerOperation> selected)
 {
     for (PowerOperation operation : morvane::kAllPowerOperations)
         if (operation != selected)
-            operationType_[static_cast<size_t>(operation)]->Show(false);
+            operationType_[static_cast<size_t>(operation)]->MarkWithoutPick(false);
     if (selected)
-        operationType_[static_cast<size_t>(*selected)]->Show(true);
+        operationType_[static_cast<size_t>(*selected)]->MarkWithoutPick(true);
 }
 
 // The selection, the mode and an armed task are left alone.

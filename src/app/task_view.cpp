@@ -195,14 +195,14 @@ void MainWindow::FireNow()
         return;
     }
     // Gone as at a firing tick: the next tick returns to idle.
-    schedule_.SetTarget(0);
+    schedule_.MoveTargetOnly(0);
     Reschedule();
     Execute(*operation);
 }
 
 void MainWindow::Execute(morvane::PowerOperation operation)
 {
-    ExecutePowerOperation(Sys().power, operation, Handle());
+    ExecutePowerOperation(Sys(), operation, Handle());
 }
 
 // While a task runs, an edit replaces its target.

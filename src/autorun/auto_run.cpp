@@ -3,7 +3,7 @@
 #include "autorun/shortcut.h"
 #include "common/app_error.h"
 #include "settings/program_folders.h"
-#include "win32/program_files.h"
+#include "win32/file_kinds.h"
 
 std::wstring AutoRun::ShortcutPath() const
 {

@@ -5,7 +5,7 @@
 #include "i18n/language_catalogue.h"
 #include "win32/form.h"
 #include "win32/ini_file.h"
-#include "win32/program_files.h"
+#include "win32/file_kinds.h"
 
 namespace {
 

@@ -53,8 +53,9 @@ bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
     return WithShutdownPrivilege(system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
 }
 
-void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow)
+void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow)
 {
+    ui::Power& system = platform.power;
     using morvane::PowerOperation;
     DWORD error = 0;
     switch (operation) {
@@ -80,7 +81,7 @@ void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation,
     case PowerOperation::CloseMonitor:
         // Through the window's own system-command handling to the default one,
         // which works also while the window is hidden.
-        system.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+        platform.messages.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
         break;
     }
 }

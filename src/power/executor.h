@@ -10,7 +10,7 @@
 #include "win32/platform.h"
 
 // mainWindow receives the monitor-power command.
-void ExecutePowerOperation(ui::Power& system, morvane::PowerOperation operation, HWND mainWindow);
+void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
 // enabled. True when the privilege was enabled and Windows accepted the request;

@@ -114,8 +114,9 @@ public:
 
     // Sets a new target as the task's own, as Start and the field edits do.
     void SetTarget(DateTime target, const Clock& clock);
-    // Moves the target as it stands, running or not, with no other bookkeeping.
-    void SetTarget(DateTime target) { target_ = target; }
+    // Moves the target as it stands, running or not, with none of SetTarget's
+    // bookkeeping: whether it was past when set, a closed warning, a noted sleep.
+    void MoveTargetOnly(DateTime target) { target_ = target; }
 
     static constexpr double kCatchUpSeconds = 5;
 

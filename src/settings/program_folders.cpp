@@ -4,7 +4,7 @@
 
 #include "common/app_error.h"
 #include "settings/exe_base_name.h"
-#include "win32/program_files.h"
+#include "win32/file_kinds.h"
 #include "win32/system_error.h"
 
 // A failed lookup leaves the lone backslash: the root of the current drive.

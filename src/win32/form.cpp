@@ -7,6 +7,7 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 #include "win32/menu.h"
+#include "win32/program_icon.h"
 #include "win32/system_error.h"
 #include "win32/timer.h"
 #include "win32/window_class.h"

@@ -118,7 +118,7 @@ PopupMenu::PopupMenu(Form* owner, std::wstring name)
 
 void PopupMenu::Popup(POINT at, HWND owner)
 {
-    const UINT id = Owner()->Sys().dialogs.TrackPopupMenu(menu_, at, owner);
+    const UINT id = Owner()->Sys().menus.TrackPopupMenu(menu_, at, owner);
     // The owner gets the input focus back only after one more message (the
     // notification-area menu otherwise fails to close the next time).
     ::PostMessageW(owner, WM_NULL, 0, 0);

@@ -23,7 +23,7 @@ MirroredChoice::MirroredChoice(RadioButton* radio, MenuItem& mainItem, MenuItem&
 
 bool MirroredChoice::IsOn() const { return radio_ ? radio_->IsChecked() : mainItem_.IsChecked(); }
 
-void MirroredChoice::Show(bool on)
+void MirroredChoice::MarkWithoutPick(bool on)
 {
     if (radio_)
         radio_->SetIsChecked(on);

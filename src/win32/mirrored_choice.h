@@ -19,8 +19,10 @@ public:
 
     // The radio button's state where there is one, else the main-menu mark.
     bool IsOn() const;
-    // Puts every view to the state given, as a restored setting does.
-    void Show(bool on);
+    // Puts every view to the state given, as a restored setting does. It is no
+    // pick: onPicked does not run. A radio button turned on still runs its own
+    // click handler, and with it onRadioChecked, as a click on it would.
+    void MarkWithoutPick(bool on);
     MenuItem& MainItem() const { return mainItem_; }
     MenuItem& TrayItem() const { return trayItem_; }
 

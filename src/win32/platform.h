@@ -13,12 +13,18 @@
 
 namespace ui {
 
-// Modal boxes and menus, and where the pointer is.
+// Modal message boxes.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // Returns the button pressed (IDOK, IDYES, ...).
     virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
+};
+
+// Popup menus, and where the pointer is for them to open at.
+class ContextMenus {
+public:
+    virtual ~ContextMenus() = default;
     // Returns the command picked, 0 for none.
     virtual UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
     virtual POINT CursorPos() = 0;
@@ -58,17 +64,33 @@ public:
     virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
     // Whether the system says it can hibernate at all.
     virtual bool HibernationAllowed() = 0;
-    virtual LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) = 0;
     virtual DWORD LastError() = 0;
-    // Ends the program at once, when Windows ends the session.
+};
+
+// Messages handed to a window through the system, for the requests that Windows
+// takes as a window message (the monitor's power among them).
+class WindowMessages {
+public:
+    virtual ~WindowMessages() = default;
+    virtual LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) = 0;
+};
+
+// The program's own process.
+class Process {
+public:
+    virtual ~Process() = default;
+    // Ends the program at once, as when Windows ends the session.
     virtual void ExitProcess(UINT code) = 0;
 };
 
 struct Platform {
     morvane::Clock& clock;
     Dialogs& dialogs;
+    ContextMenus& menus;
     Shell& shell;
     Power& power;
+    WindowMessages& messages;
+    Process& process;
 };
 
 // The real system.

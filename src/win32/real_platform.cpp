@@ -64,6 +64,10 @@ public:
     {
         return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
     }
+};
+
+class RealContextMenus : public ContextMenus {
+public:
     UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override
     {
         return static_cast<UINT>(::TrackPopupMenuEx(
@@ -151,11 +155,19 @@ public:
         return ::SetSuspendState(hibernate, force, wakeupEventsDisabled) != FALSE;
     }
     bool HibernationAllowed() override { return ::IsPwrHibernateAllowed() != FALSE; }
+    DWORD LastError() override { return ::GetLastError(); }
+};
+
+class RealWindowMessages : public WindowMessages {
+public:
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
     {
         return ::SendMessageW(window, message, wp, lp);
     }
-    DWORD LastError() override { return ::GetLastError(); }
+};
+
+class RealProcess : public Process {
+public:
     void ExitProcess(UINT code) override { ::ExitProcess(code); }
 };
 
@@ -165,9 +177,12 @@ const Platform& RealPlatform()
 {
     static RealClock clock;
     static RealDialogs dialogs;
+    static RealContextMenus menus;
     static RealShell shell;
     static RealPower power;
-    static const Platform platform{clock, dialogs, shell, power};
+    static RealWindowMessages messages;
+    static RealProcess process;
+    static const Platform platform{clock, dialogs, menus, shell, power, messages, process};
     return platform;
 }
 

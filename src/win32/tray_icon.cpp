@@ -140,7 +140,7 @@ void TrayIcon::ShowPopupMenu()
     // The menu only closes on a click elsewhere when its owner is in front.
     ::SetForegroundWindow(window_.Get());
     App().ProcessMessages();
-    popupMenu->Popup(Owner()->Sys().dialogs.CursorPos(), window_.Get());
+    popupMenu->Popup(Owner()->Sys().menus.CursorPos(), window_.Get());
 }
 
 void TrayIcon::HandleMouse(UINT mouseMessage)

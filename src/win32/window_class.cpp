@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/program_files.h"
+#include "win32/program_icon.h"
 #include "win32/system_error.h"
 
 namespace ui {

@@ -131,7 +131,7 @@ TEST(TaskScheduleStopTest, DisarmsWhateverTheState)
         [](TaskSchedule&) {},
         [](TaskSchedule& t) { t.Start(ScheduleMode::Timing, kAt0705, {}, FakeClock(kNow)); },
         [](TaskSchedule& t) { t.Start(ScheduleMode::Countdown, {}, {L"5", L"Minute", std::nullopt}, FakeClock(kNow)); },
-        [](TaskSchedule& t) { t.SetTarget(std::numeric_limits<double>::quiet_NaN()); },
+        [](TaskSchedule& t) { t.MoveTargetOnly(std::numeric_limits<double>::quiet_NaN()); },
     };
     for (const auto& setup : setups) {
         TaskSchedule task;
@@ -145,7 +145,7 @@ TEST(TaskScheduleStopTest, DisarmsWhateverTheState)
 TEST(TaskScheduleEditTest, TimingEditMovesOnlyARunningTaskWithCompleteFields)
 {
     TaskSchedule task;
-    task.SetTarget(kArmed);
+    task.MoveTargetOnly(kArmed);
     task.TimingFieldEdited(kAt0705, FakeClock(kNow));
     // Not running, so a bad field is not even read.
     task.TimingFieldEdited({{2024, 3, 10}, L"x", L"24", L"5"}, FakeClock(kNow));
@@ -170,7 +170,7 @@ TEST(TaskScheduleEditTest, TimingEditMovesOnlyARunningTaskWithCompleteFields)
 TEST(TaskScheduleEditTest, CountdownEditCountsFromTheEdit)
 {
     TaskSchedule task;
-    task.SetTarget(kArmed);
+    task.MoveTargetOnly(kArmed);
     task.CountdownFieldEdited(k90Seconds, FakeClock(kNow));
     ExpectTarget(task.Target(), kArmed);
 
@@ -220,7 +220,7 @@ TEST(TaskScheduleTickTest, RemainingTextIdleAndFiring)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
         TaskSchedule task;
-        task.SetTarget(c.target);
+        task.MoveTargetOnly(c.target);
         FakeClock clock;
         clock.now = c.clock;
         const TickOutcome outcome = task.Tick(clock, [&] { return c.selected; });
@@ -273,7 +273,7 @@ TEST(TaskScheduleTickTest, TargetsNoClockCanReachShowATextAndNeverFire)
     for (DateTime target : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, -693594.5, 2958466.0}) {
         SCOPED_TRACE(target);
         TaskSchedule task;
-        task.SetTarget(target);
+        task.MoveTargetOnly(target);
         int asked = 0;
         const TickOutcome outcome = task.Tick(clock, [&] { ++asked; return std::optional(PowerOperation::Shutdown); });
         ASSERT_TRUE(outcome.remaining.has_value());
@@ -839,7 +839,7 @@ TEST(TaskSchedulePostponeTest, TenMinutesOnWithTheWarningBack)
 
     TaskSchedule emptied;
     Arm(emptied, k2205, kLongBefore);
-    emptied.SetTarget(0);
+    emptied.MoveTargetOnly(0);
     emptied.Postpone(10, FakeClock(At10March(22, 5, 0, 300)));
     EXPECT_EQ(emptied.Target(), 0.0);
 }

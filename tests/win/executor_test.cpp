@@ -5,6 +5,7 @@
 
 #include "common/app_error.h"
 #include "fake_world.h"
+#include "fakes/fake_power.h"
 #include "power/executor.h"
 
 namespace {
@@ -50,46 +51,47 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
-        ExecutePowerOperation(world, c.operation, Window());
+        ExecutePowerOperation(world.Platform(), c.operation, Window());
         EXPECT_EQ(world.calls, c.calls);
     }
 }
 
 TEST(ExecutorTest, PrivilegeFailures)
 {
+    // The privilege sequence needs the power seam alone.
     DWORD error = 0;
     {
         SCOPED_TRACE("token cannot be opened: no request, no second adjustment");
-        FakeWorld world;
-        world.openTokenFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
-        EXPECT_EQ(world.calls, Calls{L"OpenProcessToken 0x28"});
+        FakePower power;
+        power.openTokenFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
+        EXPECT_EQ(power.calls, Calls{L"OpenProcessToken 0x28"});
     }
     {
         SCOPED_TRACE("privilege name unknown: the token is closed, nothing else");
-        FakeWorld world;
-        world.lookupFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
-        EXPECT_EQ(world.calls,
+        FakePower power;
+        power.lookupFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
+        EXPECT_EQ(power.calls,
                   (Calls{L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"CloseHandle"}));
     }
     {
         SCOPED_TRACE("adjustment refused");
-        FakeWorld world;
-        world.adjustFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x06, error));
-        EXPECT_EQ(world.calls, kEnable);
+        FakePower power;
+        power.adjustFails = true;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x06, error));
+        EXPECT_EQ(power.calls, kEnable);
     }
     {
         SCOPED_TRACE("account without the privilege: Windows refuses, the privilege goes off again");
-        FakeWorld world;
-        world.exitWindowsAccepted = false;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(world, 0x0D, error));
-        EXPECT_EQ(world.calls, Around(L"ExitWindowsEx 0xd 0"));
+        FakePower power;
+        power.exitWindowsAccepted = false;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
+        EXPECT_EQ(power.calls, Around(L"ExitWindowsEx 0xd 0"));
     }
     {
-        FakeWorld world;
-        EXPECT_TRUE(ExitWindowsWithPrivilege(world, 0x0D, error));
+        FakePower power;
+        EXPECT_TRUE(ExitWindowsWithPrivilege(power, 0x0D, error));
     }
 }
 
@@ -99,7 +101,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     world.exitWindowsAccepted = false;
     world.lastError = ERROR_ACCESS_DENIED;
     try {
-        ExecutePowerOperation(world, PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         const std::wstring& text = error.Message();
@@ -112,7 +114,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
 
     world.lastError = 0;
     try {
-        ExecutePowerOperation(world, PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         EXPECT_EQ(morvane::WithFullStop(error.Message()), L"A call to an OS function failed.");
@@ -140,7 +142,7 @@ TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
         world.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
         world.lastErrorAfterAdjust = 0;
         try {
-            ExecutePowerOperation(world, c.operation, Window());
+            ExecutePowerOperation(world.Platform(), c.operation, Window());
             ADD_FAILURE() << "no error";
         } catch (const morvane::AppError& error) {
             EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1314.\r\n", 0), 0u)
@@ -150,6 +152,6 @@ TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
     // Lock and monitor-off are not looked at.
     FakeWorld world;
     world.exitWindowsAccepted = false;
-    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::Lock, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(world, PowerOperation::CloseMonitor, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::Lock, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::CloseMonitor, Window()));
 }

@@ -43,7 +43,7 @@ TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
 
-    form->Schedule().SetTarget(world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0);
+    form->Schedule().MoveTargetOnly(world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0);
     Tick();
     EXPECT_EQ(Status(), L"Only: 1 day - 1563 minute - 93784 second");
 }
@@ -232,7 +232,7 @@ TEST_F(TickTest, AnyTargetValueIsSafe)
     Click(L"BStart");
     for (double target : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
                           -1e300, -693594.5, 2958466.0}) {
-        form->Schedule().SetTarget(target);
+        form->Schedule().MoveTargetOnly(target);
         Tick();
         EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
         EXPECT_TRUE(Requests().empty());

@@ -1,15 +1,8 @@
-#include "win32/program_files.h"
+#include "win32/file_kinds.h"
+
+#include <windows.h>
 
 namespace ui {
-
-HICON LoadProgramIcon(int size)
-{
-    auto icon = static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (!icon)
-        icon = static_cast<HICON>(::CopyImage(::LoadIconW(nullptr, IDI_APPLICATION), IMAGE_ICON, size, size, 0));
-    return icon;
-}
 
 namespace {
 DWORD Attributes(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }

@@ -1,0 +1,82 @@
+#pragma once
+// Power requests that are recorded, never made, with switches for each way the
+// system can refuse them.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "call_log.h"
+#include "win32/platform.h"
+
+class FakePower : public ui::Power {
+public:
+    // The calls to the power seam, in the order made; a window-message fake
+    // handed this log writes the monitor's request into it as well.
+    CallLog calls;
+    // Of those, the requests themselves: what was asked of Windows.
+    std::vector<std::wstring> Requests() const
+    {
+        std::vector<std::wstring> requests;
+        for (const auto& call : calls)
+            if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
+                call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
+                requests.push_back(call);
+        return requests;
+    }
+    bool openTokenFails = false;
+    bool lookupFails = false;
+    bool adjustFails = false;
+    bool exitWindowsAccepted = true;
+    bool suspendAccepted = true;
+    bool hibernationAllowed = true;
+    DWORD lastError = 0;
+    // What the last error becomes once a token adjustment succeeds, as the real
+    // call overwrites it; unset leaves it alone.
+    std::optional<DWORD> lastErrorAfterAdjust;
+    // What a refused ExitWindowsEx or SetSuspendState leaves as the last error.
+    std::optional<DWORD> errorOnRefusal;
+    HANDLE OpenProcessToken(DWORD access) override
+    {
+        calls.push_back(L"OpenProcessToken " + Hex(access));
+        return openTokenFails ? nullptr : reinterpret_cast<HANDLE>(0x1234);
+    }
+    bool LookupPrivilege(const wchar_t* name, LUID& luid) override
+    {
+        calls.push_back(std::wstring(L"LookupPrivilege ") + name);
+        luid = LUID{19, 0};
+        return !lookupFails;
+    }
+    bool AdjustTokenPrivileges(HANDLE, const TOKEN_PRIVILEGES& state) override
+    {
+        calls.push_back(L"AdjustTokenPrivileges " + std::to_wstring(state.PrivilegeCount) + L" " +
+                        Hex(state.Privileges[0].Attributes));
+        if (!adjustFails && lastErrorAfterAdjust)
+            lastError = *lastErrorAfterAdjust;
+        return !adjustFails;
+    }
+    void CloseHandle(HANDLE) override { calls.push_back(L"CloseHandle"); }
+    bool ExitWindowsEx(UINT flags, DWORD reason) override
+    {
+        calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + std::to_wstring(reason));
+        if (!exitWindowsAccepted && errorOnRefusal)
+            lastError = *errorOnRefusal;
+        return exitWindowsAccepted;
+    }
+    bool LockWorkStation() override
+    {
+        calls.push_back(L"LockWorkStation");
+        return true;
+    }
+    bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override
+    {
+        calls.push_back(L"SetSuspendState " + std::to_wstring(hibernate) + std::to_wstring(force) +
+                        std::to_wstring(wakeupEventsDisabled));
+        if (!suspendAccepted && errorOnRefusal)
+            lastError = *errorOnRefusal;
+        return suspendAccepted;
+    }
+    bool HibernationAllowed() override { return hibernationAllowed; }
+    DWORD LastError() override { return lastError; }
+};

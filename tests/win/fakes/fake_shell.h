@@ -1,0 +1,115 @@
+#pragma once
+// The shell as tests see it: the special folders lie in a folder of the fake's
+// own on the real file system, the locale says what the test wants, and the
+// notification area and the launches are recorded.
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "win32/platform.h"
+
+struct RecordedNotify {
+    DWORD message;
+    UINT flags;
+    std::wstring tip;
+    UINT timeout;
+    std::wstring title;
+    DWORD infoFlags;
+    std::wstring info;
+};
+
+class FakeShell : public ui::Shell {
+public:
+    FakeShell()
+    {
+        static int serial = 0;
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        root = std::wstring(temp) + L"morvane-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++serial);
+        std::filesystem::create_directories(root + L"\\AppData");
+        std::filesystem::create_directories(root + L"\\Startup");
+        std::filesystem::create_directories(root + L"\\Program");
+        folders[CSIDL_APPDATA] = root + L"\\AppData";
+        folders[CSIDL_STARTUP] = root + L"\\Startup";
+        executablePath = root + L"\\Program\\morvane.exe";
+    }
+    ~FakeShell() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    FakeShell(const FakeShell&) = delete;
+    FakeShell& operator=(const FakeShell&) = delete;
+
+    std::wstring root;
+    std::map<int, std::wstring> folders;  // a missing entry is a failed lookup
+    std::wstring executablePath;
+    std::wstring SpecialFolderPath(int csidl) override
+    {
+        const auto it = folders.find(csidl);
+        return it == folders.end() ? L"" : it->second;
+    }
+    std::wstring ExecutablePath() override { return executablePath; }
+    // The file system is real: each fake has a folder of its own.
+    DWORD CreateFolder(const std::wstring& path) override
+    {
+        return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ::GetLastError();
+    }
+    std::vector<std::wstring> deletedFiles;
+    bool refuseDeletes = false;  // as for a file held open by another program
+    bool DeleteFile(const std::wstring& path) override
+    {
+        deletedFiles.push_back(path);
+        return !refuseDeletes && ::DeleteFileW(path.c_str()) != FALSE;
+    }
+    // The user's language; "0409" (US English) unless a test says otherwise.
+    std::wstring languageCode = L"0409";
+    std::wstring UserLocaleInfo(LCTYPE type) override { return type == LOCALE_ILANGUAGE ? languageCode : L""; }
+
+    struct RecordedLaunch {
+        HWND owner;
+        std::wstring operation, file, parameters, directory;
+        int show;
+    };
+    std::vector<RecordedLaunch> launches;
+    void ShellExecute(HWND owner, const std::wstring& operation, const std::wstring& file,
+                      const std::wstring& parameters, const std::wstring& directory, int show) override
+    {
+        launches.push_back({owner, operation, file, parameters, directory, show});
+    }
+
+    std::vector<RecordedNotify> notifications;
+    // The next adds the shell refuses, as at logon before it is up.
+    int refusedIconAdds = 0;
+    bool iconShown = false;
+    bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override
+    {
+        notifications.push_back({message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle,
+                                 data.dwInfoFlags, data.szInfo});
+        if (message == NIM_ADD) {
+            if (refusedIconAdds > 0) {
+                --refusedIconAdds;
+                return false;
+            }
+            iconShown = true;
+        }
+        if (message == NIM_DELETE)
+            iconShown = false;
+        return message != NIM_MODIFY || iconShown;
+    }
+    std::vector<RecordedNotify> Balloons() const
+    {
+        std::vector<RecordedNotify> result;
+        for (const auto& n : notifications)
+            if (n.flags & NIF_INFO)
+                result.push_back(n);
+        return result;
+    }
+};
