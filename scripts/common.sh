@@ -58,9 +58,11 @@ morvane_screenshot() {
 }
 
 # Configures and builds the Windows tree; arguments name the targets (all by default).
+# MORVANE_WERROR=ON makes its warnings errors; unset, the tree keeps what it had.
 morvane_build_windows() {
     cmake -S "$MORVANE_ROOT" -B "$MORVANE_BUILD/win" \
-        -DCMAKE_TOOLCHAIN_FILE="$MORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$MORVANE_ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        ${MORVANE_WERROR:+-DMORVANE_WERROR="$MORVANE_WERROR"} >/dev/null
     local targets=()
     for target in "$@"; do targets+=(--target "$target"); done
     cmake --build "$MORVANE_BUILD/win" -j"$(nproc)" "${targets[@]}"
