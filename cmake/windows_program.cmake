@@ -92,12 +92,12 @@ endif()
 
 if(MINGW)
     target_link_options(morvane PRIVATE -municode)
-    # A small exe: nothing here needs speed, so everything is built for size,
-    # unused functions and data are dropped and the symbols stripped.
-    string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-    string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+    # A small exe: nothing in it needs speed, so its code is built for size,
+    # unused functions and data are dropped and the symbols stripped. The exe's
+    # code lives in the two libraries it links, so they get the same flags;
+    # the test programs' own code keeps the build type's optimisation.
     foreach(target IN ITEMS morvane_portable morvane_app morvane)
-        target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os> -ffunction-sections -fdata-sections)
     endforeach()
     target_link_options(morvane PRIVATE -Wl,--gc-sections $<$<CONFIG:Release,MinSizeRel>:-s>)
     # One standalone exe: no libgcc, libstdc++ or winpthread DLLs beside it.
