@@ -27,8 +27,7 @@ inline bool IsWineboot(DWORD pid)
     }
     ::CloseHandle(process);
     const std::wstring wanted = L"\\wineboot.exe";
-    return name.size() >= wanted.size() &&
-           _wcsicmp(name.c_str() + name.size() - wanted.size(), wanted.c_str()) == 0;
+    return name.size() >= wanted.size() && _wcsicmp(name.c_str() + name.size() - wanted.size(), wanted.c_str()) == 0;
 }
 
 // Starts the program in the job, suspended until it is in, so that nothing it

@@ -168,8 +168,7 @@ std::optional<std::wstring> StatusText(HWND form)
     const auto bars = Children(form, STATUSCLASSNAMEW);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(form, &pid);
-    const HANDLE process = bars.empty() ? nullptr
-                                        : ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
+    const HANDLE process = bars.empty() ? nullptr : ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
     if (!process)
         return std::nullopt;
     constexpr SIZE_T kChars = 256;
@@ -247,8 +246,7 @@ bool WaitForRequest(HANDLE port, DWORD programPid, ULONGLONG deadline, LONGLONG&
         DWORD message = 0;
         ULONG_PTR key = 0;
         LPOVERLAPPED detail = nullptr;
-        if (!::GetQueuedCompletionStatus(port, &message, &key, &detail,
-                                         static_cast<DWORD>(deadline - now))) {
+        if (!::GetQueuedCompletionStatus(port, &message, &key, &detail, static_cast<DWORD>(deadline - now))) {
             if (::GetLastError() == WAIT_TIMEOUT)
                 continue;
             return false;
@@ -296,7 +294,8 @@ int Fire(int seconds, int argc, wchar_t** argv)
     // before its request can end the session.
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!job || !port || !::SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &link, sizeof link) ||
+    if (!job || !port ||
+        !::SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &link, sizeof link) ||
         !::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits))
         return 2;
     std::wstring commandLine = CommandLine(argc, argv);

@@ -4,11 +4,20 @@
 MORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MORVANE_BUILD="$MORVANE_ROOT/build"
 
-# Arguments name more commands a caller needs, as command:package.
+# Arguments name more commands a caller needs, as command:package, or as
+# command:package:text when a command of that name may be something else: then
+# its --version output must hold the text.
 morvane_install_missing() {
     local need=()
-    local extra
-    for extra in "$@"; do command -v "${extra%%:*}" >/dev/null || need+=("${extra#*:}"); done
+    local extra command package text
+    for extra in "$@"; do
+        IFS=: read -r command package text <<<"$extra"
+        if [ -n "$text" ]; then
+            "$command" --version 2>/dev/null | grep -q "$text" || need+=("$package")
+        else
+            command -v "$command" >/dev/null || need+=("$package")
+        fi
+    done
     command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
     command -v x86_64-w64-mingw32-windres >/dev/null || need+=(binutils-mingw-w64-x86-64)
     command -v wine >/dev/null || need+=(wine wine64)

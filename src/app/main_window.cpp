@@ -72,13 +72,16 @@ MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmai
     Guarded([this] { StartUp(); });
 }
 
-MainWindow::~MainWindow() { Guarded([this] { ShutDown(); }); }
+MainWindow::~MainWindow()
+{
+    Guarded([this] { ShutDown(); });
+}
 
 void MainWindow::RescaleOwnResources()
 {
     ui::UniqueFont font(ui::CreateScaledFont(kFieldFont));
-    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox_, minuteBox_, countBox_, unitBox_,
-                                                                   datePicker_})
+    for (ui::Control* field :
+         std::initializer_list<ui::Control*>{hourBox_, minuteBox_, countBox_, unitBox_, datePicker_})
         ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
     fieldFont_ = std::move(font);
 }
@@ -95,11 +98,11 @@ void MainWindow::CreateControls()
 
     const auto radio = [&](PowerOperation operation, const wchar_t* name, DesignRect place, const wchar_t* caption,
                            bool firstOfGroup) {
-        operationRadios_[static_cast<size_t>(operation)] =
-            &Add<ui::RadioButton>(name, ui::RadioButton::CreateArgs{.parent = operationPanel,
-                                                                     .bounds = place,
-                                                                     .caption = caption,
-                                                                     .firstOfGroup = firstOfGroup});
+        operationRadios_[static_cast<size_t>(operation)] = &Add<ui::RadioButton>(
+            name, ui::RadioButton::CreateArgs{.parent = operationPanel,
+                                              .bounds = place,
+                                              .caption = caption,
+                                              .firstOfGroup = firstOfGroup});
     };
     radio(PowerOperation::Shutdown, L"RShutdown", DesignRect{8, 17, 116, 17}, L"Shutdown", true);
     radio(PowerOperation::Hibernation, L"Rhibernation", DesignRect{151, 58, 113, 17}, L"Hibernation", false);
@@ -124,10 +127,10 @@ void MainWindow::CreateControls()
                                                                                  .bounds = DesignRect{13, 9, 183, 17},
                                                                                  .caption = L"Timing Shutdown",
                                                                                  .firstOfGroup = true});
-    countdownRadio_ =
-        &Add<ui::RadioButton>(L"Rtimecount", ui::RadioButton::CreateArgs{.parent = schedulePanel,
-                                                                         .bounds = DesignRect{13, 117, 183, 17},
-                                                                         .caption = L"Time Shutdown"});
+    countdownRadio_ = &Add<ui::RadioButton>(L"Rtimecount",
+                                            ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                        .bounds = DesignRect{13, 117, 183, 17},
+                                                                        .caption = L"Time Shutdown"});
     unitBox_ = field(L"CBUnit", DesignRect{142, 143, 64, 21},
                      {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"});
     countBox_ = field(L"CBCount", DesignRect{58, 143, 52, 21}, Numbers(1, 60));
@@ -159,8 +162,7 @@ void MainWindow::CreateControls()
     const auto at = [&r](PowerOperation operation) { return r[static_cast<size_t>(operation)]; };
     SetTabOrder({at(PowerOperation::Shutdown), at(PowerOperation::Hibernation), at(PowerOperation::Restart),
                  at(PowerOperation::Lock), at(PowerOperation::LogOff), at(PowerOperation::CloseMonitor), hourBox_,
-                 minuteBox_, timingRadio_, countdownRadio_, unitBox_, countBox_, datePicker_, startButton,
-                 stopButton});
+                 minuteBox_, timingRadio_, countdownRadio_, unitBox_, countBox_, datePicker_, startButton, stopButton});
 }
 
 void MainWindow::CreateMenus()
@@ -230,7 +232,8 @@ void MainWindow::CreateMenus()
             break;
         }
         const bool offersHibernation = row.operation == PowerOperation::Hibernation &&
-                                       (row.command == MenuCommand::OperationType || row.command == MenuCommand::OneKey);
+                                       (row.command == MenuCommand::OperationType ||
+                                        row.command == MenuCommand::OneKey);
         if (offersHibernation && !canHibernate) {
             mainItem->SetIsEnabled(false);
             trayItem->SetIsEnabled(false);

@@ -152,8 +152,8 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::w
             // up after this start has said that nothing was done, were it not
             // told when to stop. The last quarter of the wait is left for its
             // work and its answer.
-            const std::wstring text =
-                HandOverText(arguments, ::GetTickCount64() + patience.answerMs - patience.answerMs / 4);
+            const std::wstring text = HandOverText(arguments,
+                                                   ::GetTickCount64() + patience.answerMs - patience.answerMs / 4);
             COPYDATASTRUCT data{kHandOverTag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
                                 const_cast<wchar_t*>(text.c_str())};
             DWORD_PTR reply = 0;
@@ -225,9 +225,8 @@ SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& resul
     case HandOverStatus::Filtered:
         return {kExitNotReached, kShutOutText};
     case HandOverStatus::Starting:
-        return {kExitNotReached,
-                L"Morvane is already running but has not finished starting: nothing was done. "
-                L"Try again in a moment."};
+        return {kExitNotReached, L"Morvane is already running but has not finished starting: nothing was done. "
+                                 L"Try again in a moment."};
     case HandOverStatus::Ending:
         return {kExitNotReached, L"Morvane is closing and has not ended yet: nothing was done"};
     }

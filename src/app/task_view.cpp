@@ -75,7 +75,8 @@ void MainWindow::Stop()
     if (warning_)
         warning_->Dismiss();
     statusBar_->SetSimpleText(kIdleBanner);
-    ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
+    ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A",
+                    L"Morvane has stopped the implementation of all tasks shutdown!");
     trayIcon_->SetHint(L"Morvane(Stop)");
 }
 
@@ -154,8 +155,7 @@ WarningWindow& MainWindow::Warning()
 
 void MainWindow::UpdateWarning()
 {
-    const auto seconds =
-        warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock) : std::optional<int>();
+    const auto seconds = warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock) : std::optional<int>();
     if (seconds) {
         const auto operation = SelectedOperation();
         WarningWindow& warning = Warning();
@@ -200,10 +200,7 @@ void MainWindow::FireNow()
     Execute(*operation);
 }
 
-void MainWindow::Execute(morvane::PowerOperation operation)
-{
-    ExecutePowerOperation(Sys(), operation, Handle());
-}
+void MainWindow::Execute(morvane::PowerOperation operation) { ExecutePowerOperation(Sys(), operation, Handle()); }
 
 // While a task runs, an edit replaces its target.
 void MainWindow::TimingFieldEdited()

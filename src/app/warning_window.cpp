@@ -92,7 +92,7 @@ WarningWindow::WarningWindow(const ui::Platform& platform, HWND owner)
         const wchar_t* name;
         DesignRect bounds;
         const wchar_t* caption;
-        std::function<void()> WarningWindow::* callback;
+        std::function<void()> WarningWindow::*callback;
     } buttons[] = {
         {L"BPostpone", {10, 62, 140, 26}, L"Postpone 10 Minutes", &WarningWindow::onPostpone},
         {L"BCancel", {156, 62, 76, 26}, L"Cancel", &WarningWindow::onCancel},

@@ -74,8 +74,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     if (parsed.command.cancel)
         return morvane::kExitDone;
     // Refused before the window reads or writes anything.
-    const std::wstring refusal =
-        morvane::RefusalOf(parsed.command, platform.clock.Now(), platform.power.HibernationAllowed());
+    const std::wstring refusal = morvane::RefusalOf(parsed.command, platform.clock.Now(),
+                                                    platform.power.HibernationAllowed());
     if (!refusal.empty())
         return EndWith(platform, morvane::kExitRefused, refusal);
 

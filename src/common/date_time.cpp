@@ -8,7 +8,6 @@ namespace morvane {
 
 namespace {
 
-
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 
 CivilDate CivilFromDay(std::int64_t day)
@@ -46,10 +45,7 @@ Moment RoundToMillisecond(DateTime value)
 
 }  // namespace
 
-bool IsLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month)
 {
@@ -165,8 +161,8 @@ std::wstring SecondKey(DateTime value)
     std::wstring key = std::to_wstring(date.year);
     if (key.size() < 4)
         key.insert(0, 4 - key.size(), L'0');
-    for (std::int64_t part : {std::int64_t{date.month}, std::int64_t{date.day}, second / 3600, second / 60 % 60,
-                              second % 60}) {
+    for (std::int64_t part :
+         {std::int64_t{date.month}, std::int64_t{date.day}, second / 3600, second / 60 % 60, second % 60}) {
         key += L'-';
         key += std::to_wstring(part);
     }

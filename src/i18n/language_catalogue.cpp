@@ -14,19 +14,21 @@ struct CatalogueRow {
 // Rows are tested top to bottom; the codes use upper-case hex on purpose, so a
 // lower-case code matches nothing.
 const CatalogueRow kCatalogue[] = {
-    {L"English", {L"0C09", L"2809", L"1009", L"2409", L"1809", L"2009", L"1409", L"3409", L"1C09",
-                  L"2C09", L"0809", L"0409", L"3009"}},
+    {L"English",
+     {L"0C09", L"2809", L"1009", L"2409", L"1809", L"2009", L"1409", L"3409", L"1C09", L"2C09", L"0809", L"0409",
+      L"3009"}},
     {L"French", {L"000C", L"080C", L"0C0C", L"040C", L"140C", L"180C", L"100C"}},
     {L"German", {L"0007", L"0C07", L"0407", L"1407", L"1007", L"0807"}},
     {L"Japanese", {L"0011", L"0411"}},
-    {L"Spanish", {L"2C0A", L"400A", L"340A", L"240A", L"140A", L"1C0A", L"300A", L"440A", L"100A",
-                  L"480A", L"080A", L"4C0A", L"180A", L"3C0A", L"280A", L"500A", L"0C0A", L"380A",
-                  L"200A"}},
+    {L"Spanish",
+     {L"2C0A", L"400A", L"340A", L"240A", L"140A", L"1C0A", L"300A", L"440A", L"100A", L"480A", L"080A", L"4C0A",
+      L"180A", L"3C0A", L"280A", L"500A", L"0C0A", L"380A", L"200A"}},
     {L"Italian", {L"0010", L"0410", L"0810"}},
     {L"ChineseSimplified", {L"0C04", L"1404", L"0804", L"0004", L"1004"}},
     {L"ChineseTraditional", {L"0404", L"7C04"}},
-    {L"Arabic", {L"1401", L"3C01", L"0C01", L"0801", L"2C01", L"3401", L"3001", L"1001", L"1801",
-                 L"2001", L"4001", L"0401", L"2801", L"1C01", L"3801", L"2401"}},
+    {L"Arabic",
+     {L"1401", L"3C01", L"0C01", L"0801", L"2C01", L"3401", L"3001", L"1001", L"1801", L"2001", L"4001", L"0401",
+      L"2801", L"1C01", L"3801", L"2401"}},
     {L"Portuguese", {L"0016", L"0416", L"0816"}},
     {L"Russian", {L"0019", L"0419"}},
     {L"Korean", {L"0012", L"0412"}},
@@ -45,10 +47,7 @@ std::wstring DefaultLanguageName(std::wstring_view userLanguageCode)
     return L"English";
 }
 
-bool IsRefusedLanguageCode(std::wstring_view code)
-{
-    return code == L"0804";
-}
+bool IsRefusedLanguageCode(std::wstring_view code) { return code == L"0804"; }
 
 std::wstring LanguageNameFromCaption(std::wstring_view caption)
 {
@@ -85,8 +84,8 @@ bool IsDeviceName(std::wstring_view name)
 
 bool IsSafeLanguageName(std::wstring_view name)
 {
-    return name.find_first_of(L"\\/:") == std::wstring_view::npos &&
-           name.find(L"..") == std::wstring_view::npos && !IsDeviceName(name);
+    return name.find_first_of(L"\\/:") == std::wstring_view::npos && name.find(L"..") == std::wstring_view::npos &&
+           !IsDeviceName(name);
 }
 
 }  // namespace morvane

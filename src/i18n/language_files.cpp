@@ -73,8 +73,7 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
     }
 }
 
-bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name,
-                   const std::vector<ui::Form*>& forms)
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms)
 {
     bool found = false;
     for (ui::Form* form : forms) {

@@ -22,8 +22,7 @@ void TranslateForm(ui::Form& form, const std::wstring& path);
 
 // Applies the language's files (beside the executable first, then in its
 // "Language\" folder) to the windows; true when any file was found.
-bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name,
-                   const std::vector<ui::Form*>& forms);
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms);
 
 // The two places a language's file may be; empty for a name that could leave them.
 std::wstring LanguageFileBesideExecutable(const std::wstring& executableFolder, const std::wstring& name);

@@ -50,7 +50,8 @@ bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
 
 bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
 {
-    return WithShutdownPrivilege(system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
+    return WithShutdownPrivilege(
+        system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
 }
 
 void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow)
@@ -72,7 +73,8 @@ void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation
             throw Refused(system.LastError());
         break;
     case PowerOperation::Hibernation:
-        if (!WithShutdownPrivilege(system, [&system] { return system.SetSuspendState(true, false, false); }, error))
+        if (!WithShutdownPrivilege(
+                system, [&system] { return system.SetSuspendState(true, false, false); }, error))
             throw Refused(error);
         break;
     case PowerOperation::Lock:

@@ -18,8 +18,8 @@ inline constexpr int kPowerOperationCount = 6;
 
 // Every operation, in the order of the menus.
 inline constexpr PowerOperation kAllPowerOperations[] = {
-    PowerOperation::Shutdown, PowerOperation::Restart, PowerOperation::LogOff,
-    PowerOperation::Hibernation, PowerOperation::Lock, PowerOperation::CloseMonitor,
+    PowerOperation::Shutdown,    PowerOperation::Restart, PowerOperation::LogOff,
+    PowerOperation::Hibernation, PowerOperation::Lock,    PowerOperation::CloseMonitor,
 };
 
 // ExitWindowsEx flags: shutdown is forced and powers off, restart is forced, log

@@ -37,8 +37,8 @@ struct Unit {
 };
 
 constexpr Unit kUnits[] = {
-    {L"", CountdownUnit::Minute}, {L"s", CountdownUnit::Second}, {L"m", CountdownUnit::Minute},
-    {L"h", CountdownUnit::Hour},  {L"d", CountdownUnit::Day},    {L"w", CountdownUnit::Week},
+    {L"", CountdownUnit::Minute},  {L"s", CountdownUnit::Second}, {L"m", CountdownUnit::Minute},
+    {L"h", CountdownUnit::Hour},   {L"d", CountdownUnit::Day},    {L"w", CountdownUnit::Week},
     {L"mo", CountdownUnit::Month}, {L"y", CountdownUnit::Year},
 };
 
@@ -86,8 +86,8 @@ std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownReq
     const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
     const std::wstring_view suffix = std::wstring_view(value).substr(unitStart);
     const auto unit = std::ranges::find_if(kUnits, [&](const Unit& u) { return SameIgnoringCase(suffix, u.suffix); });
-    const bool lettersOnly =
-        std::ranges::all_of(suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
+    const bool lettersOnly = std::ranges::all_of(
+        suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
 
     // "1.5h" and "-5" read better as a bad number than as a bad unit.
     if (unitStart == 0 || (unit == std::end(kUnits) && !lettersOnly))
@@ -105,8 +105,8 @@ std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& 
 {
     const std::size_t colon = value.find(L':');
     const std::wstring_view hour = std::wstring_view(value).substr(0, colon);
-    const std::wstring_view minute =
-        colon == std::wstring::npos ? std::wstring_view() : std::wstring_view(value).substr(colon + 1);
+    const std::wstring_view minute = colon == std::wstring::npos ? std::wstring_view()
+                                                                 : std::wstring_view(value).substr(colon + 1);
     const auto shortNumber = [](std::wstring_view t) { return !t.empty() && t.size() <= 2 && AllDigits(t); };
     if (!shortNumber(hour) || !shortNumber(minute))
         return L"'" + value + L"' is not a time such as 22:30";
@@ -120,10 +120,7 @@ std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& 
     return {};
 }
 
-ParsedCommandLine Failure(std::wstring error)
-{
-    return {{}, std::move(error)};
-}
+ParsedCommandLine Failure(std::wstring error) { return {{}, std::move(error)}; }
 
 }  // namespace
 
@@ -170,8 +167,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
                 return Failure(L"Only one time may be given");
             const bool isIn = s->keyword == Keyword::In;
             // "/in /restart" forgot the count; it should not be blamed on "/restart".
-            const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() &&
-                                  arguments[i + 1] != L"-s" && !FindSwitch(arguments[i + 1]);
+            const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() && arguments[i + 1] != L"-s" &&
+                                  !FindSwitch(arguments[i + 1]);
             if (!hasValue)
                 return Failure(isIn ? L"'/in' needs a count such as 90m" : L"'/at' needs a time such as 22:30");
             const std::wstring& value = arguments[++i];
@@ -192,7 +189,7 @@ std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernatio
     if (command.operation == PowerOperation::Hibernation && !hibernationAllowed)
         return L"Hibernation is not available on this computer: nothing was changed";
     if (command.in) {
-        static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours", L"seconds", L"days",
+        static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours",  L"seconds", L"days",
                                                            L"weeks",   L"months", L"years"};
         try {
             CountdownTarget(now, command.in->count, command.in->unit);
@@ -240,8 +237,7 @@ std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)
     const CivilDate today = DecodeDate(now);
     const CivilTime clock = DecodeTime(now);
     // Compared as clock readings: before 1899-12-30 a later time of day is a smaller value.
-    const bool stillAhead = time.hour > clock.hour ||
-                            (time.hour == clock.hour && time.minute > clock.minute);
+    const bool stillAhead = time.hour > clock.hour || (time.hour == clock.hour && time.minute > clock.minute);
     const DateTime day = *EncodeDate(today.year, today.month, today.day) + (stillAhead ? 0 : 1);
     if (day > kLastDay)
         return std::nullopt;

@@ -56,9 +56,9 @@ std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernatio
 // What a start of the program ends with, for the script that started it.
 enum ExitCode : int {
     kExitDone = 0,
-    kExitUsage = 2,        // the command line could not be read, or /? asked for the usage
-    kExitRefused = 3,      // it was read but could not be carried out
-    kExitNotReached = 4,   // Morvane already runs and could not be handed the command
+    kExitUsage = 2,       // the command line could not be read, or /? asked for the usage
+    kExitRefused = 3,     // it was read but could not be carried out
+    kExitNotReached = 4,  // Morvane already runs and could not be handed the command
 };
 
 // The usage shown with /?; an error, when given, comes first with a blank line after it.

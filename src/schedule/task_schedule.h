@@ -62,8 +62,8 @@ struct WakePlan {
 
 // What the window shows while the task runs, for the wake plan.
 struct Watchers {
-    bool statusShown = false;   // the window with its status bar is on screen
-    bool warningOn = false;     // "Warn Before Firing" is on
+    bool statusShown = false;  // the window with its status bar is on screen
+    bool warningOn = false;    // "Warn Before Firing" is on
 };
 
 class TaskSchedule {

@@ -13,16 +13,16 @@ using morvane::ScheduleMode;
 
 // In the order they are read: the order decides which key wins.
 constexpr std::pair<const wchar_t*, PowerOperation> kReadOrder[] = {
-    {L"ShutDown", PowerOperation::Shutdown},   {L"LogOff", PowerOperation::LogOff},
-    {L"ReBoot", PowerOperation::Restart},      {L"Hibernation", PowerOperation::Hibernation},
-    {L"Lock", PowerOperation::Lock},           {L"CloseMonitor", PowerOperation::CloseMonitor},
+    {L"ShutDown", PowerOperation::Shutdown}, {L"LogOff", PowerOperation::LogOff},
+    {L"ReBoot", PowerOperation::Restart},    {L"Hibernation", PowerOperation::Hibernation},
+    {L"Lock", PowerOperation::Lock},         {L"CloseMonitor", PowerOperation::CloseMonitor},
 };
 
 // In the order they are written.
 constexpr std::pair<const wchar_t*, PowerOperation> kWriteOrder[] = {
-    {L"ShutDown", PowerOperation::Shutdown},   {L"ReBoot", PowerOperation::Restart},
-    {L"LogOff", PowerOperation::LogOff},       {L"Hibernation", PowerOperation::Hibernation},
-    {L"Lock", PowerOperation::Lock},           {L"CloseMonitor", PowerOperation::CloseMonitor},
+    {L"ShutDown", PowerOperation::Shutdown}, {L"ReBoot", PowerOperation::Restart},
+    {L"LogOff", PowerOperation::LogOff},     {L"Hibernation", PowerOperation::Hibernation},
+    {L"Lock", PowerOperation::Lock},         {L"CloseMonitor", PowerOperation::CloseMonitor},
 };
 
 }  // namespace

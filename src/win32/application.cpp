@@ -107,8 +107,8 @@ bool Application::WaitAndDispatch(MSG& msg)
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             return HandleMessage(msg);
         const std::vector<HANDLE> handles = WaitHandles();
-        const DWORD result = ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(handles.size()), handles.data(),
-                                                           INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD result = ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(handles.size()), handles.data(), INFINITE,
+                                                           QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         // Back to the caller after a waitable's action too, which may have
         // changed what a modal loop waits for.
         if (RunIfSignalled(result)) {

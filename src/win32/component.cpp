@@ -41,10 +41,7 @@ const KindProperties& PropertiesOf(Kind kind)
 
 }  // namespace
 
-Component::Component(Form* owner, std::wstring name, Kind kind)
-    : owner_(owner), name_(std::move(name)), kind_(kind)
-{
-}
+Component::Component(Form* owner, std::wstring name, Kind kind) : owner_(owner), name_(std::move(name)), kind_(kind) {}
 
 bool Component::HasProperty(std::wstring_view property) const
 {

@@ -43,8 +43,8 @@ Form::Form(const Platform& platform, std::wstring name, std::wstring caption, Fo
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
     hwnd_.Reset(Created(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner,
-                                          nullptr, ::GetModuleHandleW(nullptr), this)));
+                                          CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner, nullptr,
+                                          ::GetModuleHandleW(nullptr), this)));
     if (!App().MainForm())
         App().SetMainForm(this);
     App().AddForm(this);

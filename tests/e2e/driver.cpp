@@ -124,8 +124,8 @@ int AnswerDialog()
 
 // Places of the operation radio buttons in the form's client area.
 const std::map<std::wstring, POINT> kOperations = {
-    {L"RShutdown", {18, 211}}, {L"RReboot", {161, 211}}, {L"RLogoff", {18, 252}},
-    {L"Rhibernation", {161, 252}}, {L"RLock", {18, 290}}, {L"RCloseMonitor", {161, 290}},
+    {L"RShutdown", {18, 211}},     {L"RReboot", {161, 211}}, {L"RLogoff", {18, 252}},
+    {L"Rhibernation", {161, 252}}, {L"RLock", {18, 290}},    {L"RCloseMonitor", {161, 290}},
 };
 
 double UnixMs()

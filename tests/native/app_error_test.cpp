@@ -13,12 +13,9 @@ TEST(WithFullStopTest, EndsTheSentenceUnlessPunctuationAlreadyDoes)
         const wchar_t* text;
         const wchar_t* expected;
     } cases[] = {
-        {L"a", L"a."},
-        {L"Invalid argument to date encode", L"Invalid argument to date encode."},
-        {L"x!", L"x!"},
-        {L"(x)", L"(x)"},
-        {L"x.", L"x."},
-        {L"x,", L"x,"},
+        {L"a", L"a."},   {L"Invalid argument to date encode", L"Invalid argument to date encode."},
+        {L"x!", L"x!"},  {L"(x)", L"(x)"},
+        {L"x.", L"x."},  {L"x,", L"x,"},
         {L"x/", L"x/."},  // '/' sorts just after '.'
         {L"", L""},
     };

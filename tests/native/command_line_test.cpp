@@ -18,8 +18,8 @@ std::wstring Summary(const ParsedCommandLine& parsed)
     if (!parsed.error.empty())
         return L"error: " + parsed.error;
     static const wchar_t* const kUnits[] = {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"};
-    static const wchar_t* const kOperations[] = {L"Shutdown", L"Restart", L"LogOff",
-                                                 L"Hibernation", L"Lock", L"CloseMonitor"};
+    static const wchar_t* const kOperations[] = {L"Shutdown",    L"Restart", L"LogOff",
+                                                 L"Hibernation", L"Lock",    L"CloseMonitor"};
     const CommandLine& c = parsed.command;
     std::wstring text;
     if (c.startHidden)
@@ -158,9 +158,9 @@ TEST(CommandLineTest, ErrorsNameTheFaultAndLeaveNothingToDo)
     };
     ExpectSummaries(cases);
     for (const std::wstring count : {L"abc", L"-5", L"+5", L" 5", L"5 m", L"1.5h", L"m", L"5m "}) {
-        EXPECT_EQ(Summary(ParseCommandLine({L"/in", count})),
-                  L"error: '" + count +
-                      L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years");
+        EXPECT_EQ(
+            Summary(ParseCommandLine({L"/in", count})),
+            L"error: '" + count + L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years");
     }
     for (const std::wstring time :
          {L"7", L"7:", L":30", L"123:00", L"7:005", L"7.30", L"7:30:00", L"-1:30", L" 7:30", L"7:3a"}) {
@@ -196,27 +196,43 @@ TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationIsRefusedBeforeAnyt
         bool hibernationAllowed;
         const wchar_t* expected;
     } cases[] = {
-        {{L"/in", L"9999999w"}, now, true,
+        {{L"/in", L"9999999w"},
+         now,
+         true,
          L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed"},
-        {{L"/in", L"8000y", L"/lock"}, now, true,
+        {{L"/in", L"8000y", L"/lock"},
+         now,
+         true,
          L"A countdown of 8000 years would end after the year 9999: nothing was changed"},
         {{L"/in", L"7973y"}, now, true, L""},
-        {{L"/in", L"7974y"}, now, true,
+        {{L"/in", L"7974y"},
+         now,
+         true,
          L"A countdown of 7974 years would end after the year 9999: nothing was changed"},
         {{L"/in", L"95676mo"}, now, true, L""},
-        {{L"/in", L"95677mo"}, now, true,
+        {{L"/in", L"95677mo"},
+         now,
+         true,
          L"A countdown of 95677 months would end after the year 9999: nothing was changed"},
         {{L"/in", L"2147483647s"}, now, true, L""},
-        {{L"/in", L"2147483647h"}, now, true,
+        {{L"/in", L"2147483647h"},
+         now,
+         true,
          L"A countdown of 2147483647 hours would end after the year 9999: nothing was changed"},
         {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), true, L""},
-        {{L"/in", L"2s"}, At(9999, 12, 31, 23, 59, 59), true,
+        {{L"/in", L"2s"},
+         At(9999, 12, 31, 23, 59, 59),
+         true,
          L"A countdown of 2 seconds would end after the year 9999: nothing was changed"},
         {{L"/at", L"23:30"}, At(9999, 12, 31, 22), true, L""},
-        {{L"/at", L"7:05"}, At(9999, 12, 31, 22), true,
+        {{L"/at", L"7:05"},
+         At(9999, 12, 31, 22),
+         true,
          L"The next 7:05 would come after the year 9999: nothing was changed"},
         {{L"/hibernate"}, now, false, L"Hibernation is not available on this computer: nothing was changed"},
-        {{L"/in", L"5", L"/hibernate"}, now, false,
+        {{L"/in", L"5", L"/hibernate"},
+         now,
+         false,
          L"Hibernation is not available on this computer: nothing was changed"},
         {{L"/in", L"5", L"/hibernate"}, now, true, L""},
         {{L"/in", L"5", L"/restart"}, now, false, L""},

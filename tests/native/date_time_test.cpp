@@ -11,10 +11,7 @@
 
 namespace morvane {
 
-static void PrintTo(const CivilDate& d, std::ostream* os)
-{
-    *os << d.year << '-' << d.month << '-' << d.day;
-}
+static void PrintTo(const CivilDate& d, std::ostream* os) { *os << d.year << '-' << d.month << '-' << d.day; }
 
 static void PrintTo(const CivilTime& t, std::ostream* os)
 {
@@ -33,10 +30,7 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
 
 // A time of day the way arithmetic on seconds builds it, which can land a hair
 // below the intended moment.
-DateTime WithSeconds(DateTime date, double secondsOfDay)
-{
-    return ComposeDateTime(date, secondsOfDay / 86400);
-}
+DateTime WithSeconds(DateTime date, double secondsOfDay) { return ComposeDateTime(date, secondsOfDay / 86400); }
 
 TEST(CalendarTest, LeapYearsAndMonthLengths)
 {
@@ -116,7 +110,7 @@ TEST(DecodeDateTest, EveryDayOfTheCalendarRoundTrips)
     for (double day = kFirstDay; day <= kLastDay; ++day) {
         const CivilDate date = DecodeDate(day);
         const bool monthEnded = previous.day == DaysInMonth(previous.year, previous.month) || previous.year == 0;
-        const CivilDate expected = !monthEnded            ? CivilDate{previous.year, previous.month, previous.day + 1}
+        const CivilDate expected = !monthEnded           ? CivilDate{previous.year, previous.month, previous.day + 1}
                                    : previous.month < 12 ? CivilDate{previous.year, previous.month + 1, 1}
                                                          : CivilDate{previous.year + 1, 1, 1};
         ASSERT_EQ(date, expected) << "day " << day;

@@ -16,16 +16,16 @@ TEST(ExeBaseNameTest, StripsFolderAndLastExtension)
         {L"D:\\Tools\\Timer.exe", L"Timer"},
         {L"D:\\Tools\\my.timer.exe", L"my.timer"},
         {L"D:\\Tools\\timer", L"timer"},
-        {L"D:\\Tools.x\\timer", L"timer"},   // a dot in a folder is no extension
-        {L"C:x.exe", L"x"},                  // drive-relative
-        {L"C:\\a:b.exe", L"b"},              // the later of "\\" and ":" wins
+        {L"D:\\Tools.x\\timer", L"timer"},  // a dot in a folder is no extension
+        {L"C:x.exe", L"x"},                 // drive-relative
+        {L"C:\\a:b.exe", L"b"},             // the later of "\\" and ":" wins
         {L"D:\\Tools\\x\\", L""},
         {L"Timer.exe", L"Timer"},
         {L"Timer", L"Timer"},
         {L".hidden", L""},
         {L"D:\\Tools\\timer.", L"timer"},
         {L"\\\\server\\share\\T\u00EFmer.exe", L"T\u00EFmer"},
-        {L"D:/Tools/Timer.exe", L"/Tools/Timer"},   // "/" is no separator here
+        {L"D:/Tools/Timer.exe", L"/Tools/Timer"},  // "/" is no separator here
         {L"", L""},
     };
     for (const auto& c : cases)

@@ -34,10 +34,8 @@ TEST(TimingTargetTest, PickedDateAtHourAndMinute)
         const wchar_t* minute;
         const wchar_t* expected;
     } cases[] = {
-        {{2024, 3, 10}, L"7", L"5", L"2024-3-10-7-5-0"},
-        {{2024, 3, 10}, L"07", L"05", L"2024-3-10-7-5-0"},
-        {{2024, 3, 10}, L"0", L"0", L"2024-3-10-0-0-0"},
-        {{2024, 2, 29}, L"23", L"59", L"2024-2-29-23-59-0"},
+        {{2024, 3, 10}, L"7", L"5", L"2024-3-10-7-5-0"}, {{2024, 3, 10}, L"07", L"05", L"2024-3-10-7-5-0"},
+        {{2024, 3, 10}, L"0", L"0", L"2024-3-10-0-0-0"}, {{2024, 2, 29}, L"23", L"59", L"2024-2-29-23-59-0"},
         {{1850, 6, 1}, L"7", L"5", L"1850-6-1-7-5-0"},
     };
     for (const auto& c : cases) {
@@ -56,16 +54,27 @@ TEST(TimingTargetTest, RefusedTextsNameTheWholeTimingText)
         const wchar_t* minute;
         const wchar_t* shown;
     } cases[] = {
-        {L"24", L"5", L"24:5"},  {L"7", L"60", L"7:60"},      {L"", L"5", L":5"},
-        {L"7", L"", L"7:"},      {L"-1", L"5", L"-1:5"},      {L"1a", L"5", L"1a:5"},
-        {L" 7", L"5", L" 7:5"},  {L"+7", L"5", L"+7:5"},      {L"0x7", L"5", L"0x7:5"},
-        {L"7", L"5.0", L"7:5.0"}, {L"99999999999", L"0", L"99999999999:0"},
+        {L"24", L"5", L"24:5"},
+        {L"7", L"60", L"7:60"},
+        {L"", L"5", L":5"},
+        {L"7", L"", L"7:"},
+        {L"-1", L"5", L"-1:5"},
+        {L"1a", L"5", L"1a:5"},
+        {L" 7", L"5", L" 7:5"},
+        {L"+7", L"5", L"+7:5"},
+        {L"0x7", L"5", L"0x7:5"},
+        {L"7", L"5.0", L"7:5.0"},
+        {L"99999999999", L"0", L"99999999999:0"},
     };
     for (const auto& c : cases) {
         const std::wstring shown = L"'10/03/2024 " + std::wstring(c.shown);
-        EXPECT_EQ(ErrorText([&] { TimingTarget({2024, 3, 10}, L"10/03/2024", c.hour, c.minute); }),
+        EXPECT_EQ(ErrorText([&] {
+                      TimingTarget({2024, 3, 10}, L"10/03/2024", c.hour, c.minute);
+                  }),
                   shown + L":0' is not a valid date and time");
-        EXPECT_EQ(ErrorText([&] { TimingTarget({2024, 3, 10}, L"10/03/2024", c.hour, c.minute, false); }),
+        EXPECT_EQ(ErrorText([&] {
+                      TimingTarget({2024, 3, 10}, L"10/03/2024", c.hour, c.minute, false);
+                  }),
                   shown + L"' is not a valid date and time");
     }
 }
@@ -80,14 +89,22 @@ TEST(CountdownTargetTest, EachUnitForwardAndBack)
 {
     const DateTime now = At(2024, 3, 10, 10);
     const CountdownCase cases[] = {
-        {L"5", 0, L"2024-3-10-10-5-0"},   {L"-5", 0, L"2024-3-10-9-55-0"},
-        {L"5", 1, L"2024-3-10-15-0-0"},   {L"-5", 1, L"2024-3-10-5-0-0"},
-        {L"5", 2, L"2024-3-10-10-0-5"},   {L"-5", 2, L"2024-3-10-9-59-55"},
-        {L"5", 3, L"2024-3-15-10-0-0"},   {L"-5", 3, L"2024-3-5-10-0-0"},
-        {L"5", 4, L"2024-4-14-10-0-0"},   {L"-5", 4, L"2024-2-4-10-0-0"},
-        {L"5", 5, L"2024-8-10-10-0-0"},   {L"-5", 5, L"2023-10-10-10-0-0"},
-        {L"5", 6, L"2029-3-10-10-0-0"},   {L"-5", 6, L"2019-3-10-10-0-0"},
-        {L"90", 2, L"2024-3-10-10-1-30"}, {L"1500", 0, L"2024-3-11-11-0-0"},
+        {L"5", 0, L"2024-3-10-10-5-0"},
+        {L"-5", 0, L"2024-3-10-9-55-0"},
+        {L"5", 1, L"2024-3-10-15-0-0"},
+        {L"-5", 1, L"2024-3-10-5-0-0"},
+        {L"5", 2, L"2024-3-10-10-0-5"},
+        {L"-5", 2, L"2024-3-10-9-59-55"},
+        {L"5", 3, L"2024-3-15-10-0-0"},
+        {L"-5", 3, L"2024-3-5-10-0-0"},
+        {L"5", 4, L"2024-4-14-10-0-0"},
+        {L"-5", 4, L"2024-2-4-10-0-0"},
+        {L"5", 5, L"2024-8-10-10-0-0"},
+        {L"-5", 5, L"2023-10-10-10-0-0"},
+        {L"5", 6, L"2029-3-10-10-0-0"},
+        {L"-5", 6, L"2019-3-10-10-0-0"},
+        {L"90", 2, L"2024-3-10-10-1-30"},
+        {L"1500", 0, L"2024-3-11-11-0-0"},
         // The count is read like any integer of the program, hexadecimal included.
         {L" +0x10", 0, L"2024-3-10-10-16-0"},
         {L"$A", 3, L"2024-3-20-10-0-0"},
@@ -115,7 +132,8 @@ TEST(CountdownTargetTest, MonthEndsAndYearEnds)
         {L"1", 6, L"2025-1-31-10-0-0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 1, 31, 10), c.count, CountdownUnitAt(c.unit)).value()), c.expected);
+        EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 1, 31, 10), c.count, CountdownUnitAt(c.unit)).value()),
+                  c.expected);
     EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 1, 31, 10), L"1", CountdownUnitAt(5)).value()), L"2023-2-28-10-0-0");
     EXPECT_EQ(SecondKey(CountdownTarget(At(2023, 11, 30, 10), L"3", CountdownUnitAt(5)).value()), L"2024-2-29-10-0-0");
     EXPECT_EQ(SecondKey(CountdownTarget(At(2024, 2, 29, 10), L"-3", CountdownUnitAt(5)).value()), L"2023-11-29-10-0-0");
@@ -151,14 +169,16 @@ TEST(CountdownTargetTest, TargetsOutsideTheCalendarAreRefused)
         {lastDay + 1, L"0", 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorText([&] { CountdownTarget(c.now, c.count, CountdownUnitAt(c.unit)); }), L"Invalid argument to date encode")
+        EXPECT_EQ(ErrorText([&] { CountdownTarget(c.now, c.count, CountdownUnitAt(c.unit)); }),
+                  L"Invalid argument to date encode")
             << c.now << " + " << c.count << " in unit " << c.unit;
 }
 
 TEST(CountdownTargetTest, TheCalendarsLastAndFirstDaysCanBeReached)
 {
     EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 30, 10), L"1", CountdownUnitAt(3)).value()), L"9999-12-31-10-0-0");
-    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 31, 23, 58), L"1", CountdownUnitAt(0)).value()), L"9999-12-31-23-59-0");
+    EXPECT_EQ(SecondKey(CountdownTarget(At(9999, 12, 31, 23, 58), L"1", CountdownUnitAt(0)).value()),
+              L"9999-12-31-23-59-0");
     EXPECT_EQ(SecondKey(CountdownTarget(At(1, 1, 2, 10), L"-1", CountdownUnitAt(3)).value()), L"0001-1-1-10-0-0");
     EXPECT_EQ(SecondKey(CountdownTarget(At(9998, 12, 31, 10), L"1", CountdownUnitAt(6)).value()), L"9999-12-31-10-0-0");
 }

@@ -129,7 +129,8 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
         std::vector<std::wstring> arguments;
         const wchar_t* box;
     } cases[] = {
-        {{L"/in", L"9999999w", L"/lock"}, L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed."},
+        {{L"/in", L"9999999w", L"/lock"},
+         L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed."},
         {{L"/in", L"8000y"}, L"A countdown of 8000 years would end after the year 9999: nothing was changed."},
         {{L"/at", L"7:00", L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},
         {{L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},

@@ -90,8 +90,9 @@ TEST_F(AutoRunTest, AFailedWriteOrDeleteIsReportedAndTheMarksFollowTheDisk)
     world.folders[CSIDL_STARTUP] = world.root + L"\\NoStartupFolder";
     Pick(L"NAutoRun");
     ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].text.rfind(L"Unable to write the shortcut " + world.root + L"\\NoStartupFolder\\morvane.lnk", 0),
-              0u);
+    EXPECT_EQ(
+        world.boxes[0].text.rfind(L"Unable to write the shortcut " + world.root + L"\\NoStartupFolder\\morvane.lnk", 0),
+        0u);
     EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(Marked(L"NAutoRun"));
     EXPECT_FALSE(Marked(L"NNAutoRun"));

@@ -13,8 +13,8 @@ namespace {
 using morvane::PowerOperation;
 using Calls = std::vector<std::wstring>;
 
-const Calls kEnable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege",
-                       L"AdjustTokenPrivileges 1 0x2", L"CloseHandle"};
+const Calls kEnable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"AdjustTokenPrivileges 1 0x2",
+                       L"CloseHandle"};
 const Calls kDisable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege",
                         L"AdjustTokenPrivileges 1 0x0", L"CloseHandle"};
 
@@ -128,7 +128,7 @@ TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
         PowerOperation operation;
         bool tokenFails, requestRefused;
     } cases[] = {
-        {PowerOperation::Shutdown, false, true}, {PowerOperation::Restart, false, true},
+        {PowerOperation::Shutdown, false, true},    {PowerOperation::Restart, false, true},
         {PowerOperation::Hibernation, false, true}, {PowerOperation::Shutdown, true, false},
         {PowerOperation::Hibernation, true, false},
     };

@@ -44,8 +44,7 @@ protected:
     {
         auto& box = Get<ui::ComboBox>(combo);
         ::SendMessageW(box.Handle(), CB_SETCURSEL, index, 0);
-        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND,
-                       MAKEWPARAM(::GetDlgCtrlID(box.Handle()), CBN_SELCHANGE),
+        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), CBN_SELCHANGE),
                        reinterpret_cast<LPARAM>(box.Handle()));
     }
     void ArmTiming(const std::wstring& hour, const std::wstring& minute)
@@ -132,7 +131,7 @@ TEST_F(FieldsTest, LeavingAFieldTestsItsRange)
         bool refused;
     };
     const Case cases[] = {
-        {L"CBHour", L"24", true},   {L"CBHour", L"23", false},  {L"CBHour", L"", false},
+        {L"CBHour", L"24", true},   {L"CBHour", L"23", false},   {L"CBHour", L"", false},
         {L"CBMinute", L"60", true}, {L"CBMinute", L"59", false}, {L"CBMinute", L"007", false},
         {L"CBCount", L"0", false},  {L"CBCount", L"500", false},
     };

@@ -31,9 +31,11 @@ TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
     AboutWindow about(world.Platform(), form->Handle());
     Pick(L"NHomePage");
     Pick(L"NNHomepage");
-    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lurl").Handle()), STN_CLICKED),
+    ::SendMessageW(about.Handle(), WM_COMMAND,
+                   MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lurl").Handle()), STN_CLICKED),
                    reinterpret_cast<LPARAM>(about.Get<ui::Label>(L"Lurl").Handle()));
-    ::SendMessageW(about.Handle(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lemail").Handle()), STN_CLICKED),
+    ::SendMessageW(about.Handle(), WM_COMMAND,
+                   MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lemail").Handle()), STN_CLICKED),
                    reinterpret_cast<LPARAM>(about.Get<ui::Label>(L"Lemail").Handle()));
     ASSERT_EQ(world.launches.size(), 4u);
     for (int i = 0; i < 3; ++i) {
@@ -67,14 +69,16 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
         ::MapWindowPoints(HWND_DESKTOP, about.Handle(), reinterpret_cast<POINT*>(&rc), 2);
         return rc;
     };
-    for (const auto& [control, rect] : {Placed{&about.Get<ui::Image>(L"Image1"), {24, 18, 57, 50}}, Placed{&about.Get<ui::Label>(L"LName"), {63, 25, 219, 41}},
+    for (const auto& [control, rect] : {Placed{&about.Get<ui::Image>(L"Image1"), {24, 18, 57, 50}},
+                                        Placed{&about.Get<ui::Label>(L"LName"), {63, 25, 219, 41}},
                                         Placed{&about.Get<ui::Bevel>(L"Bevel1"), {0, 177, 279, 188}},
                                         Placed{&about.Get<ui::Button>(L"BtnClose"), {199, 190, 274, 215}}}) {
         const RECT rc = placeOf(control);
         EXPECT_TRUE(::EqualRect(&rc, &rect)) << std::string(control->Name().begin(), control->Name().end());
     }
     // The links start at their places and are as wide as the build's addresses.
-    for (const auto& [link, left, top] : {std::tuple{&about.Get<ui::Label>(L"Lurl"), 26, 88}, std::tuple{&about.Get<ui::Label>(L"Lemail"), 26, 114}}) {
+    for (const auto& [link, left, top] :
+         {std::tuple{&about.Get<ui::Label>(L"Lurl"), 26, 88}, std::tuple{&about.Get<ui::Label>(L"Lemail"), 26, 114}}) {
         const RECT rc = placeOf(link);
         EXPECT_EQ(rc.left, left);
         EXPECT_EQ(rc.top, top);
@@ -125,8 +129,8 @@ TEST_F(MainWindowTest, AComboBoxAnswersForItsFieldAndList)
     EXPECT_EQ(form->ControlFor(info.hwndItem), &hour);
     EXPECT_EQ(form->ControlFor(info.hwndList), &hour);
     const HDC dc = ::CreateCompatibleDC(nullptr);
-    for (const auto& [message, window] : {std::pair{WM_CTLCOLOREDIT, info.hwndItem},
-                                          std::pair{WM_CTLCOLORLISTBOX, info.hwndList}}) {
+    for (const auto& [message, window] :
+         {std::pair{WM_CTLCOLOREDIT, info.hwndItem}, std::pair{WM_CTLCOLORLISTBOX, info.hwndList}}) {
         ::SetTextColor(dc, RGB(1, 2, 3));
         const LRESULT brush = ::SendMessageW(Get<ui::Panel>(L"TntPanel1").Handle(), message,
                                              reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));

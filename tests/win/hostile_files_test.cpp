@@ -34,8 +34,8 @@ constexpr size_t kLongestText = 2047;
 constexpr size_t kHugeLine = 100000;
 
 // In the order of PowerOperation.
-constexpr const wchar_t* kOperationRadios[] = {L"RShutdown", L"RReboot", L"RLogoff",
-                                               L"Rhibernation", L"RLock", L"RCloseMonitor"};
+constexpr const wchar_t* kOperationRadios[] = {L"RShutdown",    L"RReboot", L"RLogoff",
+                                               L"Rhibernation", L"RLock",   L"RCloseMonitor"};
 
 // ------------------------------------------------------------ the generator
 
@@ -44,10 +44,10 @@ using Lines = std::vector<std::string>;
 // How a list of lines becomes bytes. The last two are not text to every
 // system's reader, so a value written in them may come back as the default.
 enum class Dress { Ansi, Utf8Bom, Utf16Bom, Utf16BomOddLength, Utf16NoBom, Utf16BigEndian };
-constexpr Dress kDresses[] = {Dress::Ansi,       Dress::Utf8Bom,   Dress::Utf16Bom, Dress::Utf16BomOddLength,
+constexpr Dress kDresses[] = {Dress::Ansi,       Dress::Utf8Bom,       Dress::Utf16Bom, Dress::Utf16BomOddLength,
                               Dress::Utf16NoBom, Dress::Utf16BigEndian};
-constexpr const char* kDressNames[] = {"ANSI", "UTF-8 BOM", "UTF-16 BOM", "UTF-16 BOM odd", "UTF-16 no BOM",
-                                       "UTF-16BE BOM"};
+constexpr const char* kDressNames[] = {"ANSI",           "UTF-8 BOM",     "UTF-16 BOM",
+                                       "UTF-16 BOM odd", "UTF-16 no BOM", "UTF-16BE BOM"};
 constexpr const char* kLineEnds[] = {"\r\n", "\n", "\r"};
 constexpr const char* kLineEndNames[] = {"CRLF", "LF", "CR"};
 
@@ -133,24 +133,46 @@ private:
         std::function<void(Settings&)> edit;  // the defaults changed to what the lines hold
     };
     inline static const std::vector<KnownBody> kSettingsBodies = {
-        {{"[set]", "Hour=7", "Minute=30"}, [](Settings& s) { s.hour = L"7"; s.minute = L"30"; }},
+        {{"[set]", "Hour=7", "Minute=30"},
+         [](Settings& s) {
+             s.hour = L"7";
+             s.minute = L"30";
+         }},
         {{"[SET]", "hOUR=7", "timecount=1", "lOcK=1"},
-         [](Settings& s) { s.hour = L"7"; s.mode = ScheduleMode::Countdown; s.operation = PowerOperation::Lock; }},
+         [](Settings& s) {
+             s.hour = L"7";
+             s.mode = ScheduleMode::Countdown;
+             s.operation = PowerOperation::Lock;
+         }},
         {{"[set]", "Hour=7", "Hour=8"}, [](Settings& s) { s.hour = L"7"; }},
         {{"[set]", "Hour=7", "[set]", "Hour=8"}, [](Settings& s) { s.hour = L"7"; }},
         {{"[other]", "Hour=9", "[set]", "Minute=7"}, [](Settings& s) { s.minute = L"7"; }},
         {{"Hour=9", "Timing=0", "ShutDown=0"}, [](Settings&) {}},
         {{std::string(kHugeLine, 'x'), "[set]", "Hour=7"}, [](Settings& s) { s.hour = L"7"; }},
         {{"[set]", "Count=" + std::string(kHugeLine, '5'), "Minute=3"},
-         [](Settings& s) { s.count = std::wstring(kLongestText, L'5'); s.minute = L"3"; }},
+         [](Settings& s) {
+             s.count = std::wstring(kLongestText, L'5');
+             s.minute = L"3";
+         }},
         {{"[set]", "Unit=99999999999", "Hour=-1"}, [](Settings& s) { s.hour = L"-1"; }},
         {{"[set]", "Timing=0x", "TimeCount=0", "ShutDown=0", "Hibernation=1"},
          [](Settings& s) { s.operation = PowerOperation::Hibernation; }},
         {{"[set]", "Unit=-1", "ShowHint=0", "Count=  12  "},
-         [](Settings& s) { s.unit = -1; s.showHint = false; s.count = L"12"; }},
+         [](Settings& s) {
+             s.unit = -1;
+             s.showHint = false;
+             s.count = L"12";
+         }},
         {{"[set]", std::string("Hour=7\0junk", 11), std::string("Min\0ute=5", 9), "Unit=$3"},
-         [](Settings& s) { s.hour = L"7"; s.unit = 3; }},
-        {{"[set]", "Hour=\"\"7\"\"", "Minute=' 5 '"}, [](Settings& s) { s.hour = L"\"7\""; s.minute = L" 5 "; }},
+         [](Settings& s) {
+             s.hour = L"7";
+             s.unit = 3;
+         }},
+        {{"[set]", "Hour=\"\"7\"\"", "Minute=' 5 '"},
+         [](Settings& s) {
+             s.hour = L"\"7\"";
+             s.minute = L" 5 ";
+         }},
     };
     // Only captions: a language file that also wrote the fields would hide
     // what the settings put there.
@@ -245,17 +267,39 @@ private:
         for (char& ch : text)
             if (OneIn(2))
                 ch = static_cast<char>(std::isupper(static_cast<unsigned char>(ch)) ? std::tolower(ch)
-                                                                                  : std::toupper(ch));
+                                                                                    : std::toupper(ch));
         return text;
     }
 
     std::string HostileValue()
     {
-        static const char* const kValues[] = {
-            "",           "0",           "1",          "7",          "-1",         "99999999999", "0x",
-            "0x7",        "$",           "$6",         "x1F",        "-2147483648", "2147483648", "4294967297",
-            " 7 ",        "\"7\"",       "\"",         "'7'",        "7 ; note",   "=",           "==7",
-            "1e3",        "+-1",         "\x01\x02",   "\xFF\xFE",   "\xC3\xA4\xC3\xB6", "\x80\x81\x8D"};
+        static const char* const kValues[] = {"",
+                                              "0",
+                                              "1",
+                                              "7",
+                                              "-1",
+                                              "99999999999",
+                                              "0x",
+                                              "0x7",
+                                              "$",
+                                              "$6",
+                                              "x1F",
+                                              "-2147483648",
+                                              "2147483648",
+                                              "4294967297",
+                                              " 7 ",
+                                              "\"7\"",
+                                              "\"",
+                                              "'7'",
+                                              "7 ; note",
+                                              "=",
+                                              "==7",
+                                              "1e3",
+                                              "+-1",
+                                              "\x01\x02",
+                                              "\xFF\xFE",
+                                              "\xC3\xA4\xC3\xB6",
+                                              "\x80\x81\x8D"};
         switch (Below(8)) {
         case 0:
             return std::string(OneIn(3) ? kHugeLine : Below(5000), Pick({'9', 'a', ' ', '"', '\xE4'}));
@@ -295,16 +339,16 @@ private:
     std::function<std::string()> SettingsLine()
     {
         return [this] {
-            static const char* const kKeys[] = {"Hour",     "Minute",     "Count",       "Unit", "Timing",
-                                                "TimeCount", "ShutDown",  "ReBoot",      "LogOff",
-                                                "Hibernation", "Lock",   "CloseMonitor", "ShowHint", "Language"};
+            static const char* const kKeys[] = {"Hour",      "Minute",       "Count",    "Unit",    "Timing",
+                                                "TimeCount", "ShutDown",     "ReBoot",   "LogOff",  "Hibernation",
+                                                "Lock",      "CloseMonitor", "ShowHint", "Language"};
             if (OneIn(6))
                 return Section("set");
             if (OneIn(4)) {
                 // Mostly the file beside the executable; also device names and
                 // a name longer than any path (no device that could be hardware).
-                static const std::string kNames[] = {"German", "German", "German",        "CON", "NUL",
-                                                     "CONIN$", ".",      std::string(300, 'G')};
+                static const std::string kNames[] = {"German", "German", "German", "CON",
+                                                     "NUL",    "CONIN$", ".",      std::string(300, 'G')};
                 return RandomCase("Language") + "=" + Pick(kNames);
             }
             return RandomCase(Pick(kKeys)) + "=" + HostileValue();
@@ -314,11 +358,18 @@ private:
     std::function<std::string()> LanguageLine()
     {
         return [this] {
-            static const char* const kKeys[] = {
-                "Fmain.Caption",          "Fmain.BStart.Caption",        "Fmain.BStop.Caption",
-                "Fmain.Ltime.Caption",    "Fmain.TntStatusBar1.SimpleText", "Fmain.TrayIcon1.Hint",
-                "Fmain.NExit.Caption",    "Fmain.NExit.Hint",            "Fmain.NNGerman.Caption",
-                "Fmain.LHour.Caption",    "Fmain.RShutdown.Caption",     "FAbout.Caption"};
+            static const char* const kKeys[] = {"Fmain.Caption",
+                                                "Fmain.BStart.Caption",
+                                                "Fmain.BStop.Caption",
+                                                "Fmain.Ltime.Caption",
+                                                "Fmain.TntStatusBar1.SimpleText",
+                                                "Fmain.TrayIcon1.Hint",
+                                                "Fmain.NExit.Caption",
+                                                "Fmain.NExit.Hint",
+                                                "Fmain.NNGerman.Caption",
+                                                "Fmain.LHour.Caption",
+                                                "Fmain.RShutdown.Caption",
+                                                "FAbout.Caption"};
             if (OneIn(6))
                 return Section("Language");
             return RandomCase(Pick(kKeys)) + "=" + HostileValue();
@@ -356,8 +407,8 @@ private:
 
     std::string Binary()
     {
-        static const char* const kStarts[] = {"", "", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "[set]\r\n",
-                                              "[Language]\r\n"};
+        static const char* const kStarts[] = {
+            "", "", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "[set]\r\n", "[Language]\r\n"};
         static const size_t kLengths[] = {0, 1, 2, 3, 64, 4096, 65536};
         return Pick(kStarts) + Junk(Below(Pick(kLengths) + 1));
     }
@@ -459,8 +510,8 @@ protected:
     void Write(const std::wstring& path, const std::string& bytes, unsigned serial)
     {
         WriteBytes(path, bytes);
-        const HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                          OPEN_EXISTING, 0, nullptr);
+        const HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          0, nullptr);
         ULARGE_INTEGER time;
         time.QuadPart = 126000000000000000ull + serial * 10000000ull;
         const FILETIME written{time.LowPart, time.HighPart};
@@ -511,8 +562,8 @@ protected:
         for (const wchar_t* radio : kOperationRadios)
             operations += Selected(radio);
         EXPECT_LE(operations, 1);
-        EXPECT_TRUE(world.boxes.empty()) << "a message: " << std::string(world.boxes[0].text.begin(),
-                                                                          world.boxes[0].text.end());
+        EXPECT_TRUE(world.boxes.empty()) << "a message: "
+                                         << std::string(world.boxes[0].text.begin(), world.boxes[0].text.end());
     }
 
     void CheckKnown(const Case& c)
@@ -551,9 +602,9 @@ TEST_F(HostileFilesTest, EveryFileLeavesAWorkingWindowAndStaysAsItWasUntilTheWin
         // A section read at once answers as the system's reads of each key.
         const ui::IniFile file(SettingsPath());
         const ui::IniSection section(file, L"set");
-        for (const wchar_t* key : {L"Hour", L"Minute", L"Unit", L"Count", L"Timing", L"TimeCount", L"ShutDown",
-                                   L"LogOff", L"ReBoot", L"Hibernation", L"Lock", L"CloseMonitor", L"ShowHint",
-                                   L"Warn", L"Language", L"hOUR"}) {
+        for (const wchar_t* key :
+             {L"Hour", L"Minute", L"Unit", L"Count", L"Timing", L"TimeCount", L"ShutDown", L"LogOff", L"ReBoot",
+              L"Hibernation", L"Lock", L"CloseMonitor", L"ShowHint", L"Warn", L"Language", L"hOUR"}) {
             EXPECT_EQ(section.ReadString(key, L"\x01"), file.ReadString(L"set", key, L"\x01"))
                 << std::string(key, key + wcslen(key));
         }

@@ -67,9 +67,8 @@ TEST_F(LanguageTest, EveryKindTakesItsOwnPropertiesAndEmptyValuesChangeNothing)
 
 TEST_F(LanguageTest, AUnicodeFileCarriesAnyScript)
 {
-    WriteUtf16(InFolder(L"Japanese"),
-               L"[Language]\r\nFmain.BStart.Caption=\u958B\u59CB\r\nFmain.NNJapanese.Caption="
-               L"\u65E5\u672C\u8A9E(Japanese)\r\n");
+    WriteUtf16(InFolder(L"Japanese"), L"[Language]\r\nFmain.BStart.Caption=\u958B\u59CB\r\nFmain.NNJapanese.Caption="
+                                      L"\u65E5\u672C\u8A9E(Japanese)\r\n");
     const std::wstring reported = Apply(L"Japanese");
     EXPECT_EQ(Caption(L"BStart"), L"\u958B\u59CB");
 }
@@ -81,8 +80,7 @@ TEST_F(LanguageTest, AFileWithoutKeysStillSetsTheFont)
     EXPECT_EQ(reported, L"Italian");
     EXPECT_EQ(FontPoints(), 9);
     // Fields with a font of their own keep it.
-    const auto font = reinterpret_cast<HFONT>(
-        ::SendMessageW(Get<ui::ComboBox>(L"CBHour").Handle(), WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(Get<ui::ComboBox>(L"CBHour").Handle(), WM_GETFONT, 0, 0));
     LOGFONTW lf{};
     ::GetObjectW(font, sizeof lf, &lf);
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
@@ -104,9 +102,9 @@ TEST_F(LanguageTest, AFileFoundAtStartGivesTheWindowTheFileAppliedLaterGives)
             ::MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&rc), 2);
             LOGFONTW lf{};
             ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0)), sizeof lf, &lf);
-            shape += L"\n" + control->Name() + L" " + std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) +
-                     L"," + std::to_wstring(rc.right) + L"," + std::to_wstring(rc.bottom) + L" " + lf.lfFaceName +
-                     L" " + std::to_wstring(lf.lfHeight) + L" " + std::to_wstring(lf.lfWeight);
+            shape += L"\n" + control->Name() + L" " + std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) + L"," +
+                     std::to_wstring(rc.right) + L"," + std::to_wstring(rc.bottom) + L" " + lf.lfFaceName + L" " +
+                     std::to_wstring(lf.lfHeight) + L" " + std::to_wstring(lf.lfWeight);
         }
         return shape;
     };
@@ -150,7 +148,8 @@ TEST_F(LanguageTest, EveryOpenWindowIsTranslated)
 
 TEST_F(LanguageTest, TheLanguageMenuTakesTheNameFromTheItemsCaption)
 {
-    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.NNFrench.Caption=Franz\xC3\xB6sisch\r\n");
+    WriteBytes(InFolder(L"German"),
+               "[Language]\r\nFmain.BStart.Caption=Los\r\nFmain.NNFrench.Caption=Franz\xC3\xB6sisch\r\n");
     Pick(L"NNSpanish");  // no file: nothing changes
     EXPECT_EQ(form->CurrentLanguage(), L"");
     Pick(L"NDeutsch");

@@ -11,7 +11,7 @@ namespace {
 struct Placed {
     const wchar_t* name;
     ui::Kind kind;
-    RECT rect;  // left, top, right, bottom in the form's client area
+    RECT rect;               // left, top, right, bottom in the form's client area
     const wchar_t* caption;  // nullptr: not compared
 };
 

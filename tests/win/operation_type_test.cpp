@@ -11,9 +11,12 @@ struct Views {
 };
 
 const Views kTypes[] = {
-    {L"RShutdown", L"NShutdown", L"NNShutdown"},    {L"RReboot", L"NReboot", L"NNreboot"},
-    {L"RLogoff", L"NLogOff", L"NNlogoff"},          {L"Rhibernation", L"NHibernation", L"NNHibernation"},
-    {L"RLock", L"NLock", L"NNLock"},                {L"RCloseMonitor", L"NcloseMonitor", L"NNCloseMonitor"},
+    {L"RShutdown", L"NShutdown", L"NNShutdown"},
+    {L"RReboot", L"NReboot", L"NNreboot"},
+    {L"RLogoff", L"NLogOff", L"NNlogoff"},
+    {L"Rhibernation", L"NHibernation", L"NNHibernation"},
+    {L"RLock", L"NLock", L"NNLock"},
+    {L"RCloseMonitor", L"NcloseMonitor", L"NNCloseMonitor"},
 };
 
 class OperationTypeTest : public MainWindowTest {

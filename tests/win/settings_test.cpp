@@ -79,8 +79,11 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
         std::function<void(SettingsTest&)> check;
     };
     const Case cases[] = {
-        {"Unit=9\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").ItemIndex(), -1);
-                                              EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").Text(), L""); }},
+        {"Unit=9\r\n",
+         [](SettingsTest& t) {
+             EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").ItemIndex(), -1);
+             EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").Text(), L"");
+         }},
         {"Unit=-1\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").ItemIndex(), -1); }},
         {"Unit=$6\r\n", [](SettingsTest& t) { EXPECT_EQ(t.Get<ui::ComboBox>(L"CBUnit").Text(), L"Year"); }},
         {"Hour=99\r\nMinute=\r\nCount= 7 \r\n",
@@ -114,8 +117,8 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
          }},
         {"ShutDown=0\r\n",
          [](SettingsTest& t) {
-             for (const wchar_t* name : {L"RShutdown", L"RReboot", L"RLogoff", L"Rhibernation", L"RLock",
-                                         L"RCloseMonitor"})
+             for (const wchar_t* name :
+                  {L"RShutdown", L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor"})
                  EXPECT_FALSE(t.Selected(name));
          }},
         {"ReBoot=2\r\nShowHint=0x0\r\n",
@@ -191,7 +194,7 @@ TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndSurviveTheLoad)
     const std::string cases[] = {
         "",
         "[set",
-        "Hour=5\r\nTiming=0\r\n",                   // no section
+        "Hour=5\r\nTiming=0\r\n",                  // no section
         std::string("\xFF\xFE[\0s\0e\0t\0]", 11),  // UTF-16 of odd length, cut short
         binary,
     };

@@ -15,9 +15,18 @@
 
 namespace {
 
-const wchar_t* const kLanguages[] = {L"English", L"German",  L"French",     L"Spanish",
-                                     L"Italian", L"Japanese", L"ChineseSimplified", L"ChineseTraditional",
-                                     L"Arabic",  L"Portuguese", L"Russian", L"Korean"};
+const wchar_t* const kLanguages[] = {L"English",
+                                     L"German",
+                                     L"French",
+                                     L"Spanish",
+                                     L"Italian",
+                                     L"Japanese",
+                                     L"ChineseSimplified",
+                                     L"ChineseTraditional",
+                                     L"Arabic",
+                                     L"Portuguese",
+                                     L"Russian",
+                                     L"Korean"};
 
 // The shipped files, built beside the test program.
 std::wstring ShippedFolder()
@@ -88,7 +97,8 @@ void ExpectTextsFit(const ui::Form& window)
         const HWND handle = control->Handle();
         const std::wstring text = [&] {
             std::wstring caption(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
-            caption.resize(static_cast<size_t>(::GetWindowTextW(handle, caption.data(), static_cast<int>(caption.size()))));
+            caption.resize(
+                static_cast<size_t>(::GetWindowTextW(handle, caption.data(), static_cast<int>(caption.size()))));
             return caption;
         }();
         SCOPED_TRACE(std::string(component->Name().begin(), component->Name().end()));
@@ -132,8 +142,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 {
     AboutWindow about(world.Platform(), form->Handle());
     WarningWindow warn(world.Platform(), form->Handle());
-    const std::map<std::wstring, ui::Form*> forms = {
-        {L"Fmain", form.get()}, {L"FAbout", &about}, {L"FWarn", &warn}};
+    const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}, {L"FWarn", &warn}};
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).
     const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn",
@@ -177,9 +186,9 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         }
 
         const std::pair<const wchar_t*, const wchar_t*> items[] = {
-            {L"NEnglish", L"English"}, {L"NDeutsch", L"German"},   {L"NFrench", L"French"},
-            {L"NSpanish", L"Spanish"}, {L"NItalian", L"Italian"},  {L"NJapanese", L"Japanese"},
-            {L"NNEnglish", L"English"}, {L"NNGerman", L"German"},  {L"NNFrench", L"French"},
+            {L"NEnglish", L"English"},  {L"NDeutsch", L"German"},   {L"NFrench", L"French"},
+            {L"NSpanish", L"Spanish"},  {L"NItalian", L"Italian"},  {L"NJapanese", L"Japanese"},
+            {L"NNEnglish", L"English"}, {L"NNGerman", L"German"},   {L"NNFrench", L"French"},
             {L"NNSpanish", L"Spanish"}, {L"NNItalian", L"Italian"}, {L"NNJapanese", L"Japanese"}};
         for (const auto& [item, name] : items) {
             const auto value = keys.find(std::wstring(L"Fmain.") + item + L".Caption");

@@ -49,8 +49,8 @@ long KernelHandles()
     DWORD direct = 0;
     if (::GetProcessHandleCount(::GetCurrentProcess(), &direct) && direct != 0)
         return static_cast<long>(direct);
-    const auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    const auto query = reinterpret_cast<QuerySystemInformation>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     if (!query)
         return -1;
     std::vector<unsigned char> buffer(1 << 16);
@@ -273,11 +273,13 @@ protected:
 
 TEST_F(SoakTest, ShownCountdownsAndHundredsOfRoundsLeakNothing)
 {
-    ExpectCountFollows(KernelHandles, [] { return ::CreateEventW(nullptr, FALSE, FALSE, nullptr); },
-                       [](HANDLE event) { ::CloseHandle(event); });
-    ExpectCountFollows(GdiObjects, [] { return ::CreateSolidBrush(RGB(1, 2, 3)); },
-                       [](HBRUSH brush) { ::DeleteObject(brush); });
-    ExpectCountFollows(UserObjects, [] { return ::CreatePopupMenu(); }, [](HMENU menu) { ::DestroyMenu(menu); });
+    ExpectCountFollows(
+        KernelHandles, [] { return ::CreateEventW(nullptr, FALSE, FALSE, nullptr); },
+        [](HANDLE event) { ::CloseHandle(event); });
+    ExpectCountFollows(
+        GdiObjects, [] { return ::CreateSolidBrush(RGB(1, 2, 3)); }, [](HBRUSH brush) { ::DeleteObject(brush); });
+    ExpectCountFollows(
+        UserObjects, [] { return ::CreatePopupMenu(); }, [](HMENU menu) { ::DestroyMenu(menu); });
     {
         const long at = HeapBytes();
         std::vector<std::unique_ptr<char[]>> blocks;
@@ -305,9 +307,21 @@ TEST_F(SoakTest, ShownCountdownsAndHundredsOfRoundsLeakNothing)
     };
     const Round rounds[] = {
         {"countdowns", [&] { return Countdowns(5); }},
-        {"Start/Stop", [&] { StartStop(500); return 500L; }},
-        {"languages", [&] { Languages(200); return 200L; }},
-        {"About", [&] { Abouts(200); return 200L; }},
+        {"Start/Stop",
+         [&] {
+             StartStop(500);
+             return 500L;
+         }},
+        {"languages",
+         [&] {
+             Languages(200);
+             return 200L;
+         }},
+        {"About",
+         [&] {
+             Abouts(200);
+             return 200L;
+         }},
     };
     for (const Round& round : rounds) {
         const long heapBefore = HeapBytes();

@@ -50,7 +50,8 @@ TEST_F(StartStopTest, TimingStartArmsThePickedDateAtHourAndMinute)
     EXPECT_FALSE(Marked(L"NStop"));
     const auto balloons = world.Balloons();
     ASSERT_EQ(balloons.size(), 1u);
-    ExpectBalloon(balloons[0], L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
+    ExpectBalloon(balloons[0], L"Morvane - Task Begin\uFF1A",
+                  L"Morvane has begun to implement regular shutdown tasks!");
     EXPECT_EQ(Tip(), L"Morvane(Start)");
     EXPECT_EQ(world.notifications.back().tip, L"Morvane(Start)");
     EXPECT_TRUE(world.boxes.empty());
@@ -106,8 +107,8 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
         bool countdown;
         const wchar_t* field;
     };
-    for (const auto& c : {Case{false, L"CBHour"}, Case{false, L"CBMinute"}, Case{true, L"CBCount"},
-                          Case{true, L"CBUnit"}}) {
+    for (const auto& c :
+         {Case{false, L"CBHour"}, Case{false, L"CBMinute"}, Case{true, L"CBCount"}, Case{true, L"CBUnit"}}) {
         SCOPED_TRACE(std::string(c.field, c.field + wcslen(c.field)));
         world.boxes.clear();
         if (c.countdown)

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
     EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_FALSE(Marked(L"Ntiming"));  // the steps after the failure did not run
-    form.reset();  // the save fails the same way, and is reported
+    form.reset();                      // the save fails the same way, and is reported
     EXPECT_EQ(world.boxes.size(), 2u);
     EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
 }

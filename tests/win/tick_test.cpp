@@ -211,7 +211,9 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
             Click(L"BStart");
         },
-        [this] { form->CarryOut(morvane::ParseCommandLine({L"/in", L"0"}).command); },
+        [this] {
+            form->CarryOut(morvane::ParseCommandLine({L"/in", L"0"}).command);
+        },
     };
     for (const auto& arm : arms) {
         world.calls.clear();

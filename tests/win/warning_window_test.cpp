@@ -121,8 +121,9 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
     warn->onDoItNow = [&] { answers.push_back(L"now"); };
     warn->onClosed = [&] { answers.push_back(L"closed"); };
 
-    const std::pair<const wchar_t*, const wchar_t*> buttons[] = {
-        {L"BPostpone", L"postpone"}, {L"BCancel", L"cancel"}, {L"BDoItNow", L"now"}};
+    const std::pair<const wchar_t*, const wchar_t*> buttons[] = {{L"BPostpone", L"postpone"},
+                                                                 {L"BCancel", L"cancel"},
+                                                                 {L"BDoItNow", L"now"}};
     for (const auto& [button, answer] : buttons) {
         SCOPED_TRACE(std::string(answer, answer + wcslen(answer)));
         answers.clear();

@@ -68,10 +68,7 @@ public:
         return form->Get<T>(name);
     }
     // A click on a button, as the user's.
-    void Click(std::wstring_view button)
-    {
-        ::SendMessageW(Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
-    }
+    void Click(std::wstring_view button) { ::SendMessageW(Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0); }
     // A pick of a menu item from either menu.
     void Pick(std::wstring_view item)
     {
@@ -81,10 +78,7 @@ public:
     bool Selected(std::wstring_view radio) const { return Get<ui::RadioButton>(radio).IsChecked(); }
     void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
     // One beat of the task timer, as the system delivers it.
-    void Tick()
-    {
-        ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0);
-    }
+    void Tick() { ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0); }
     std::wstring Status() const { return Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(); }
     bool TimerOn() const { return Get<ui::Timer>(L"TimerTime").IsEnabled(); }
 

@@ -61,10 +61,9 @@ void Control::CreateWindowFor(const wchar_t* windowClass, const std::wstring& te
     const UINT id = Owner()->NewCommandId();
     const RECT place = Placement();
     const SIZE extent = size.value_or(SIZE{place.right - place.left, place.bottom - place.top});
-    hwnd_ = Created(::CreateWindowExW(exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left,
-                                      place.top, extent.cx, extent.cy, ParentWindow(),
-                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                      nullptr));
+    hwnd_ = Created(::CreateWindowExW(
+        exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top, extent.cx, extent.cy,
+        ParentWindow(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr));
     // One font change only, a combo box resizing its drop-down list at each,
     // and no redraw: the new window has not been drawn yet.
     ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : Owner()->Font()), FALSE);
@@ -110,10 +109,9 @@ void Control::ShowHintAsTooltip()
 {
     if (tooltip_)
         return;
-    tooltip_ = Created(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                         CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
-                                         ::GetModuleHandleW(nullptr), nullptr));
+    tooltip_ = Created(::CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     UpdateTooltip(TTM_ADDTOOLW);
 }
 

@@ -85,7 +85,7 @@ private:
 
     Control* parent_;
     DesignRect bounds_;
-    HWND hwnd_ = nullptr;      // destroyed with its parent window
+    HWND hwnd_ = nullptr;     // destroyed with its parent window
     HWND tooltip_ = nullptr;  // owned by the form's window, destroyed with it
 };
 

@@ -11,10 +11,7 @@ public:
     morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
     // With followRealTime the clock runs on from now as real time passes.
     bool followRealTime = false;
-    morvane::DateTime Now() const override
-    {
-        return followRealTime ? now + (RealMs() - startMs_) / 86400000.0 : now;
-    }
+    morvane::DateTime Now() const override { return followRealTime ? now + (RealMs() - startMs_) / 86400000.0 : now; }
     void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
     // Its moments lie on the system's clock as far from the system's now as
     // they are from its own: an alarm set for one rings after that long.

@@ -91,8 +91,8 @@ public:
     bool iconShown = false;
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override
     {
-        notifications.push_back({message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle,
-                                 data.dwInfoFlags, data.szInfo});
+        notifications.push_back(
+            {message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle, data.dwInfoFlags, data.szInfo});
         if (message == NIM_ADD) {
             if (refusedIconAdds > 0) {
                 --refusedIconAdds;
