@@ -5,6 +5,10 @@ build is GCC's; Visual Studio builds the same sources, so they must not lean
 on what only GCC accepts.
 
     check_clang.py <Windows build tree> [clang++]
+    check_clang.py --tidy <Windows build tree> [clang-tidy]
+
+With --tidy, each source goes through clang-tidy instead, with the same target,
+definitions and header folders, against the checks in .clang-tidy.
 
 The tree must hold compile_commands.json (CMAKE_EXPORT_COMPILE_COMMANDS): each
 source under src/ is checked with its own definitions and include folders,
@@ -55,10 +59,14 @@ def clang_arguments(command, directory):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    arguments = sys.argv[1:]
+    tidy = arguments[:1] == ["--tidy"]
+    if tidy:
+        arguments = arguments[1:]
+    if len(arguments) not in (1, 2):
         sys.exit(__doc__)
-    tree = pathlib.Path(sys.argv[1])
-    clang = sys.argv[2] if len(sys.argv) == 3 else "clang++"
+    tree = pathlib.Path(arguments[0])
+    tool = arguments[1] if len(arguments) == 2 else ("clang-tidy" if tidy else "clang++")
     entries = json.loads((tree / "compile_commands.json").read_text(encoding="utf-8"))
     sources = ROOT / "src"
     checks = []
@@ -69,16 +77,20 @@ def main():
         words = shlex.split(entry["command"])
         # The compiler comes first, after a launcher such as ccache.
         gcc = next(word for word in words if "g++" in os.path.basename(word))
-        checks.append((source, [clang, f"--target={TARGET}", "-fsyntax-only", "-pedantic-errors",
-                                "-Wall", "-Wextra", "-Wno-missing-field-initializers",
-                                *library_headers(gcc), *clang_arguments(entry["command"], entry["directory"]), str(source)]))
+        flags = [f"--target={TARGET}", "-Wall", "-Wextra", "-Wno-missing-field-initializers",
+                 *library_headers(gcc), *clang_arguments(entry["command"], entry["directory"])]
+        if tidy:
+            checks.append((source, [tool, "--quiet", str(source), "--", *flags]))
+        else:
+            checks.append((source, [tool, "-fsyntax-only", "-pedantic-errors", *flags, str(source)]))
     if not checks:
         sys.exit(f"{tree}/compile_commands.json names no source under {sources}")
 
     def run(check):
         source, arguments = check
         done = subprocess.run(arguments, capture_output=True, text=True)
-        return source, done.returncode, done.stderr
+        # clang-tidy reports its findings on stdout, Clang on stderr.
+        return source, done.returncode, done.stdout + done.stderr
 
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
@@ -87,9 +99,11 @@ def main():
                 print(messages, end="", file=sys.stderr)
             failed += code != 0
     if failed:
-        print(f"Clang rejected {failed} of {len(checks)} sources.", file=sys.stderr)
+        what = "clang-tidy found faults in" if tidy else "Clang rejected"
+        print(f"{what} {failed} of {len(checks)} sources.", file=sys.stderr)
         return 1
-    print(f"Clang accepts all {len(checks)} sources as standard C++20.")
+    print(f"clang-tidy finds nothing in all {len(checks)} sources." if tidy
+          else f"Clang accepts all {len(checks)} sources as standard C++20.")
     return 0
 
 

@@ -25,7 +25,7 @@ HFONT CreateFormFont(int height, const std::wstring& face)
 
 }  // namespace
 
-Form::Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style)
+Form::Form(const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style)
     : Component(nullptr, std::move(name), Kind::Form), platform_(platform), style_(style)
 {
     static const bool commonControls = [] {

@@ -39,7 +39,7 @@ struct FormStyle {
 
 class Form : public Component {
 public:
-    Form(const Platform& platform, std::wstring name, std::wstring caption, FormStyle style);
+    Form(const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style);
     ~Form() override;
 
     // The system as this window reaches it.

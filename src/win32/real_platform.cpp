@@ -38,7 +38,7 @@ public:
         const auto ticks = (static_cast<ULONGLONG>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
         // 100-ns ticks since 1601-01-01; that day is 109205 days before 1899-12-30.
         constexpr ULONGLONG kTicksPerDay = 864000000000;
-        const auto days = static_cast<double>(ticks / kTicksPerDay);
+        const auto days = static_cast<double>(ticks / kTicksPerDay);  // NOLINT(bugprone-integer-division): whole days
         const double fraction = static_cast<double>(ticks % kTicksPerDay) / static_cast<double>(kTicksPerDay);
         return days - 109205.0 + fraction;
     }

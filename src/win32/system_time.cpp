@@ -21,6 +21,7 @@ std::int64_t Ticks(const FILETIME& time)
 double FileTimeToMs(const FILETIME& time)
 {
     const std::int64_t ticks = Ticks(time) - kEpochTicks;
+    // NOLINTNEXTLINE(bugprone-integer-division): the whole milliseconds first, on purpose
     return static_cast<double>(ticks / kTicksPerMs) + static_cast<double>(ticks % kTicksPerMs) / kTicksPerMs;
 }
 
