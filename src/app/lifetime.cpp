@@ -46,7 +46,7 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 
 std::wstring MainWindow::RefusalOf(const morvane::CommandLine& command) const
 {
-    return morvane::RefusalOf(command, Sys().clock.Now(), Sys().power.HibernationAllowed());
+    return morvane::RefusalOf(command, Sys().clock.Now(), [this] { return Sys().power.HibernationAllowed(); });
 }
 
 // What a command line asks of the running program goes the way a user's clicks

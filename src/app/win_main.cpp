@@ -75,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         return morvane::kExitDone;
     // Refused before the window reads or writes anything.
     const std::wstring refusal = morvane::RefusalOf(parsed.command, platform.clock.Now(),
-                                                    platform.power.HibernationAllowed());
+                                                    [&] { return platform.power.HibernationAllowed(); });
     if (!refusal.empty())
         return EndWith(platform, morvane::kExitRefused, refusal);
 

@@ -184,9 +184,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     return result;
 }
 
-std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernationAllowed)
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool()>& hibernationAllowed)
 {
-    if (command.operation == PowerOperation::Hibernation && !hibernationAllowed)
+    if (command.operation == PowerOperation::Hibernation && !hibernationAllowed())
         return L"Hibernation is not available on this computer: nothing was changed";
     if (command.in) {
         static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours",  L"seconds", L"days",

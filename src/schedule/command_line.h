@@ -1,6 +1,7 @@
 #pragma once
 // What the program's arguments ask for, and how a second instance hands them to the running one.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 // user; empty when it can. Its time is worked out before anything is touched,
 // so that a refused command changes nothing: a countdown or a time of day that
 // ends beyond the calendar, or hibernation where the system offers none.
-std::wstring RefusalOf(const CommandLine& command, DateTime now, bool hibernationAllowed);
+// The system is asked whether it can hibernate only for a command that asks for it.
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool()>& hibernationAllowed);
 
 // What a start of the program ends with, for the script that started it.
 enum ExitCode : int {

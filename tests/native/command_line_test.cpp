@@ -242,7 +242,7 @@ TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationIsRefusedBeforeAnyt
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
         ASSERT_EQ(parsed.error, L"") << c.expected;
-        EXPECT_EQ(RefusalOf(parsed.command, c.now, c.hibernationAllowed), c.expected);
+        EXPECT_EQ(RefusalOf(parsed.command, c.now, [&] { return c.hibernationAllowed; }), c.expected);
     }
 }
 
