@@ -10,7 +10,7 @@ set -u
 e2e_exe=$1 e2e_driver_exe=$2
 source "$(dirname "$0")/lib.sh"
 
-appdata=$(e2e_unix_path "$(e2e_driver folder appdata)")
+appdata=$(e2e_folder appdata) || exit 1
 settings="$appdata/morvane/set.ini"
 rm -rf "$appdata/morvane"
 

@@ -81,3 +81,23 @@ e2e_driver() {
 e2e_unix_path() {
     winepath -u "$1" 2>/dev/null
 }
+
+# The Unix path of a special folder (appdata or startup). The first Wine calls
+# in a fresh copy of the prefix can come back empty while its session starts; an
+# empty answer would make every later path relative to / and fail a check far
+# from its cause, so it is asked again and the script stops here if it stays so.
+e2e_folder() {
+    local windows unix
+    for _ in 1 2 3 4 5; do
+        windows=$(e2e_driver folder "$1")
+        unix=$(e2e_unix_path "$windows")
+        if [ -n "$windows" ] && [ -n "$unix" ] && [ -d "$unix" ]; then
+            printf '%s\n' "$unix"
+            return 0
+        fi
+        sleep 1
+    done
+    # Called inside $(...): the message goes where the log still sees it.
+    echo "FAILED: no $1 folder in the prefix (driver said '$windows', winepath '$unix')" >&2
+    return 1
+}

@@ -11,7 +11,8 @@ set -u
 e2e_exe=$1 e2e_driver_exe=$2 radio=$3 expect=$4
 source "$(dirname "$0")/lib.sh"
 
-settings="$(e2e_unix_path "$(e2e_driver folder appdata)")/morvane/set.ini"
+appdata=$(e2e_folder appdata) || exit 1
+settings="$appdata/morvane/set.ini"
 rm -f "$settings"
 e2e_launch
 read -r clicked_from clicked_to < <(e2e_driver arm-countdown 3 "$radio" || echo fail) ||

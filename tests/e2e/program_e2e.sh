@@ -7,7 +7,7 @@ set -u
 e2e_exe=$1 e2e_driver_exe=$2
 source "$(dirname "$0")/lib.sh"
 
-appdata=$(e2e_unix_path "$(e2e_driver folder appdata)")
+appdata=$(e2e_folder appdata) || exit 1
 settings="$appdata/morvane/set.ini"
 default=$'[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n'
 
