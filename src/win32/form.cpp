@@ -25,10 +25,8 @@ HFONT CreateFormFont(int height, const std::wstring& face, DpiScale dpi)
 
 }  // namespace
 
-Form::Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption,
-           FormStyle style)
-    : Component(nullptr, std::move(name), Kind::Form), app_(app), platform_(platform), style_(style),
-      dpi_(InitialDpi())
+Form::Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style)
+    : Component(nullptr, std::move(name), Kind::Form), app_(app), platform_(platform), style_(style), dpi_(InitialDpi())
 {
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};

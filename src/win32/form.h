@@ -42,8 +42,7 @@ struct FormStyle {
 class Form : public Component {
 public:
     // The window joins the application's list of forms until it is destroyed.
-    Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption,
-         FormStyle style);
+    Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style);
     ~Form() override;
 
     // The application the window was made in: its loop, its windows, its title.
