@@ -3,7 +3,6 @@
 #include "about/help.h"
 #include "build_settings.h"
 #include "win32/application.h"
-#include "win32/dpi.h"
 #include "win32/program_icon.h"
 
 namespace {
@@ -26,8 +25,8 @@ constexpr ui::FontSpec kLinkFont{.height = -11, .underline = true};
 
 }  // namespace
 
-AboutWindow::AboutWindow(const ui::Platform& platform, HWND owner)
-    : ui::Form(platform, L"FAbout", L"About Lindqvar", AboutWindowStyle(owner))
+AboutWindow::AboutWindow(ui::Application& app, const ui::Platform& platform, HWND owner)
+    : ui::Form(app, platform, L"FAbout", L"About Lindqvar", AboutWindowStyle(owner))
 {
     using ui::DesignRect;
     MakeOwnResources();
@@ -57,10 +56,10 @@ AboutWindow::AboutWindow(const ui::Platform& platform, HWND owner)
 
 void AboutWindow::MakeOwnResources()
 {
-    const int iconSize = ui::Scale(32);
+    const int iconSize = Scale(32);
     icon_.Reset(ui::LoadProgramIcon(iconSize));
-    nameFont_.Reset(ui::CreateScaledFont(kNameFont));
-    linkFont_.Reset(ui::CreateScaledFont(kLinkFont));
+    nameFont_.Reset(ui::CreateScaledFont(kNameFont, Dpi()));
+    linkFont_.Reset(ui::CreateScaledFont(kLinkFont, Dpi()));
 }
 
 void AboutWindow::RescaleOwnResources()
@@ -84,7 +83,7 @@ void AboutWindow::ApplyOwnResources()
 void AboutWindow::ShowModal()
 {
     std::vector<HWND> disabled;
-    for (ui::Form* form : ui::App().Forms()) {
+    for (ui::Form* form : App().Forms()) {
         if (form != this && !form->UsableOverModal() && ::IsWindowEnabled(form->Handle())) {
             ::EnableWindow(form->Handle(), FALSE);
             disabled.push_back(form->Handle());
@@ -95,7 +94,7 @@ void AboutWindow::ShowModal()
     ::SetForegroundWindow(Handle());
 
     // The program's own loop, waits and all: an armed task still fires on the dot.
-    ui::App().RunWhile([this] { return IsShowing(); });
+    App().RunWhile([this] { return IsShowing(); });
 
     for (HWND window : disabled)
         ::EnableWindow(window, TRUE);

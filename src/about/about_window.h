@@ -11,7 +11,7 @@
 
 class AboutWindow : public ui::Form {
 public:
-    AboutWindow(const ui::Platform& platform, HWND owner);
+    AboutWindow(ui::Application& app, const ui::Platform& platform, HWND owner);
 
     // Shows the window centred and returns when it is closed; the program's
     // other windows wait meanwhile.

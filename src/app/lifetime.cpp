@@ -25,7 +25,7 @@ void MainWindow::StartUp()
         ShowMessage(L"Morvane do not support this platform!");
         // The loop ends as soon as it runs, through the usual shut-down, so the
         // settings read below are written back.
-        ui::App().Terminate();
+        App().Terminate();
     }
 
     LoadSettings();
@@ -108,13 +108,13 @@ LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
     if (refusal.empty())
         Guarded([&] { Request(parsed.command); });
     else
-        ui::ShowErrorBox(Sys().dialogs, refusal);
+        ui::ShowErrorBox(App(), Sys().dialogs, refusal);
     return reply;
 }
 
 void MainWindow::StartMinimized()
 {
-    ui::App().SetStartMinimized(true);
+    App().SetStartMinimized(true);
     minimizedStart_ = true;
 }
 
@@ -161,7 +161,7 @@ void MainWindow::LoadSettings()
     warnBeforeFiring_->MarkWithoutPick(settings.warn);
 
     // Applied, not adopted: only the Language menu sets the current language.
-    if (Translate(settings.language, ui::App().Forms()))
+    if (Translate(settings.language, App().Forms()))
         appliedLanguage_ = settings.language;
 }
 
@@ -190,7 +190,7 @@ bool MainWindow::Translate(const std::wstring& language, const std::vector<ui::F
 void MainWindow::LanguagePicked(const ui::MenuItem& item)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(item.Caption());
-    if (Translate(name, ui::App().Forms()))
+    if (Translate(name, App().Forms()))
         currentLanguage_ = appliedLanguage_ = name;
 }
 
@@ -204,7 +204,7 @@ void MainWindow::AutoRunPicked(bool fromTray)
     const auto markFromDisk = [&] { autoRun_->MarkWithoutPick(autoRun.IsOn()); };
     try {
         if (autoRun_->IsOn())
-            autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
+            autoRun.SwitchOn(fromTray ? L"" : L" -s", App().Title());
         else
             autoRun.SwitchOff();
     } catch (...) {
@@ -220,11 +220,11 @@ void MainWindow::AutoRunPicked(bool fromTray)
 void MainWindow::ShowAbout()
 {
     AboutWindow* about = nullptr;
-    for (ui::Form* form : ui::App().Forms())
+    for (ui::Form* form : App().Forms())
         if (auto* open = dynamic_cast<AboutWindow*>(form))
             about = open;
     if (!about) {
-        about_ = std::make_unique<AboutWindow>(Sys(), Handle());
+        about_ = std::make_unique<AboutWindow>(App(), Sys(), Handle());
         about = about_.get();
         if (!currentLanguage_.empty())
             Translate(currentLanguage_, {about});
@@ -247,7 +247,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         // A close request from outside the program ends it like "Exit"; the
         // main window never refuses to close and asks nothing.
-        ui::App().Terminate();
+        App().Terminate();
         return 0;
     case WM_COPYDATA:
         return HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));

@@ -43,9 +43,10 @@ void DigitsOnly(wchar_t& key)
 
 }  // namespace
 
-MainWindow::MainWindow(const ui::Platform& platform) : ui::Form(platform, L"Fmain", L"Morvane", MainWindowStyle())
+MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
+    : ui::Form(app, platform, L"Fmain", L"Morvane", MainWindowStyle()), alarm_(app)
 {
-    fieldFont_.Reset(ui::CreateScaledFont(kFieldFont));
+    fieldFont_.Reset(ui::CreateScaledFont(kFieldFont, Dpi()));
     trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     ReadSettingsBeforeControls();
@@ -79,7 +80,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::RescaleOwnResources()
 {
-    ui::UniqueFont font(ui::CreateScaledFont(kFieldFont));
+    ui::UniqueFont font(ui::CreateScaledFont(kFieldFont, Dpi()));
     for (ui::Control* field :
          std::initializer_list<ui::Control*>{hourBox_, minuteBox_, countBox_, unitBox_, datePicker_})
         ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
@@ -259,7 +260,7 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
         break;
     case MenuCommand::Exit:
         // No question, also with a task armed: the task is dropped.
-        item->OnClick = [] { ui::App().Terminate(); };
+        item->OnClick = [this] { App().Terminate(); };
         break;
     case MenuCommand::OneKey:
         item->OnClick = [this, operation = row.operation.value()] { OneKey(operation); };

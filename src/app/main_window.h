@@ -34,7 +34,7 @@
 
 class MainWindow : public ui::Form {
 public:
-    explicit MainWindow(const ui::Platform& platform);
+    MainWindow(ui::Application& app, const ui::Platform& platform);
     ~MainWindow() override;
 
     morvane::TaskSchedule& Schedule() { return schedule_; }

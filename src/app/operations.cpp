@@ -30,7 +30,7 @@ void MainWindow::SelectOperation(std::optional<PowerOperation> selected)
 void MainWindow::OneKey(PowerOperation operation)
 {
     if (operationHints_->IsOn()) {
-        const int answer = Sys().dialogs.ShowMessageBox(ui::App().ModalOwner(), TextsOf(operation).question, L"Confirm",
+        const int answer = Sys().dialogs.ShowMessageBox(App().ModalOwner(), TextsOf(operation).question, L"Confirm",
                                                         MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
         if (answer != IDYES)
             return;

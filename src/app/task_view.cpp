@@ -140,7 +140,7 @@ WarningWindow& MainWindow::Warning()
 {
     if (warning_)
         return *warning_;
-    warning_ = std::make_unique<WarningWindow>(Sys(), Handle());
+    warning_ = std::make_unique<WarningWindow>(App(), Sys(), Handle());
     warning_->onPostpone = [this] { Guarded([this] { PostponeTask(); }); };
     warning_->onCancel = [this] { Guarded([this] { Stop(); }); };
     warning_->onDoItNow = [this] { Guarded([this] { FireNow(); }); };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "win32/dpi.h"
 #include "win32/window_hook.h"
 
 namespace {
@@ -80,11 +79,11 @@ LRESULT NoFocusButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void*, cons
 
 }  // namespace
 
-WarningWindow::WarningWindow(const ui::Platform& platform, HWND owner)
-    : ui::Form(platform, L"FWarn", L"Morvane", WarningWindowStyle(owner))
+WarningWindow::WarningWindow(ui::Application& app, const ui::Platform& platform, HWND owner)
+    : ui::Form(app, platform, L"FWarn", L"Morvane", WarningWindowStyle(owner))
 {
     using ui::DesignRect;
-    messageFont_.Reset(ui::CreateScaledFont(kMessageFont));
+    messageFont_.Reset(ui::CreateScaledFont(kMessageFont, Dpi()));
     message_ = &Add<ui::Label>(L"LWarn", nullptr, DesignRect{12, 18, 316, 16}, L"");
     message_->SetOwnFont(messageFont_.Get());
 
@@ -109,7 +108,7 @@ void WarningWindow::RescaleOwnResources()
 {
     // The label lets go of the old font before it is deleted.
     ui::UniqueFont old(messageFont_.Release());
-    messageFont_.Reset(ui::CreateScaledFont(kMessageFont));
+    messageFont_.Reset(ui::CreateScaledFont(kMessageFont, Dpi()));
     message_->SetOwnFont(messageFont_.Get());
 }
 
@@ -151,7 +150,7 @@ void WarningWindow::PlaceInCorner()
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT window;
     ::GetWindowRect(Handle(), &window);
-    const int margin = ui::Scale(kCornerMargin);
+    const int margin = Scale(kCornerMargin);
     ::SetWindowPos(Handle(), HWND_TOPMOST, work.right - (window.right - window.left) - margin,
                    work.bottom - (window.bottom - window.top) - margin, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -16,7 +16,7 @@
 
 class WarningWindow : public ui::Form {
 public:
-    WarningWindow(const ui::Platform& platform, HWND owner);
+    WarningWindow(ui::Application& app, const ui::Platform& platform, HWND owner);
 
     // "<operation> in <n> seconds" ("now" at 0). Shows the window in the corner
     // when it is hidden; when it already shows, only the text changes, so it

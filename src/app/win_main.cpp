@@ -39,10 +39,10 @@ int ShowUsage(const ui::Platform& platform, const std::wstring& error)
 
 // A start that ends before its window is made says why, and the script that
 // started it reads the code.
-int EndWith(const ui::Platform& platform, int exitCode, const std::wstring& message)
+int EndWith(const ui::Application& app, const ui::Platform& platform, int exitCode, const std::wstring& message)
 {
     if (!message.empty())
-        ui::ShowErrorBox(platform.dialogs, message);
+        ui::ShowErrorBox(app, platform.dialogs, message);
     return exitCode;
 }
 
@@ -50,7 +50,8 @@ int EndWith(const ui::Platform& platform, int exitCode, const std::wstring& mess
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
-    auto& app = ui::App();
+    // The program's one application: every window is made in it.
+    ui::Application app;
     app.SetTitle(L"Morvane");
     const ui::Platform& platform = ui::RealPlatform();
 
@@ -61,13 +62,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 
     SingleInstance instance(SingleInstance::KeyOf(platform.shell));
     if (instance.GetRole() == SingleInstance::Role::ShutOut)
-        return EndWith(platform, morvane::kExitNotReached, SingleInstance::kShutOutText);
+        return EndWith(app, platform, morvane::kExitNotReached, SingleInstance::kShutOutText);
     if (instance.GetRole() == SingleInstance::Role::Second) {
         const SingleInstance::HandOverResult result = instance.HandOver(arguments);
         // Unless the running copy went meanwhile: then this one starts as the first.
         if (result.status != SingleInstance::HandOverStatus::TookOver) {
             const auto end = SingleInstance::EndOf(result);
-            return EndWith(platform, end.exitCode, end.message);
+            return EndWith(app, platform, end.exitCode, end.message);
         }
     }
     // Nothing runs that could be stopped.
@@ -77,16 +78,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     const std::wstring refusal = morvane::RefusalOf(parsed.command, platform.clock.Now(),
                                                     [&] { return platform.power.HibernationAllowed(); });
     if (!refusal.empty())
-        return EndWith(platform, morvane::kExitRefused, refusal);
+        return EndWith(app, platform, morvane::kExitRefused, refusal);
 
     // Laid out for the DPI of the display the program starts on.
-    ui::SetLayoutDpi(ui::SystemDpi());
+    app.SetStartDpi(ui::DpiScale(ui::SystemDpi()));
     int code = 0;
-    ui::ReportErrors(platform.dialogs, [&] {
+    ui::ReportErrors(app, platform.dialogs, [&] {
         // The main window is created first, so it is the application's main window
         // and carries the taskbar button itself. Its start-up runs in here; it
         // makes the About and warning windows when they are first needed.
-        MainWindow mainWindow(platform);
+        MainWindow mainWindow(app, platform);
         // A shortcut set to run minimized starts in the tray like "-s".
         if (IsMinimizedShow(showCommand))
             mainWindow.StartMinimized();

@@ -26,7 +26,7 @@ double CounterMs()
 }
 }  // namespace
 
-Alarm::Alarm()
+Alarm::Alarm(Application& app) : app_(app)
 {
     // High resolution where the system offers it (Windows 10 1803 on), else the
     // ordinary kind.
@@ -34,13 +34,13 @@ Alarm::Alarm()
     if (!timer_)
         timer_.Reset(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     if (timer_)
-        App().AddWaitable(timer_.Get(), [this] { Ring(); });
+        app_.AddWaitable(timer_.Get(), [this] { Ring(); });
 }
 
 Alarm::~Alarm()
 {
     if (timer_)
-        App().RemoveWaitable(timer_.Get());
+        app_.RemoveWaitable(timer_.Get());
 }
 
 void Alarm::SetAt(double utc, const morvane::Clock& clock)

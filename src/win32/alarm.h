@@ -19,9 +19,12 @@
 
 namespace ui {
 
+class Application;
+
 class Alarm {
 public:
-    Alarm();
+    // Rings from the loop of the given application, which must outlive it.
+    explicit Alarm(Application& app);
     ~Alarm();
     Alarm(const Alarm&) = delete;
     Alarm& operator=(const Alarm&) = delete;
@@ -36,6 +39,7 @@ public:
 
 private:
     void Ring();
+    Application& app_;
     UniqueHandle timer_;
     double due_ = 0;  // the moment to ring, on the clock's UTC time line
     const morvane::Clock* clock_ = nullptr;

@@ -6,21 +6,15 @@
 
 namespace ui {
 
-Application& App()
-{
-    static Application app;
-    return app;
-}
-
-void ReportErrors(Dialogs& dialogs, const std::function<void()>& action)
+void ReportErrors(const Application& app, Dialogs& dialogs, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const morvane::AppError& error) {
-        ShowErrorBox(dialogs, error.Message());
+        ShowErrorBox(app, dialogs, error.Message());
     } catch (const std::exception& error) {
         const std::string what = error.what();
-        ShowErrorBox(dialogs, std::wstring(what.begin(), what.end()));
+        ShowErrorBox(app, dialogs, std::wstring(what.begin(), what.end()));
     }
 }
 
@@ -29,22 +23,33 @@ namespace {
 // A box raised while none of the program's windows shows (a refusal met by a
 // tick in the tray) would sit behind whatever the user works in, a full-screen
 // program included: it comes to the front and stays on top.
-int ShowBox(Dialogs& dialogs, const std::wstring& text, UINT type)
+int ShowBox(const Application& app, Dialogs& dialogs, const std::wstring& text, UINT type)
 {
-    const HWND owner = App().ModalOwner();
+    const HWND owner = app.ModalOwner();
     if (!owner || !::IsWindowVisible(owner))
         type |= MB_SETFOREGROUND | MB_TOPMOST;
-    return dialogs.ShowMessageBox(owner, text, App().Title(), type);
+    return dialogs.ShowMessageBox(owner, text, app.Title(), type);
 }
 
 }  // namespace
 
-void ShowErrorBox(Dialogs& dialogs, const std::wstring& text)
+void ShowErrorBox(const Application& app, Dialogs& dialogs, const std::wstring& text)
 {
-    ShowBox(dialogs, morvane::WithFullStop(text), MB_OK | MB_ICONERROR);
+    ShowBox(app, dialogs, morvane::WithFullStop(text), MB_OK | MB_ICONERROR);
 }
 
-void ShowMessageBox(Dialogs& dialogs, const std::wstring& text) { ShowBox(dialogs, text, MB_OK); }
+void ShowMessageBox(const Application& app, Dialogs& dialogs, const std::wstring& text)
+{
+    ShowBox(app, dialogs, text, MB_OK);
+}
+
+Form* Application::MainForm() const
+{
+    for (Form* form : forms_)
+        if (!::GetWindow(form->Handle(), GW_OWNER))
+            return form;
+    return nullptr;
+}
 
 HWND Application::ModalOwner() const
 {
@@ -54,11 +59,12 @@ HWND Application::ModalOwner() const
     for (const Form* form : forms_)
         if (form->Handle() == active && form->IsShowing())
             return active;
-    if (mainForm_ && mainForm_->IsShowing())
-        return mainForm_->Handle();
+    const Form* mainForm = MainForm();
+    if (mainForm && mainForm->IsShowing())
+        return mainForm->Handle();
     if (active)
         return active;
-    return mainForm_ ? mainForm_->Handle() : nullptr;
+    return mainForm ? mainForm->Handle() : nullptr;
 }
 
 bool Application::HandleMessage(MSG& msg)
@@ -155,10 +161,11 @@ void Application::Terminate() { ::PostQuitMessage(0); }
 
 int Application::Run(int showCommand)
 {
-    if (mainForm_ && !startMinimized_) {
-        mainForm_->PlaceForFirstShow();
-        ::ShowWindow(mainForm_->Handle(), showCommand);
-        ::UpdateWindow(mainForm_->Handle());
+    Form* mainForm = MainForm();
+    if (mainForm && !startMinimized_) {
+        mainForm->PlaceForFirstShow();
+        ::ShowWindow(mainForm->Handle(), showCommand);
+        ::UpdateWindow(mainForm->Handle());
     }
     MSG msg{};
     while (WaitAndDispatch(msg)) {

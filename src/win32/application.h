@@ -1,12 +1,16 @@
 #pragma once
 // The application object: its title, its main window, the message loop, the
-// owner of modal boxes and the top-level error handler.
+// owner of modal boxes and the top-level error handler. The program makes one
+// in its entry point and hands it to each window it makes (a test makes its
+// own), so nothing reaches for it as a global.
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "win32/dpi.h"
 
 namespace ui {
 
@@ -18,9 +22,10 @@ public:
     const std::wstring& Title() const { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
 
-    // The first form created; the message loop shows it and the quit request ends it.
-    Form* MainForm() const { return mainForm_; }
-    void SetMainForm(Form* form) { mainForm_ = form; }
+    // The first open form that no window owns; the message loop shows it and
+    // the quit request ends it. A main window made to replace another (a test's)
+    // becomes the main one once the other is gone.
+    Form* MainForm() const;
     // Set before Run to start with the main window not shown.
     void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
 
@@ -34,6 +39,11 @@ public:
     // The window that should own a modal box now: the active window of the
     // program, else the main window while it shows, else whatever is active.
     HWND ModalOwner() const;
+
+    // The DPI a window that none of the program's windows owns is laid out for
+    // when made (an owned one starts at its owner's); the primary display's.
+    DpiScale StartDpi() const { return startDpi_; }
+    void SetStartDpi(DpiScale dpi) { startDpi_ = dpi; }
 
     // The program's open windows, in creation order.
     const std::vector<Form*>& Forms() const { return forms_; }
@@ -65,19 +75,17 @@ private:
     };
     std::vector<Waitable> waitables_;
     std::wstring title_;
-    Form* mainForm_ = nullptr;
+    DpiScale startDpi_;
     bool startMinimized_ = false;
     std::vector<Form*> forms_;
 };
 
-Application& App();
-
 // Runs a piece of an event handler; an error that leaves it is shown in the
 // top-level error box and the program goes on.
-void ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
+void ReportErrors(const Application& app, Dialogs& dialogs, const std::function<void()>& action);
 // The top-level error box: the error icon, one OK button, the title as caption.
-void ShowErrorBox(Dialogs& dialogs, const std::wstring& text);
+void ShowErrorBox(const Application& app, Dialogs& dialogs, const std::wstring& text);
 // A plain message: one OK button, no icon, the title as caption.
-void ShowMessageBox(Dialogs& dialogs, const std::wstring& text);
+void ShowMessageBox(const Application& app, Dialogs& dialogs, const std::wstring& text);
 
 }  // namespace ui

@@ -4,15 +4,7 @@
 
 namespace ui {
 
-namespace {
-int g_dpi = kDesignDpi;
-}
-
-int LayoutDpi() { return g_dpi; }
-
-void SetLayoutDpi(int dpi) { g_dpi = dpi > 0 ? dpi : kDesignDpi; }
-
-int Scale(int designUnits) { return ::MulDiv(designUnits, g_dpi, kDesignDpi); }
+int DpiScale::Scale(int designUnits) const { return ::MulDiv(designUnits, dpi_, kDesignDpi); }
 
 int SystemDpi()
 {

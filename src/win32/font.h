@@ -1,8 +1,10 @@
 #pragma once
 // The program's one way of making a font: sizes in 96-dpi units, scaled for the
-// layout.
+// DPI of the window it is made for.
 
 #include <windows.h>
+
+#include "win32/dpi.h"
 
 namespace ui {
 
@@ -14,6 +16,6 @@ struct FontSpec {
 };
 
 // A font the system cannot make is raised as an error. The caller owns it.
-HFONT CreateScaledFont(const FontSpec& spec);
+HFONT CreateScaledFont(const FontSpec& spec, DpiScale dpi);
 
 }  // namespace ui

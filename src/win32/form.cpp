@@ -18,15 +18,15 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"MorvaneForm";
 
-HFONT CreateFormFont(int height, const std::wstring& face)
+HFONT CreateFormFont(int height, const std::wstring& face, DpiScale dpi)
 {
-    return CreateScaledFont({.height = height, .face = face.c_str()});
+    return CreateScaledFont({.height = height, .face = face.c_str()}, dpi);
 }
 
 }  // namespace
 
-Form::Form(const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style)
-    : Component(nullptr, std::move(name), Kind::Form), platform_(platform), style_(style)
+Form::Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style)
+    : Component(nullptr, std::move(name), Kind::Form), app_(app), platform_(platform), style_(style), dpi_(InitialDpi())
 {
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
@@ -39,30 +39,36 @@ Form::Form(const Platform& platform, std::wstring name, const std::wstring& capt
                          .buttonFaceBackground = true,
                          .programIcon = true});
 
-    font_.Reset(CreateFormFont(style_.fontHeight, fontFace_));
+    font_.Reset(CreateFormFont(style_.fontHeight, fontFace_, dpi_));
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
     hwnd_.Reset(Created(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
                                           CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner, nullptr,
                                           ::GetModuleHandleW(nullptr), this)));
-    if (!App().MainForm())
-        App().SetMainForm(this);
-    App().AddForm(this);
+    app_.AddForm(this);
 }
 
 Form::~Form()
 {
-    App().RemoveForm(this);
+    app_.RemoveForm(this);
     if (hwnd_)
         ::SetWindowLongPtrW(hwnd_.Get(), GWLP_USERDATA, 0);
     hwnd_.Reset();
-    if (App().MainForm() == this)
-        App().SetMainForm(nullptr);
 }
 
-void Form::Guarded(const std::function<void()>& action) const { ReportErrors(platform_.dialogs, action); }
+DpiScale Form::InitialDpi() const
+{
+    // A warning or About box opens over its owner, on the owner's monitor.
+    if (style_.owner)
+        for (const Form* form : app_.Forms())
+            if (form->Handle() == style_.owner)
+                return form->Dpi();
+    return app_.StartDpi();
+}
 
-void Form::ShowMessage(const std::wstring& text) const { ShowMessageBox(platform_.dialogs, text); }
+void Form::Guarded(const std::function<void()>& action) const { ReportErrors(app_, platform_.dialogs, action); }
+
+void Form::ShowMessage(const std::wstring& text) const { ShowMessageBox(app_, platform_.dialogs, text); }
 
 std::wstring Form::Caption() const
 {
@@ -85,7 +91,7 @@ void Form::SetFontFace(const std::wstring& face, int points)
     }
     fontFace_ = face;
     style_.fontHeight = height;
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_)), true);
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_, dpi_)), true);
 }
 
 void Form::ReplaceFont(UniqueFont font, bool fitLabels)
@@ -106,7 +112,7 @@ void Form::ReplaceFont(UniqueFont font, bool fitLabels)
 void Form::Rescale()
 {
     // Labels already fitted to a translation fit again when they are placed.
-    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_)), false);
+    ReplaceFont(UniqueFont(CreateFormFont(style_.fontHeight, fontFace_, dpi_)), false);
     RescaleOwnResources();
     for (Control* control : controls_)
         control->ApplyLayout();
@@ -233,8 +239,9 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         return DefaultProc(msg, wp, lp);
     case WM_DPICHANGED: {
-        // Moved to a monitor of another DPI: every place and font follows.
-        SetLayoutDpi(HIWORD(wp));
+        // Moved to a monitor of another DPI: every place and font of this
+        // window follows; the program's other windows keep theirs.
+        dpi_ = DpiScale(HIWORD(wp));
         const auto* suggested = reinterpret_cast<const RECT*>(lp);
         ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                        suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -13,12 +13,14 @@
 
 #include "win32/component.h"
 #include "win32/controls/control.h"
+#include "win32/dpi.h"
 #include "win32/font.h"
 #include "win32/handles.h"
 #include "win32/platform.h"
 
 namespace ui {
 
+class Application;
 class MenuItem;
 class Timer;
 
@@ -39,11 +41,18 @@ struct FormStyle {
 
 class Form : public Component {
 public:
-    Form(const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style);
+    // The window joins the application's list of forms until it is destroyed.
+    Form(Application& app, const Platform& platform, std::wstring name, const std::wstring& caption, FormStyle style);
     ~Form() override;
 
+    // The application the window was made in: its loop, its windows, its title.
+    Application& App() const { return app_; }
     // The system as this window reaches it.
     const Platform& Sys() const { return platform_; }
+    // The DPI this window is laid out for: the start DPI, its owner's, or the
+    // one its monitor announced last. Its controls and fonts scale by it.
+    DpiScale Dpi() const { return dpi_; }
+    int Scale(int designUnits) const { return dpi_.Scale(designUnits); }
     // Runs a piece of an event handler; an error that leaves it is shown in the
     // top-level error box and the program goes on.
     void Guarded(const std::function<void()>& action) const;
@@ -107,7 +116,7 @@ public:
     // Keeps the designed client size after the menu bar took its share.
     void FitClientArea();
 
-    // Lays the window out again for the current layout DPI: fonts, places, size.
+    // Lays the window out again for its DPI: fonts, places, size.
     void Rescale();
 
 protected:
@@ -126,8 +135,14 @@ private:
     // it); a new face or size (not a new DPI) fits the labels to their texts.
     void ReplaceFont(UniqueFont font, bool fitLabels);
 
+    // The DPI a window made now starts at: its owner's when the owner is one of
+    // the program's windows, else the application's start DPI.
+    DpiScale InitialDpi() const;
+
+    Application& app_;
     const Platform& platform_;
     FormStyle style_;
+    DpiScale dpi_;
     UniqueWindow hwnd_;
     UniqueFont font_;
     std::wstring fontFace_ = L"Tahoma";

@@ -139,7 +139,7 @@ void TrayIcon::ShowPopupMenu()
         return;
     // The menu only closes on a click elsewhere when its owner is in front.
     ::SetForegroundWindow(window_.Get());
-    App().ProcessMessages();
+    Owner()->App().ProcessMessages();
     popupMenu->Popup(Owner()->Sys().menus.CursorPos(), window_.Get());
 }
 

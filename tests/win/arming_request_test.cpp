@@ -121,7 +121,7 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
     // Made where the system cannot hibernate.
     form.reset();
     world.hibernationAllowed = false;
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     ASSERT_EQ(HandOver({L"/in", L"2h", L"/restart"}), SingleInstance::kReplyDone);
     const morvane::DateTime target = form->Schedule().Target();
 

@@ -73,7 +73,7 @@ TEST_F(AutoRunTest, EitherMenuSwitchesAndTheOtherFollows)
 TEST_F(AutoRunTest, TheStartUpMarksFollowTheShortcutsExistence)
 {
     WriteBytes(Link(), "");
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     EXPECT_TRUE(Marked(L"NAutoRun"));
     EXPECT_TRUE(Marked(L"NNAutoRun"));
     std::filesystem::remove(Link());

@@ -2,8 +2,9 @@
 // The whole system as window tests see it: one fake per seam, composed. It
 // records what the program asks of the system, answers message boxes and menus
 // from a script and keeps a clock that only moves when told. Windows are handed
-// its Platform when they are made; a test that needs only some seams sets up
-// only those fakes (tests/win/fakes).
+// its Platform when they are made, and the application they are made in: each
+// test its own, so no window of an earlier test lingers in its list. A test that
+// needs only some seams sets up only those fakes (tests/win/fakes).
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_context_menus.h"
@@ -12,6 +13,7 @@
 #include "fakes/fake_process.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_window_messages.h"
+#include "win32/application.h"
 #include "win32/platform.h"
 
 // The fakes are bases rather than members so that a test reads world.boxes or
@@ -29,7 +31,11 @@ public:
     FakeWorld() : FakeWindowMessages(calls) {}
 
     const ui::Platform& Platform() const { return platform_; }
+    // Outlives the windows made in it: a test declares them after its world.
+    ui::Application& App() { return app_; }
+    const ui::Application& App() const { return app_; }
 
 private:
+    ui::Application app_;
     const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this};
 };

@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, HelpShowsTheHowToWithoutAnOwner)
 
 TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
 {
-    AboutWindow about(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
     Pick(L"NHomePage");
     Pick(L"NNHomepage");
     ::SendMessageW(about.Handle(), WM_COMMAND,
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
 
 TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
 {
-    AboutWindow about(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
     EXPECT_EQ(about.Caption(), L"About Lindqvar");
     EXPECT_FALSE(about.IsShowing());
     // Owned by the main window: no taskbar button of its own.
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
 // as the label's answer to the messages the form hands it.
 TEST_F(MainWindowTest, TheLinksAnswerTheirColourAndCursorThroughTheForm)
 {
-    AboutWindow about(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
     const HDC dc = ::CreateCompatibleDC(nullptr);
     const auto colourOf = [&](const wchar_t* label) {
         ::SetTextColor(dc, RGB(1, 2, 3));
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, AComboBoxAnswersForItsFieldAndList)
 
 TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)
 {
-    AboutWindow about(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
     ::ShowWindow(form->Handle(), SW_SHOW);
     const UINT aboutCommand = Get<ui::MenuItem>(L"NAbout").CommandId();
     const UINT trayCommand = Get<ui::MenuItem>(L"NNAbout").CommandId();

@@ -609,7 +609,7 @@ TEST_F(HostileFilesTest, EveryFileLeavesAWorkingWindowAndStaysAsItWasUntilTheWin
                 << std::string(key, key + wcslen(key));
         }
 
-        form = std::make_unique<MainWindow>(world.Platform());
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
         Pump();
         CheckInvariants();
         CheckKnown(c);

@@ -24,7 +24,7 @@ protected:
     // The language's name when any of its files was found, empty otherwise.
     std::wstring Apply(const std::wstring& name)
     {
-        return ApplyLanguage(ProgramFolders(world).Executable(), name, ui::App().Forms()) ? name : L"";
+        return ApplyLanguage(ProgramFolders(world).Executable(), name, world.App().Forms()) ? name : L"";
     }
     int FontPoints() const
     {
@@ -111,13 +111,13 @@ TEST_F(LanguageTest, AFileFoundAtStartGivesTheWindowTheFileAppliedLaterGives)
     const std::string file = "[Language]\r\nFmain.LHour.Caption=Hours of the day\r\nFmain.Llater.Caption=later\r\n";
     WriteBytes(Beside(L"English"), file);  // the language of this world's user
     form.reset();
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     const std::wstring startedWithIt = layout();
     EXPECT_EQ(FontPoints(), 9);
 
     form.reset();
     std::filesystem::remove(Beside(L"English"));
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     EXPECT_EQ(FontPoints(), 8);
     WriteBytes(Beside(L"English"), file);
     Apply(L"English");
@@ -139,7 +139,7 @@ TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
 
 TEST_F(LanguageTest, EveryOpenWindowIsTranslated)
 {
-    AboutWindow about(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
     WriteBytes(InFolder(L"German"), "[Language]\r\nFAbout.Caption=Info\r\nFmain.BStart.Caption=Los\r\n");
     const std::wstring reported = Apply(L"German");
     EXPECT_EQ(about.Caption(), L"Info");
@@ -203,7 +203,7 @@ TEST_F(LanguageTest, AboutMadeAtItsFirstShowingTakesTheLanguagePickedBefore)
     Pick(L"NAbout");
     closer.join();
     AboutWindow* about = nullptr;
-    for (ui::Form* open : ui::App().Forms())
+    for (ui::Form* open : world.App().Forms())
         if (auto* window = dynamic_cast<AboutWindow*>(open))
             about = window;
     ASSERT_NE(about, nullptr);

@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, FirstFocusGoesToTheSelectedOperationOrElseTheHourField)
     EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsFocused());
     form.reset();
 
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
     ::ShowWindow(form->Handle(), SW_SHOW);
     ::SetForegroundWindow(form->Handle());

@@ -91,7 +91,7 @@ TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
 TEST_F(MainWindowTest, WhereTheSystemCannotHibernateNothingOffersIt)
 {
     world.hibernationAllowed = false;
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     auto& radio = Get<ui::RadioButton>(L"Rhibernation");
     EXPECT_FALSE(radio.IsEnabled());
     EXPECT_EQ(radio.Hint(), L"Hibernation is not available on this computer.");

@@ -135,7 +135,7 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        form = std::make_unique<MainWindow>(world.Platform());
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
         Store(std::string("[set]\r\n") + c.lines);
         form->LoadSettings();
         c.check(*this);
@@ -200,7 +200,7 @@ TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndSurviveTheLoad)
     };
     for (const auto& bytes : cases) {
         SCOPED_TRACE(bytes.size());
-        form = std::make_unique<MainWindow>(world.Platform());
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
         Store(bytes);
         form->LoadSettings();
         EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"0");

@@ -140,8 +140,8 @@ void ExpectTextsFit(const ui::Form& window)
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 {
-    AboutWindow about(world.Platform(), form->Handle());
-    WarningWindow warn(world.Platform(), form->Handle());
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
+    WarningWindow warn(world.App(), world.Platform(), form->Handle());
     const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}, {L"FWarn", &warn}};
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).

@@ -188,7 +188,7 @@ protected:
         std::filesystem::create_directories(folder);
         for (const wchar_t* name : {L"German.ini", L"English.ini"})
             std::filesystem::copy_file(ShippedLanguageFolder() + name, folder + name);
-        about = std::make_unique<AboutWindow>(world.Platform(), form->Handle());
+        about = std::make_unique<AboutWindow>(world.App(), world.Platform(), form->Handle());
         auto& close = about->Get<ui::Button>(L"BtnClose");
         close.OnClick = [this, closeWindow = close.OnClick] {
             ++aboutCloses;

@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
     EXPECT_NE(saved.find("ShowHint=0\r\n"), std::string::npos);
     EXPECT_TRUE(world.notifications.back().message == NIM_DELETE);
 
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"21");
     EXPECT_TRUE(Selected(L"Rtimecount"));
     EXPECT_TRUE(Marked(L"NNtimecount"));
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
     std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
     WriteBytes(world.root + L"\\AppData\\morvane", "");  // the folder cannot be made
     world.boxes.clear();
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Selected(L"Rtiming"));

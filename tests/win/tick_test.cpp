@@ -149,9 +149,9 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
     // The first tick comes from the timer; hidden, the next wake is the alarm's.
-    ui::App().RunWhile([&] { return timer.FireCount() == 0; });
+    world.App().RunWhile([&] { return timer.FireCount() == 0; });
     const auto timerTicks = timer.FireCount();
-    ui::App().RunWhile([&] { return Requests().empty(); });
+    world.App().RunWhile([&] { return Requests().empty(); });
 
     EXPECT_EQ(timer.FireCount(), timerTicks);
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0"});

@@ -15,7 +15,7 @@ protected:
     // The main window's own, made at the first warning.
     WarningWindow* Find() const
     {
-        for (ui::Form* open : ui::App().Forms())
+        for (ui::Form* open : world.App().Forms())
             if (auto* warning = dynamic_cast<WarningWindow*>(open);
                 warning && ::GetWindow(warning->Handle(), GW_OWNER) == form->Handle())
                 return warning;
@@ -68,7 +68,7 @@ TEST_F(WarnBeforeFiringTest, TheOptionIsMirroredAndStoredOnlyWhileOn)
     form->SaveSettings();
     EXPECT_NE(ReadBytes(SettingsPath()).find("ShowHint=1\r\nWarn=1\r\n"), std::string::npos);
 
-    form = std::make_unique<MainWindow>(world.Platform());
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
     form->LoadSettings();
     EXPECT_TRUE(Marked(L"NNWarn"));
     Pick(L"NWarn");
@@ -334,12 +334,12 @@ TEST_F(WarnBeforeFiringTest, TheWarningAnswersOverAboutAndOverAMessageBox)
         std::function<void()> close;
     } modals[] = {
         {"About", [&] { Pick(L"NAbout"); },
-         [] {
-             for (ui::Form* open : ui::App().Forms())
+         [this] {
+             for (ui::Form* open : world.App().Forms())
                  if (dynamic_cast<AboutWindow*>(open))
                      ::PostMessageW(open->Handle(), WM_CLOSE, 0, 0);
          }},
-        {"a message box", [] { ui::ShowErrorBox(ui::RealPlatform().dialogs, L"Something to read"); },
+        {"a message box", [this] { ui::ShowErrorBox(world.App(), ui::RealPlatform().dialogs, L"Something to read"); },
          [] { ::PostMessageW(::FindWindowW(L"#32770", L"Morvane"), WM_COMMAND, IDOK, 0); }},
     };
     for (const auto& modal : modals) {

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        warn = std::make_unique<WarningWindow>(world.Platform(), form->Handle());
+        warn = std::make_unique<WarningWindow>(world.App(), world.Platform(), form->Handle());
         ::ShowWindow(form->Handle(), SW_SHOW);
         ::SetForegroundWindow(form->Handle());
         Get<ui::ComboBox>(L"CBHour").SetFocus();
@@ -165,12 +165,12 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
 // Through the one error path, not a window that silently is not there.
 TEST_F(MainWindowTest, AWindowThatCannotBeMadeIsReported)
 {
-    const size_t open = ui::App().Forms().size();
+    const size_t open = world.App().Forms().size();
     try {
-        WarningWindow orphan(world.Platform(), reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7654321)));
+        WarningWindow orphan(world.App(), world.Platform(), reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7654321)));
         ADD_FAILURE() << "made";
     } catch (const morvane::AppError& error) {
         EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1400.", 0), 0u);
     }
-    EXPECT_EQ(ui::App().Forms().size(), open);
+    EXPECT_EQ(world.App().Forms().size(), open);
 }

@@ -41,26 +41,26 @@ inline void PumpFor(DWORD milliseconds)
     }
 }
 
-// Runs the program's own loop, with its timers and alarm, until the condition
-// holds or the time is up; true when it holds.
-inline bool RunUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    // A thread timer wakes the loop to look at the time.
-    const UINT_PTR waker = ::SetTimer(nullptr, 0, 50, nullptr);
-    const DWORD start = ::GetTickCount();
-    ui::App().RunWhile([&] { return !done() && ::GetTickCount() - start < timeoutMs; });
-    ::KillTimer(nullptr, waker);
-    return done();
-}
-
 class MainWindowTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ui::App().SetTitle(L"Morvane");
-        form = std::make_unique<MainWindow>(world.Platform());
+        world.App().SetTitle(L"Morvane");
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
     }
     void TearDown() override { form.reset(); }
+
+    // Runs the program's own loop, with its timers and alarm, until the condition
+    // holds or the time is up; true when it holds.
+    bool RunUntil(const std::function<bool()>& done, DWORD timeoutMs)
+    {
+        // A thread timer wakes the loop to look at the time.
+        const UINT_PTR waker = ::SetTimer(nullptr, 0, 50, nullptr);
+        const DWORD start = ::GetTickCount();
+        world.App().RunWhile([&] { return !done() && ::GetTickCount() - start < timeoutMs; });
+        ::KillTimer(nullptr, waker);
+        return done();
+    }
 
     template <typename T>
     T& Get(std::wstring_view name) const

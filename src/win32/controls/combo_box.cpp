@@ -1,6 +1,5 @@
 #include "win32/controls/combo_box.h"
 
-#include "win32/dpi.h"
 #include "win32/form.h"
 
 namespace ui {
@@ -45,7 +44,7 @@ void ComboBox::ApplyLayout()
 // the drop-down list.
 void ComboBox::FitHeights()
 {
-    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Scale(itemHeight_));
+    ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, Owner()->Scale(itemHeight_));
     const RECT place = Placement();
     const int height = place.bottom - place.top;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -57,7 +56,7 @@ void ComboBox::FitHeights()
         const auto field = ::SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
         ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + delta);
     }
-    ::SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, height + Scale(kDropDownHeight),
+    ::SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, height + Owner()->Scale(kDropDownHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "win32/dpi.h"
 #include "win32/form.h"
 #include "win32/system_error.h"
 #include "win32/window_hook.h"
@@ -89,10 +88,13 @@ DesignRect Control::AbsoluteBounds() const
 RECT Control::Placement() const
 {
     const DesignRect rect = AbsoluteBounds();
-    RECT place{Scale(rect.left), Scale(rect.top), Scale(rect.left + rect.width), Scale(rect.top + rect.height)};
+    // The window's own DPI: the program's other windows may be on another monitor.
+    const DpiScale dpi = Owner()->Dpi();
+    RECT place{dpi.Scale(rect.left), dpi.Scale(rect.top), dpi.Scale(rect.left + rect.width),
+               dpi.Scale(rect.top + rect.height)};
     if (parent_) {
         const DesignRect origin = parent_->AbsoluteBounds();
-        ::OffsetRect(&place, -Scale(origin.left), -Scale(origin.top));
+        ::OffsetRect(&place, -dpi.Scale(origin.left), -dpi.Scale(origin.top));
     }
     return place;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What every window control of the component layer shares. Places are in 96-dpi
-// units relative to the parent control (or the form's client area) and go
-// through ui::Scale.
+// units relative to the parent control (or the form's client area) and are
+// scaled by the DpiScale of the form that holds the control.
 
 #include <windows.h>
 
