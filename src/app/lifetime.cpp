@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "autorun/auto_run.h"
+#include "power/executor.h"
 #include "common/app_error.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
@@ -46,7 +47,9 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 
 std::wstring MainWindow::RefusalOf(const morvane::CommandLine& command) const
 {
-    return morvane::RefusalOf(command, Sys().clock.Now(), [this] { return Sys().power.HibernationAllowed(); });
+    return morvane::RefusalOf(command, Sys().clock.Now(), [this](morvane::PowerOperation operation) {
+        return OperationOffered(Sys().power, operation);
+    });
 }
 
 // What a command line asks of the running program goes the way a user's clicks
