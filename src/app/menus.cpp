@@ -27,6 +27,10 @@ constexpr MenuRow Row(int depth, MenuEntry main, MenuEntry tray, MenuCommand com
     return {depth, main, tray, command, operation};
 }
 
+// Names kept for the items of repeating tasks, which language files will
+// address: the submenu NRepeat / NNRepeat after Shutdown Type, holding the radio
+// items NOnce, NEveryDay, NWeekdays, NWeekend (NNOnce, ... in the tray), and
+// the check item NWake / NNWake after Warn Before Firing.
 constexpr std::array kRows = {
     Row(0, kNone, {L"NNShowWindow", L"Restore", kPlain}, MenuCommand::Restore),
     Row(0, kNone, {L"N2", L"-", kPlain}),
