@@ -112,7 +112,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showComm
     // Morvane's client area at 96 dpi; the floor is not DPI-aware, so Windows
     // stretches it to the same size on other displays.
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT rc{0, 0, 268, 385};
+    RECT rc{0, 0, 268, 423};
     ::AdjustWindowRectEx(&rc, style, FALSE, 0);
     const HWND hwnd = ::CreateWindowExW(0, kClass, L"Floor", style, CW_USEDEFAULT, CW_USEDEFAULT, rc.right - rc.left,
                                         rc.bottom - rc.top, nullptr, nullptr, instance, nullptr);

@@ -12,6 +12,7 @@
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
 #include "i18n/user_language.h"
+#include "power/executor.h"
 #include "settings/program_folders.h"
 #include "settings/settings_file.h"
 #include "win32/application.h"
@@ -46,7 +47,9 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 
 std::wstring MainWindow::RefusalOf(const morvane::CommandLine& command) const
 {
-    return morvane::RefusalOf(command, Sys().clock.Now(), [this] { return Sys().power.HibernationAllowed(); });
+    return morvane::RefusalOf(command, Sys().clock.Now(), [this](morvane::PowerOperation operation) {
+        return OperationOffered(Sys().power, operation);
+    });
 }
 
 // What a command line asks of the running program goes the way a user's clicks

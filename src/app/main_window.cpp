@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "about/help.h"
+#include "power/executor.h"
 #include "win32/application.h"
 #include "win32/program_icon.h"
 
@@ -16,7 +17,7 @@ ui::FormStyle MainWindowStyle()
     // Fixed single border with only the close box.
     style.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     style.clientWidth = 268;
-    style.clientHeight = 385;
+    style.clientHeight = 423;
     style.fontHeight = -11;  // Tahoma 8 pt
     style.menuBar = true;
     return style;
@@ -92,10 +93,10 @@ void MainWindow::CreateControls()
     using ui::DesignRect;
     // Created in tab order, panel by panel: the dialog keys walk the windows in
     // creation order.
-    auto* operationPanel = &Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, 186, 268, 135});
+    auto* operationPanel = &Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, 186, 268, 173});
     auto* schedulePanel = &Add<ui::Panel>(L"TntPanel1", nullptr, DesignRect{0, 0, 268, 186});
-    auto* commandPanel = &Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, 321, 268, 45});
-    statusBar_ = &Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, 366, 268, 19});
+    auto* commandPanel = &Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, 359, 268, 45});
+    statusBar_ = &Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, 404, 268, 19});
 
     const auto radio = [&](PowerOperation operation, const wchar_t* name, DesignRect place, const wchar_t* caption,
                            bool firstOfGroup) {
@@ -111,6 +112,7 @@ void MainWindow::CreateControls()
     radio(PowerOperation::Lock, L"RLock", DesignRect{8, 96, 135, 17}, L"Lock/Swich User", false);
     radio(PowerOperation::LogOff, L"RLogoff", DesignRect{8, 58, 113, 17}, L"Log Off", false);
     radio(PowerOperation::CloseMonitor, L"RCloseMonitor", DesignRect{151, 96, 113, 17}, L"Close Monitor", false);
+    radio(PowerOperation::Sleep, L"RSleep", DesignRect{8, 134, 116, 17}, L"Sleep", false);
     operationRadios_[static_cast<size_t>(PowerOperation::Shutdown)]->SetIsChecked(true);
 
     const HFONT bold = fieldFont_.Get();
@@ -162,8 +164,9 @@ void MainWindow::CreateControls()
     const auto& r = operationRadios_;
     const auto at = [&r](PowerOperation operation) { return r[static_cast<size_t>(operation)]; };
     SetTabOrder({at(PowerOperation::Shutdown), at(PowerOperation::Hibernation), at(PowerOperation::Restart),
-                 at(PowerOperation::Lock), at(PowerOperation::LogOff), at(PowerOperation::CloseMonitor), hourBox_,
-                 minuteBox_, timingRadio_, countdownRadio_, unitBox_, countBox_, datePicker_, startButton, stopButton});
+                 at(PowerOperation::Lock), at(PowerOperation::LogOff), at(PowerOperation::CloseMonitor),
+                 at(PowerOperation::Sleep), hourBox_, minuteBox_, timingRadio_, countdownRadio_, unitBox_, countBox_,
+                 datePicker_, startButton, stopButton});
 }
 
 void MainWindow::CreateMenus()
@@ -174,14 +177,20 @@ void MainWindow::CreateMenus()
     trayMenu_ = &Add<ui::PopupMenu>(L"TntPopupMenu1");
     const auto trayItems = BuildMenu(*this, *trayMenu_, MenuSide::Tray);
 
-    // Where the system cannot hibernate, neither a task nor a one-key command offers it.
-    const bool canHibernate = Sys().power.HibernationAllowed();
-    if (!canHibernate) {
-        ui::RadioButton* radio = operationRadios_[static_cast<size_t>(PowerOperation::Hibernation)];
+    // Where the system cannot hibernate or sleep, neither a task nor a one-key
+    // command offers it.
+    const bool canHibernate = OperationOffered(Sys().power, PowerOperation::Hibernation);
+    const bool canSleep = OperationOffered(Sys().power, PowerOperation::Sleep);
+    const auto withhold = [this](PowerOperation operation, const wchar_t* reason) {
+        ui::RadioButton* radio = operationRadios_[static_cast<size_t>(operation)];
         radio->SetEnabled(false);
-        radio->SetHint(L"Hibernation is not available on this computer.");
+        radio->SetHint(reason);
         radio->ShowHintAsTooltip();
-    }
+    };
+    if (!canHibernate)
+        withhold(PowerOperation::Hibernation, L"Hibernation is not available on this computer.");
+    if (!canSleep)
+        withhold(PowerOperation::Sleep, L"Sleep is not available on this computer.");
 
     const auto rows = MenuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -232,10 +241,10 @@ void MainWindow::CreateMenus()
                     BindMenuCommand(row, item);
             break;
         }
-        const bool offersHibernation = row.operation == PowerOperation::Hibernation &&
-                                       (row.command == MenuCommand::OperationType ||
-                                        row.command == MenuCommand::OneKey);
-        if (offersHibernation && !canHibernate) {
+        const bool offersOperation = row.command == MenuCommand::OperationType || row.command == MenuCommand::OneKey;
+        const bool withheld = (row.operation == PowerOperation::Hibernation && !canHibernate) ||
+                              (row.operation == PowerOperation::Sleep && !canSleep);
+        if (offersOperation && withheld) {
             mainItem->SetIsEnabled(false);
             trayItem->SetIsEnabled(false);
         }

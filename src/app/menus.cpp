@@ -27,6 +27,10 @@ constexpr MenuRow Row(int depth, MenuEntry main, MenuEntry tray, MenuCommand com
     return {depth, main, tray, command, operation};
 }
 
+// Names kept for the items of repeating tasks, which language files will
+// address: the submenu NRepeat / NNRepeat after Shutdown Type, holding the radio
+// items NOnce, NEveryDay, NWeekdays, NWeekend (NNOnce, ... in the tray), and
+// the check item NWake / NNWake after Warn Before Firing.
 constexpr std::array kRows = {
     Row(0, kNone, {L"NNShowWindow", L"Restore", kPlain}, MenuCommand::Restore),
     Row(0, kNone, {L"N2", L"-", kPlain}),
@@ -53,6 +57,8 @@ constexpr std::array kRows = {
         MenuCommand::OperationType, PowerOperation::Lock),
     Row(2, {L"NcloseMonitor", L"Close Monitor", kChoiceGroup}, {L"NNCloseMonitor", L"Close Monitor", kChoiceGroup},
         MenuCommand::OperationType, PowerOperation::CloseMonitor),
+    Row(2, {L"NSleep", L"Sleep", kChoiceGroup}, {L"NNSleep", L"Sleep", kChoiceGroup}, MenuCommand::OperationType,
+        PowerOperation::Sleep),
     Row(1, {L"N18", L"-", kPlain}, {L"N12", L"-", kPlain}),
     Row(1, {L"NAutoRun", L"Auto Run", kPlain}, {L"NNAutoRun", L"Auto Run", kPlain}, MenuCommand::AutoRun),
     Row(1, {L"NWarn", L"Warn Before Firing", kPlain}, {L"NNWarn", L"Warn Before Firing", kPlain},
@@ -73,6 +79,8 @@ constexpr std::array kRows = {
         MenuCommand::OneKey, PowerOperation::Lock),
     Row(1, {L"NCloseMonitorkey", L"Close Monitor", kCommandGroup},
         {L"NNCloseMonitorKey", L"Close Monitor", kCommandGroup}, MenuCommand::OneKey, PowerOperation::CloseMonitor),
+    Row(1, {L"NSleepKey", L"Sleep", kCommandGroup}, {L"NNSleepKey", L"Sleep", kCommandGroup}, MenuCommand::OneKey,
+        PowerOperation::Sleep),
     Row(1, {L"N7", L"-", kPlain}, {L"N22", L"-", kPlain}),
     Row(1, {L"NShowHint", L"Operation Hints", kMarked}, {L"NNShowHint", L"Operation Hints", kMarked},
         MenuCommand::OperationHints),

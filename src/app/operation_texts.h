@@ -23,6 +23,7 @@ inline OperationTexts TextsOf(morvane::PowerOperation operation)
         {L"Hibernation", L"Are you sure to [Hibernation]\uFF1F"},
         {L"Lock/Switch User", L"Are you sure to [Lock/Switch user]\uFF1F"},
         {L"Close Monitor", L"Are you sure to [Close Monitor]\uFF1F"},
+        {L"Sleep", L"Are you sure to [Sleep]\uFF1F"},
     };
     static_assert(std::size(kTexts) == morvane::kPowerOperationCount);
     return kTexts[static_cast<int>(operation)];

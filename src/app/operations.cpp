@@ -1,4 +1,4 @@
-// The operation a task carries out (six radio buttons, mirrored by both menus)
+// The operation a task carries out (seven radio buttons, mirrored by both menus)
 // and the one-key commands, which carry one out at once.
 
 #include "app/main_window.h"

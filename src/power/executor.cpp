@@ -28,6 +28,13 @@ bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& reque
 // believe the computer is going down when it is not.
 morvane::AppError Refused(DWORD error) { return morvane::AppError(ui::SystemErrorText(error)); }
 
+// Through the window's own system-command handling to the default one, which
+// works also while the window is hidden.
+void TurnMonitorOff(const ui::Platform& platform, HWND mainWindow)
+{
+    platform.messages.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+}
+
 }  // namespace
 
 bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
@@ -52,6 +59,18 @@ bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
 {
     return WithShutdownPrivilege(
         system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
+}
+
+bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
+{
+    switch (operation) {
+    case morvane::PowerOperation::Hibernation:
+        return system.HibernationAllowed();
+    case morvane::PowerOperation::Sleep:
+        return system.SupportedSleep() != ui::SleepSupport::None;
+    default:
+        return true;
+    }
 }
 
 void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow)
@@ -80,10 +99,20 @@ void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation
     case PowerOperation::Lock:
         system.LockWorkStation();
         break;
+    case PowerOperation::Sleep:
+        // A system with modern standby has no sleep state to ask for: it goes
+        // into standby as the display turns off.
+        if (system.SupportedSleep() == ui::SleepSupport::ModernStandby) {
+            TurnMonitorOff(platform, mainWindow);
+            break;
+        }
+        // Sleep, not hibernation, and wake events stay allowed.
+        if (!WithShutdownPrivilege(
+                system, [&system] { return system.SetSuspendState(false, false, false); }, error))
+            throw Refused(error);
+        break;
     case PowerOperation::CloseMonitor:
-        // Through the window's own system-command handling to the default one,
-        // which works also while the window is hidden.
-        platform.messages.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+        TurnMonitorOff(platform, mainWindow);
         break;
     }
 }

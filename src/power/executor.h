@@ -1,13 +1,17 @@
 #pragma once
 // Carries out one power operation: a single request to Windows, fired once and
-// never retried. A refused shutdown, restart, log-off or hibernation is reported
-// (as an AppError with the system's error text); lock and monitor-off are not
-// looked at.
+// never retried. A refused shutdown, restart, log-off, hibernation or sleep is
+// reported (as an AppError with the system's error text); lock and monitor-off
+// are not looked at.
 
 #include <windows.h>
 
 #include "power/power_operation.h"
 #include "win32/platform.h"
+
+// Whether the system offers an operation at all: hibernation and sleep may be
+// missing; the system is asked only about those.
+bool OperationOffered(ui::Power& system, morvane::PowerOperation operation);
 
 // mainWindow receives the monitor-power command.
 void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow);

@@ -1,5 +1,5 @@
 #pragma once
-// The six things the program can do to the computer.
+// The seven things the program can do to the computer.
 
 #include <string>
 
@@ -12,14 +12,15 @@ enum class PowerOperation {
     Hibernation,
     Lock,
     CloseMonitor,
+    Sleep,
 };
 
-inline constexpr int kPowerOperationCount = 6;
+inline constexpr int kPowerOperationCount = 7;
 
 // Every operation, in the order of the menus.
 inline constexpr PowerOperation kAllPowerOperations[] = {
-    PowerOperation::Shutdown,    PowerOperation::Restart, PowerOperation::LogOff,
-    PowerOperation::Hibernation, PowerOperation::Lock,    PowerOperation::CloseMonitor,
+    PowerOperation::Shutdown, PowerOperation::Restart,      PowerOperation::LogOff, PowerOperation::Hibernation,
+    PowerOperation::Lock,     PowerOperation::CloseMonitor, PowerOperation::Sleep,
 };
 
 // ExitWindowsEx flags: shutdown is forced and powers off, restart is forced, log

@@ -10,7 +10,7 @@ namespace morvane {
 
 namespace {
 
-enum class Keyword { At, In, Cancel, Usage, Operation };
+enum class Keyword { At, In, Every, Wake, Cancel, Usage, Operation };
 
 struct Switch {
     std::wstring_view name;
@@ -21,6 +21,8 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {L"at", Keyword::At},
     {L"in", Keyword::In},
+    {L"every", Keyword::Every},
+    {L"wake", Keyword::Wake},
     {L"cancel", Keyword::Cancel},
     {L"?", Keyword::Usage},
     {L"shutdown", Keyword::Operation, PowerOperation::Shutdown},
@@ -29,6 +31,18 @@ constexpr Switch kSwitches[] = {
     {L"hibernate", Keyword::Operation, PowerOperation::Hibernation},
     {L"lock", Keyword::Operation, PowerOperation::Lock},
     {L"monitoroff", Keyword::Operation, PowerOperation::CloseMonitor},
+    {L"sleep", Keyword::Operation, PowerOperation::Sleep},
+};
+
+struct RepeatWord {
+    std::wstring_view word;
+    Repeat repeat;
+};
+
+constexpr RepeatWord kRepeatWords[] = {
+    {L"day", Repeat::EveryDay},
+    {L"weekdays", Repeat::Weekdays},
+    {L"weekend", Repeat::Weekend},
 };
 
 struct Unit {
@@ -120,6 +134,24 @@ std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& 
     return {};
 }
 
+std::wstring ReadRepeat(const std::wstring& value, std::optional<Repeat>& every)
+{
+    const auto word = std::ranges::find_if(kRepeatWords,
+                                           [&](const RepeatWord& w) { return SameIgnoringCase(value, w.word); });
+    if (word == std::end(kRepeatWords))
+        return L"'" + value + L"' is not day, weekdays or weekend";
+    every = word->repeat;
+    return {};
+}
+
+// The argument after a switch that needs one, unless it is missing: "/in
+// /restart" forgot the count, which should not be blamed on "/restart".
+bool HasValue(const std::vector<std::wstring>& arguments, std::size_t i)
+{
+    return i + 1 < arguments.size() && !arguments[i + 1].empty() && arguments[i + 1] != L"-s" &&
+           !FindSwitch(arguments[i + 1]);
+}
+
 ParsedCommandLine Failure(std::wstring error) { return {{}, std::move(error)}; }
 
 }  // namespace
@@ -161,15 +193,25 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
                 return Failure(L"Only one operation may be given");
             command.operation = s->operation;
             break;
+        case Keyword::Wake:
+            command.wake = true;
+            break;
+        case Keyword::Every: {
+            if (command.every)
+                return Failure(L"Only one /every may be given");
+            if (!HasValue(arguments, i))
+                return Failure(L"'/every' needs day, weekdays or weekend");
+            std::wstring error = ReadRepeat(arguments[++i], command.every);
+            if (!error.empty())
+                return Failure(std::move(error));
+            break;
+        }
         case Keyword::At:
         case Keyword::In: {
             if (command.at || command.in)
                 return Failure(L"Only one time may be given");
             const bool isIn = s->keyword == Keyword::In;
-            // "/in /restart" forgot the count; it should not be blamed on "/restart".
-            const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() && arguments[i + 1] != L"-s" &&
-                                  !FindSwitch(arguments[i + 1]);
-            if (!hasValue)
+            if (!HasValue(arguments, i))
                 return Failure(isIn ? L"'/in' needs a count such as 90m" : L"'/at' needs a time such as 22:30");
             const std::wstring& value = arguments[++i];
             std::wstring error = isIn ? ReadCountdown(value, command.in) : ReadTimeOfDay(value, command.at);
@@ -181,13 +223,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
             break;
         }
     }
+    // A countdown ends once; only a time of day comes round again.
+    if (command.every && !command.at)
+        return Failure(L"'/every' needs a time of day: /at HH:MM");
     return result;
 }
 
-std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool()>& hibernationAllowed)
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered)
 {
-    if (command.operation == PowerOperation::Hibernation && !hibernationAllowed())
+    if (command.operation == PowerOperation::Hibernation && !offered(PowerOperation::Hibernation))
         return L"Hibernation is not available on this computer: nothing was changed";
+    if (command.operation == PowerOperation::Sleep && !offered(PowerOperation::Sleep))
+        return L"Sleep is not available on this computer: nothing was changed";
     if (command.in) {
         static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours",  L"seconds", L"days",
                                                            L"weeks",   L"months", L"years"};
@@ -212,16 +259,19 @@ std::wstring UsageText(std::wstring_view error)
         text = error;
         text += L"\n\n";
     }
-    text += L"morvane.exe [-s] [/at HH:MM | /in <count>[unit]]\n"
-            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff]\n"
+    text += L"morvane.exe [-s] [/at HH:MM [/every day|weekdays|weekend] | /in <count>[unit]] [/wake]\n"
+            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff | /sleep]\n"
             L"morvane.exe /cancel\n"
             L"morvane.exe /?\n"
             L"\n"
             L"-s\tStart in the tray, without showing the window.\n"
             L"/at HH:MM\tCarry out the operation at that time, today or else tomorrow.\n"
+            L"/every day|weekdays|weekend\tWith /at: at that time every day, Monday to Friday, or Saturday and "
+            L"Sunday.\n"
             L"/in <count>[unit]\tCarry it out after the count: units s, m (the default), h, d, w, mo, y; "
             L"for example 90m or 2h.\n"
-            L"/shutdown ... /monitoroff\tThe operation; without a time it is only selected.\n"
+            L"/wake\tWake the computer from sleep or hibernation for the task.\n"
+            L"/shutdown ... /sleep\tThe operation; without a time it is only selected.\n"
             L"/cancel\tStop the task the running Morvane has armed.\n"
             L"/?\tShow this text.\n"
             L"\n"

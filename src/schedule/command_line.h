@@ -9,6 +9,7 @@
 
 #include "common/date_time.h"
 #include "power/power_operation.h"
+#include "schedule/repeat_rules.h"
 #include "schedule/target_rules.h"
 
 namespace morvane {
@@ -19,12 +20,6 @@ struct CountdownRequest {
     friend bool operator==(const CountdownRequest&, const CountdownRequest&) = default;
 };
 
-struct TimeOfDay {
-    int hour = 0;
-    int minute = 0;
-    friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
-};
-
 struct CommandLine {
     bool startHidden = false;  // "-s"
     bool usage = false;        // "/?"
@@ -32,9 +27,12 @@ struct CommandLine {
     std::optional<CountdownRequest> in;
     std::optional<TimeOfDay> at;
     std::optional<PowerOperation> operation;
+    // "/every": the days a time of day comes round on; only with "/at".
+    std::optional<Repeat> every;
+    bool wake = false;  // "/wake": wake the computer for the task
 
     // True when it holds anything beyond "-s": a running instance has something to do.
-    bool HasRequest() const { return usage || cancel || in || at || operation; }
+    bool HasRequest() const { return usage || cancel || in || at || operation || every || wake; }
 };
 
 struct ParsedCommandLine {
@@ -51,9 +49,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 // Why a well-formed command cannot be carried out now, in the words shown to the
 // user; empty when it can. Its time is worked out before anything is touched,
 // so that a refused command changes nothing: a countdown or a time of day that
-// ends beyond the calendar, or hibernation where the system offers none.
-// The system is asked whether it can hibernate only for a command that asks for it.
-std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool()>& hibernationAllowed);
+// ends beyond the calendar, or hibernation or sleep where the system offers
+// none. The system is asked whether it offers an operation (offered) only for
+// a command that asks for hibernation or sleep.
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered);
 
 // What a start of the program ends with, for the script that started it.
 enum ExitCode : int {
@@ -65,11 +64,6 @@ enum ExitCode : int {
 
 // The usage shown with /?; an error, when given, comes first with a blank line after it.
 std::wstring UsageText(std::wstring_view error = {});
-
-struct NextOccurrence {
-    CivilDate date;  // for the date picker
-    DateTime moment;
-};
 
 // Today at hour:minute:00 when that is later than now, else tomorrow at that time.
 // nullopt when now or the time is invalid, or when tomorrow is beyond 9999-12-31.

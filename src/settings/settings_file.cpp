@@ -16,9 +16,10 @@ constexpr std::pair<const wchar_t*, PowerOperation> kReadOrder[] = {
     {L"ShutDown", PowerOperation::Shutdown}, {L"LogOff", PowerOperation::LogOff},
     {L"ReBoot", PowerOperation::Restart},    {L"Hibernation", PowerOperation::Hibernation},
     {L"Lock", PowerOperation::Lock},         {L"CloseMonitor", PowerOperation::CloseMonitor},
+    {L"Sleep", PowerOperation::Sleep},
 };
 
-// In the order they are written.
+// In the order they are written; Sleep, which came later, on its own.
 constexpr std::pair<const wchar_t*, PowerOperation> kWriteOrder[] = {
     {L"ShutDown", PowerOperation::Shutdown}, {L"ReBoot", PowerOperation::Restart},
     {L"LogOff", PowerOperation::LogOff},     {L"Hibernation", PowerOperation::Hibernation},
@@ -50,6 +51,8 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     settings.showHint = ini.ReadBool(L"ShowHint", true);
     settings.warn = ini.ReadBool(L"Warn", false);
     settings.language = ini.ReadString(L"Language", defaultLanguage);
+    settings.repeat = morvane::RepeatFromStored(ini.ReadInteger(L"Repeat", 0));
+    settings.wake = ini.ReadBool(L"Wake", false);
     return settings;
 }
 
@@ -62,14 +65,24 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     ini.WriteInteger(kSection, L"Unit", settings.unit);
     ini.WriteBool(kSection, L"Timing", settings.mode == ScheduleMode::Timing);
     ini.WriteBool(kSection, L"TimeCount", settings.mode == ScheduleMode::Countdown);
+    // Keys that came later are stored only while they are not at their
+    // defaults, so that a file of a program that never had them keeps its bytes.
+    const auto writeUnlessDefault = [&ini](const wchar_t* key, int value) {
+        if (value != 0)
+            ini.WriteInteger(kSection, key, value);
+        else if (ini.HasKey(kSection, key))
+            ini.DeleteKey(kSection, key);
+    };
     for (const auto& [key, operation] : kWriteOrder)
         ini.WriteBool(kSection, key, settings.operation == operation);
+    writeUnlessDefault(L"Sleep", settings.operation == PowerOperation::Sleep);
     ini.WriteBool(kSection, L"ShowHint", settings.showHint);
-    if (settings.warn)
-        ini.WriteBool(kSection, L"Warn", true);
-    else if (ini.HasKey(kSection, L"Warn"))
-        ini.DeleteKey(kSection, L"Warn");
+    writeUnlessDefault(L"Warn", settings.warn);
     if (!settings.language.empty())
         ini.WriteString(kSection, L"Language", settings.language);
+    if (settings.repeat)
+        writeUnlessDefault(L"Repeat", static_cast<int>(*settings.repeat));
+    if (settings.wake)
+        writeUnlessDefault(L"Wake", *settings.wake);
     ini.Flush();
 }

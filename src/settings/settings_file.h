@@ -7,6 +7,7 @@
 #include <string>
 
 #include "power/power_operation.h"
+#include "schedule/repeat_rules.h"
 #include "schedule/schedule_mode.h"
 
 struct Settings {
@@ -23,6 +24,12 @@ struct Settings {
     bool warn = false;
     // Read: the stored language, or the given default. Written only when not empty.
     std::wstring language;
+    // The days a timing task comes round on, and whether it wakes the
+    // computer: stored only while not Once and while on. Read, they always
+    // hold a value (anything out of range is Once); to write, none leaves
+    // what the file holds as it is, for a window that does not show them.
+    std::optional<morvane::Repeat> repeat;
+    std::optional<bool> wake;
 };
 
 // The settings in the file, each missing or unreadable value at its default. Of

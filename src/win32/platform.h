@@ -50,6 +50,13 @@ public:
     virtual std::wstring UserLocaleInfo(LCTYPE type) = 0;
 };
 
+// How the system goes to sleep, if at all.
+enum class SleepSupport {
+    Sleeps,         // a sleep state (S1 to S3): SetSuspendState puts it there
+    ModernStandby,  // no sleep state, but standby begins as the display goes off
+    None,
+};
+
 // Power requests and the privilege they need. A failed call leaves its code for
 // LastError.
 class Power {
@@ -64,6 +71,13 @@ public:
     virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
     // Whether the system says it can hibernate at all.
     virtual bool HibernationAllowed() = 0;
+    virtual SleepSupport SupportedSleep() = 0;
+    // Whether the active power plan lets a timer wake the computer on the power
+    // source it runs from now; true when the plan cannot be read.
+    virtual bool WakeTimersAllowed() = 0;
+    // Keeps the system from falling asleep while on (the thread's execution
+    // state), lets it go when off.
+    virtual void KeepSystemAwake(bool on) = 0;
     virtual DWORD LastError() = 0;
 };
 

@@ -131,6 +131,20 @@ public:
     }
 };
 
+// Looks a function of powrprof.dll up at run time: the power-plan calls are
+// missing from some systems' copies, and a missing one must cost a fallback,
+// not the start of the program.
+template <typename Function>
+Function PowrProf(const char* name)
+{
+    static const HMODULE module = ::LoadLibraryW(L"powrprof.dll");
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
+}
+
+// "Allow wake timers" in the sleep settings of a power plan.
+constexpr GUID kSleepSubgroup{0x238c9fa8, 0x0aad, 0x41ed, {0x83, 0xf4, 0x97, 0xbe, 0x24, 0x2c, 0x8f, 0x20}};
+constexpr GUID kAllowWakeTimers{0xbd3b718a, 0x0680, 0x4d9d, {0x8a, 0xb2, 0xe1, 0xd2, 0xb4, 0xac, 0x80, 0x6d}};
+
 class RealPower : public Power {
 public:
     HANDLE OpenProcessToken(DWORD access) override
@@ -155,6 +169,42 @@ public:
         return ::SetSuspendState(hibernate, force, wakeupEventsDisabled) != FALSE;
     }
     bool HibernationAllowed() override { return ::IsPwrHibernateAllowed() != FALSE; }
+    SleepSupport SupportedSleep() override
+    {
+        using Call = LONG(WINAPI*)(POWER_INFORMATION_LEVEL, PVOID, ULONG, PVOID, ULONG);
+        const auto call = PowrProf<Call>("CallNtPowerInformation");
+        SYSTEM_POWER_CAPABILITIES capabilities{};
+        // Unanswered, the request itself is left to say whether the system sleeps.
+        if (!call || call(SystemPowerCapabilities, nullptr, 0, &capabilities, sizeof capabilities) != 0)
+            return SleepSupport::Sleeps;
+        if (capabilities.SystemS1 || capabilities.SystemS2 || capabilities.SystemS3)
+            return SleepSupport::Sleeps;
+        // AoAc, the third byte after FastSystemS4: older headers (mingw-w64's)
+        // still call those bytes spare.
+        const BYTE alwaysOnAlwaysConnected = reinterpret_cast<const BYTE*>(&capabilities.FastSystemS4)[3];
+        return alwaysOnAlwaysConnected ? SleepSupport::ModernStandby : SleepSupport::None;
+    }
+    bool WakeTimersAllowed() override
+    {
+        using ActiveScheme = DWORD(WINAPI*)(HKEY, GUID**);
+        using ReadIndex = DWORD(WINAPI*)(HKEY, const GUID*, const GUID*, const GUID*, LPDWORD);
+        const auto activeScheme = PowrProf<ActiveScheme>("PowerGetActiveScheme");
+        SYSTEM_POWER_STATUS status{};
+        // On battery only when the system says so; an unknown source is taken as mains.
+        const bool onBattery = ::GetSystemPowerStatus(&status) && status.ACLineStatus == 0;
+        const auto readIndex = PowrProf<ReadIndex>(onBattery ? "PowerReadDCValueIndex" : "PowerReadACValueIndex");
+        GUID* scheme = nullptr;
+        if (!activeScheme || !readIndex || activeScheme(nullptr, &scheme) != ERROR_SUCCESS)
+            return true;
+        DWORD allowed = 1;
+        const DWORD read = readIndex(nullptr, scheme, &kSleepSubgroup, &kAllowWakeTimers, &allowed);
+        ::LocalFree(scheme);
+        return read != ERROR_SUCCESS || allowed != 0;
+    }
+    void KeepSystemAwake(bool on) override
+    {
+        ::SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
+    }
     DWORD LastError() override { return ::GetLastError(); }
 };
 

@@ -124,8 +124,8 @@ int AnswerDialog()
 
 // Places of the operation radio buttons in the form's client area.
 const std::map<std::wstring, POINT> kOperations = {
-    {L"RShutdown", {18, 211}},     {L"RReboot", {161, 211}}, {L"RLogoff", {18, 252}},
-    {L"Rhibernation", {161, 252}}, {L"RLock", {18, 290}},    {L"RCloseMonitor", {161, 290}},
+    {L"RShutdown", {18, 211}}, {L"RReboot", {161, 211}},       {L"RLogoff", {18, 252}}, {L"Rhibernation", {161, 252}},
+    {L"RLock", {18, 290}},     {L"RCloseMonitor", {161, 290}}, {L"RSleep", {18, 328}},
 };
 
 double UnixMs()
@@ -200,7 +200,7 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
     const HWND count = ControlAt(form, 68, 153, L"ComboBox");
     const HWND unit = ControlAt(form, 152, 153, L"ComboBox");
     const HWND radio = ControlAt(form, place->second.x, place->second.y, L"Button");
-    const HWND start = ControlAt(form, 50, 342, L"Button");
+    const HWND start = ControlAt(form, 50, 380, L"Button");
     if (!countdown || !count || !unit || !radio || !start)
         return 3;
     ::SendMessageW(countdown, BM_CLICK, 0, 0);
@@ -293,7 +293,7 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"status-length") {
         const HWND form = WaitForMainWindow(false);
-        const HWND bar = form ? ControlAt(form, 100, 375, L"msctls_statusbar32") : nullptr;
+        const HWND bar = form ? ControlAt(form, 100, 413, L"msctls_statusbar32") : nullptr;
         if (!bar)
             return 2;
         // The text itself cannot be read from another process; its length can.

@@ -18,8 +18,9 @@ std::wstring Summary(const ParsedCommandLine& parsed)
     if (!parsed.error.empty())
         return L"error: " + parsed.error;
     static const wchar_t* const kUnits[] = {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"};
-    static const wchar_t* const kOperations[] = {L"Shutdown",    L"Restart", L"LogOff",
-                                                 L"Hibernation", L"Lock",    L"CloseMonitor"};
+    static const wchar_t* const kOperations[] = {L"Shutdown", L"Restart",      L"LogOff", L"Hibernation",
+                                                 L"Lock",     L"CloseMonitor", L"Sleep"};
+    static const wchar_t* const kRepeats[] = {L"once", L"day", L"weekdays", L"weekend"};
     const CommandLine& c = parsed.command;
     std::wstring text;
     if (c.startHidden)
@@ -32,6 +33,10 @@ std::wstring Summary(const ParsedCommandLine& parsed)
         text += L" in " + c.in->count + L" " + kUnits[static_cast<int>(c.in->unit)];
     if (c.at)
         text += L" at " + std::to_wstring(c.at->hour) + L":" + std::to_wstring(c.at->minute);
+    if (c.every)
+        text += std::wstring(L" every ") + kRepeats[static_cast<int>(*c.every)];
+    if (c.wake)
+        text += L" wake";
     if (c.operation)
         text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
     return text.empty() ? L"nothing" : text.substr(1);
@@ -95,6 +100,14 @@ TEST(CommandLineTest, WellFormedRequests)
         {{L"/MonitorOff", L"-s", L"-s"}, L"hidden CloseMonitor"},
         {{L"/Cancel"}, L"cancel"},
         {{L"-cancel"}, L"cancel"},
+        {{L"/sleep"}, L"Sleep"},
+        {{L"/in", L"10", L"-SLEEP"}, L"in 10 Minute Sleep"},
+        {{L"/at", L"23:00", L"/every", L"day", L"/shutdown"}, L"at 23:0 every day Shutdown"},
+        {{L"/every", L"Weekdays", L"/at", L"7:30"}, L"at 7:30 every weekdays"},
+        {{L"-EVERY", L"weekend", L"-s", L"/at", L"9:00"}, L"hidden at 9:0 every weekend"},
+        {{L"/at", L"6:00", L"/every", L"day", L"/wake", L"/monitoroff"}, L"at 6:0 every day wake CloseMonitor"},
+        {{L"/in", L"2h", L"/wake"}, L"in 2 Hour wake"},
+        {{L"/wake", L"/wake"}, L"wake"},
     });
 }
 
@@ -155,6 +168,17 @@ TEST(CommandLineTest, ErrorsNameTheFaultAndLeaveNothingToDo)
         {{L"/cancel", L"/cancel"}, L"error: /cancel stands alone"},
         {{L"/restart", L"/cancel"}, L"error: /cancel stands alone"},
         {{L"foo", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/wake", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/sleep", L"/hibernate"}, L"error: Only one operation may be given"},
+        // A countdown ends once; only a time of day comes round again.
+        {{L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
+        {{L"/in", L"5", L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
+        {{L"/at", L"7:00", L"/every"}, L"error: '/every' needs day, weekdays or weekend"},
+        {{L"/at", L"7:00", L"/every", L"/wake"}, L"error: '/every' needs day, weekdays or weekend"},
+        {{L"/at", L"7:00", L"/every", L"days"}, L"error: 'days' is not day, weekdays or weekend"},
+        {{L"/at", L"7:00", L"/every", L"monday"}, L"error: 'monday' is not day, weekdays or weekend"},
+        {{L"/at", L"7:00", L"/every", L"day", L"/every", L"weekend"}, L"error: Only one /every may be given"},
+        {{L"/at", L"7:00", L"/every", L"day", L"daily"}, L"error: Unexpected argument: 'daily'"},
     };
     ExpectSummaries(cases);
     for (const std::wstring count : {L"abc", L"-5", L"+5", L" 5", L"5 m", L"1.5h", L"m", L"5m "}) {
@@ -177,8 +201,9 @@ TEST(CommandLineTest, UsageTextPutsTheErrorFirstAndNamesEverySwitch)
 {
     const std::wstring usage = UsageText();
     EXPECT_EQ(UsageText(L"Unknown switch: /foo"), L"Unknown switch: /foo\n\n" + usage);
-    for (const wchar_t* name : {L"-s", L"/at HH:MM", L"/in <count>[unit]", L"/shutdown", L"/restart", L"/logoff",
-                                L"/hibernate", L"/lock", L"/monitoroff", L"/cancel", L"/?", L" mo"})
+    for (const wchar_t* name :
+         {L"-s", L"/at HH:MM", L"/in <count>[unit]", L"/shutdown", L"/restart", L"/logoff", L"/hibernate", L"/lock",
+          L"/monitoroff", L"/sleep", L"/every day|weekdays|weekend", L"/wake", L"/cancel", L"/?", L" mo"})
         EXPECT_NE(usage.find(name), std::wstring::npos) << name;
 }
 
@@ -187,13 +212,13 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
     return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
 }
 
-TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationIsRefusedBeforeAnythingChanges)
+TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationOrSleepIsRefusedBeforeAnythingChanges)
 {
     const DateTime now = At(2026, 12, 15, 12);
     const struct {
         Args arguments;
         DateTime now;
-        bool hibernationAllowed;
+        bool offered;
         const wchar_t* expected;
     } cases[] = {
         {{L"/in", L"9999999w"},
@@ -236,13 +261,19 @@ TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationIsRefusedBeforeAnyt
          L"Hibernation is not available on this computer: nothing was changed"},
         {{L"/in", L"5", L"/hibernate"}, now, true, L""},
         {{L"/in", L"5", L"/restart"}, now, false, L""},
+        {{L"/sleep"}, now, false, L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/at", L"7:00", L"/every", L"day", L"/sleep"},
+         now,
+         false,
+         L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/sleep"}, now, true, L""},
         {{L"/cancel"}, now, false, L""},
         {{L"-s"}, now, false, L""},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
         ASSERT_EQ(parsed.error, L"") << c.expected;
-        EXPECT_EQ(RefusalOf(parsed.command, c.now, [&] { return c.hibernationAllowed; }), c.expected);
+        EXPECT_EQ(RefusalOf(parsed.command, c.now, [&](PowerOperation) { return c.offered; }), c.expected);
     }
 }
 

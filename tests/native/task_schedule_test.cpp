@@ -13,6 +13,7 @@
 #include "common/date_time.h"
 #include "schedule/remaining_text.h"
 #include "schedule/task_schedule.h"
+#include "zoned_clock.h"
 
 namespace morvane {
 namespace {
@@ -550,28 +551,6 @@ TEST(TaskSchedulePlanTest, NeverBusyNeverPastTheTargetSecond)
         }
     }
 }
-
-// A clock in a zone whose offset from UTC may change once, as daylight saving
-// time begins or ends. Its UTC time line counts from 1899-12-30 as local time
-// does.
-struct ZonedClock : Clock {
-    double utc = 0;
-    std::int64_t offsetBefore = 0;
-    std::int64_t offsetAfter = 0;
-    std::int64_t changeAt = std::numeric_limits<std::int64_t>::max();  // UTC
-
-    std::int64_t LocalAt(std::int64_t at) const { return at + (at < changeAt ? offsetBefore : offsetAfter); }
-    DateTime Now() const override
-    {
-        const double whole = std::floor(utc);
-        return (static_cast<double>(LocalAt(static_cast<std::int64_t>(whole))) + (utc - whole)) / kDayMs;
-    }
-    double NowUtc() const override { return utc; }
-    std::optional<UtcMoments> ToUtc(std::int64_t localMs) const override
-    {
-        return LocalToUtc(localMs, [this](std::int64_t at) { return std::optional(LocalAt(at)); });
-    }
-};
 
 // A clock whose local time is UTC, reading the given time.
 ZonedClock UtcClock(DateTime now)

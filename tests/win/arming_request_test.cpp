@@ -65,6 +65,10 @@ TEST_F(ArmingRequestTest, AnOperationAloneSelectsAndArmsNothing)
     EXPECT_TRUE(Selected(L"RCloseMonitor"));
     EXPECT_TRUE(Marked(L"NcloseMonitor"));
     EXPECT_FALSE(Marked(L"NShutdown"));
+    CarryOut({L"/sleep"});
+    EXPECT_TRUE(Selected(L"RSleep"));
+    EXPECT_TRUE(Marked(L"NNSleep"));
+    EXPECT_FALSE(Marked(L"NcloseMonitor"));
     EXPECT_FALSE(TimerOn());
     EXPECT_TRUE(world.Balloons().empty());
 }
@@ -118,9 +122,10 @@ TEST_F(ArmingRequestTest, APlainSecondStartBringsUpAWindowStartedInTheTray)
 // says why, and its task, fields and selection stay as they were.
 TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
 {
-    // Made where the system cannot hibernate.
+    // Made where the system can neither hibernate nor sleep.
     form.reset();
     world.hibernationAllowed = false;
+    world.sleepSupport = ui::SleepSupport::None;
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     ASSERT_EQ(HandOver({L"/in", L"2h", L"/restart"}), SingleInstance::kReplyDone);
     const morvane::DateTime target = form->Schedule().Target();
@@ -134,6 +139,8 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
         {{L"/in", L"8000y"}, L"A countdown of 8000 years would end after the year 9999: nothing was changed."},
         {{L"/at", L"7:00", L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},
         {{L"/hibernate"}, L"Hibernation is not available on this computer: nothing was changed."},
+        {{L"/at", L"7:00", L"/every", L"day", L"/sleep"},
+         L"Sleep is not available on this computer: nothing was changed."},
     };
     for (const auto& c : cases) {
         world.boxes.clear();
@@ -148,5 +155,6 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
         EXPECT_EQ(Text(L"CBUnit"), L"Hour");
         EXPECT_TRUE(Selected(L"RReboot")) << c.box;
         EXPECT_FALSE(Selected(L"Rhibernation")) << c.box;
+        EXPECT_FALSE(Selected(L"RSleep")) << c.box;
     }
 }

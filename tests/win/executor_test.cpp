@@ -37,9 +37,11 @@ HWND Window()
 
 TEST(ExecutorTest, EachOperationMakesItsRequests)
 {
+    using ui::SleepSupport;
     const struct {
         PowerOperation operation;
         Calls calls;
+        SleepSupport sleep = SleepSupport::Sleeps;
     } cases[] = {
         {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0")},
         {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0")},
@@ -47,10 +49,17 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
         {PowerOperation::Hibernation, Around(L"SetSuspendState 100")},
         {PowerOperation::Lock, {L"LockWorkStation"}},
         {PowerOperation::CloseMonitor, {L"SendMessage 0x112 0xf170 2"}},
+        // Sleep, never hibernation, with wake events allowed.
+        {PowerOperation::Sleep, Around(L"SetSuspendState 000")},
+        // Modern standby begins as the display goes off.
+        {PowerOperation::Sleep, {L"SendMessage 0x112 0xf170 2"}, SleepSupport::ModernStandby},
+        // Offered nowhere then, but a request that still comes is Windows's to refuse.
+        {PowerOperation::Sleep, Around(L"SetSuspendState 000"), SleepSupport::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
+        world.sleepSupport = c.sleep;
         ExecutePowerOperation(world.Platform(), c.operation, Window());
         EXPECT_EQ(world.calls, c.calls);
     }
@@ -121,7 +130,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     }
 }
 
-TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
+TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
 {
     // The code is the failed call's, read before the privilege goes off again.
     const struct {
@@ -130,7 +139,8 @@ TEST(ExecutorTest, RefusedShutdownRestartAndHibernationAreReported)
     } cases[] = {
         {PowerOperation::Shutdown, false, true},    {PowerOperation::Restart, false, true},
         {PowerOperation::Hibernation, false, true}, {PowerOperation::Shutdown, true, false},
-        {PowerOperation::Hibernation, true, false},
+        {PowerOperation::Hibernation, true, false}, {PowerOperation::Sleep, false, true},
+        {PowerOperation::Sleep, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));

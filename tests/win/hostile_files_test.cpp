@@ -34,8 +34,8 @@ constexpr size_t kLongestText = 2047;
 constexpr size_t kHugeLine = 100000;
 
 // In the order of PowerOperation.
-constexpr const wchar_t* kOperationRadios[] = {L"RShutdown",    L"RReboot", L"RLogoff",
-                                               L"Rhibernation", L"RLock",   L"RCloseMonitor"};
+constexpr const wchar_t* kOperationRadios[] = {L"RShutdown", L"RReboot",       L"RLogoff", L"Rhibernation",
+                                               L"RLock",     L"RCloseMonitor", L"RSleep"};
 
 // ------------------------------------------------------------ the generator
 
@@ -339,9 +339,10 @@ private:
     std::function<std::string()> SettingsLine()
     {
         return [this] {
-            static const char* const kKeys[] = {"Hour",      "Minute",       "Count",    "Unit",    "Timing",
-                                                "TimeCount", "ShutDown",     "ReBoot",   "LogOff",  "Hibernation",
-                                                "Lock",      "CloseMonitor", "ShowHint", "Language"};
+            static const char* const kKeys[] = {"Hour",      "Minute",       "Count",    "Unit",     "Timing",
+                                                "TimeCount", "ShutDown",     "ReBoot",   "LogOff",   "Hibernation",
+                                                "Lock",      "CloseMonitor", "ShowHint", "Language", "Sleep",
+                                                "Repeat",    "Wake"};
             if (OneIn(6))
                 return Section("set");
             if (OneIn(4)) {

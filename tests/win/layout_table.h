@@ -15,14 +15,14 @@ struct Placed {
     const wchar_t* caption;  // nullptr: not compared
 };
 
-constexpr int P1 = 0, P2 = 186, P3 = 321;
+constexpr int P1 = 0, P2 = 186, P3 = 359;
 constexpr RECT R(int top, int left, int y, int w, int h) { return RECT{left, top + y, left + w, top + y + h}; }
 
 const Placed kLayout[] = {
     {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 186}, nullptr},
-    {L"TntPanel2", ui::Kind::Panel, {0, 186, 268, 321}, nullptr},
-    {L"TntPanel3", ui::Kind::Panel, {0, 321, 268, 366}, nullptr},
-    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 366, 268, 385}, L"Ready"},
+    {L"TntPanel2", ui::Kind::Panel, {0, 186, 268, 359}, nullptr},
+    {L"TntPanel3", ui::Kind::Panel, {0, 359, 268, 404}, nullptr},
+    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 404, 268, 423}, L"Ready"},
     {L"Rtiming", ui::Kind::RadioButton, R(P1, 13, 9, 183, 17), L"Timing Shutdown"},
     {L"LDate", ui::Kind::Label, R(P1, 16, 42, 35, 13), L"Date\uFF1A"},
     {L"DateTimePicker1", ui::Kind::DatePicker, R(P1, 58, 39, 186, 21), nullptr},
@@ -42,6 +42,7 @@ const Placed kLayout[] = {
     {L"Rhibernation", ui::Kind::RadioButton, R(P2, 151, 58, 113, 17), L"Hibernation"},
     {L"RLock", ui::Kind::RadioButton, R(P2, 8, 96, 135, 17), L"Lock/Swich User"},
     {L"RCloseMonitor", ui::Kind::RadioButton, R(P2, 151, 96, 113, 17), L"Close Monitor"},
+    {L"RSleep", ui::Kind::RadioButton, R(P2, 8, 134, 116, 17), L"Sleep"},
     {L"BStart", ui::Kind::Button, R(P3, 20, 9, 75, 25), L"Start"},
     {L"BStop", ui::Kind::Button, R(P3, 153, 9, 75, 25), L"Stop"},
 };

@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, FrameIsFixedWithOnlyTheCloseBoxAndTheDesignedClientArea)
     RECT client;
     ::GetClientRect(form->Handle(), &client);
     EXPECT_EQ(client.right, 268);
-    EXPECT_EQ(client.bottom, 385);
+    EXPECT_EQ(client.bottom, 423);
     const auto style = ::GetWindowLongPtrW(form->Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, FieldsCarryTheirListsAndInitialSelection)
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_FALSE(Selected(L"Rtimecount"));
     EXPECT_TRUE(Selected(L"RShutdown"));
-    for (const wchar_t* other : {L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor"})
+    for (const wchar_t* other : {L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor", L"RSleep"})
         EXPECT_FALSE(Selected(other));
 }
 
@@ -143,4 +143,13 @@ TEST_F(MainWindowTest, RightClickInAComboBoxShowsNoMenu)
         if (menu)
             ::EndMenu();
     }
+}
+
+TEST_F(MainWindowTest, SleepFollowsCloseMonitorAndEndsTheOperationPanel)
+{
+    // The dialog keys walk a panel's windows in their order.
+    const HWND closeMonitor = Get<ui::RadioButton>(L"RCloseMonitor").Handle();
+    const HWND sleep = Get<ui::RadioButton>(L"RSleep").Handle();
+    EXPECT_EQ(::GetWindow(closeMonitor, GW_HWNDNEXT), sleep);
+    EXPECT_EQ(::GetWindow(sleep, GW_HWNDNEXT), nullptr);
 }

@@ -28,6 +28,7 @@ const Item kItems[] = {
     {L"NHibernation", L"N8", L"Hibernation", true, 1, false},
     {L"NLock", L"N8", L"Lock/Switch User", true, 1, false},
     {L"NcloseMonitor", L"N8", L"Close Monitor", true, 1, false},
+    {L"NSleep", L"N8", L"Sleep", true, 1, false},
     {L"N18", L"NItem", L"-", false, 0, false},
     {L"NAutoRun", L"NItem", L"Auto Run", false, 0, false},
     {L"NWarn", L"NItem", L"Warn Before Firing", false, 0, false},
@@ -40,6 +41,7 @@ const Item kItems[] = {
     {L"NHibernationKey", L"NKeyShutDown", L"Hibernation", true, 0, false},
     {L"NLockKey", L"NKeyShutDown", L"Lock/Switch User", true, 0, false},
     {L"NCloseMonitorkey", L"NKeyShutDown", L"Close Monitor", true, 0, false},
+    {L"NSleepKey", L"NKeyShutDown", L"Sleep", true, 0, false},
     {L"N7", L"NKeyShutDown", L"-", false, 0, false},
     {L"NShowHint", L"NKeyShutDown", L"Operation Hints", false, 0, true},
     {L"Nlanguage", L"TntMainMenu1", L"Language", false, 0, false},
@@ -71,6 +73,7 @@ const Item kItems[] = {
     {L"NNHibernation", L"N13", L"Hibernation", true, 1, false},
     {L"NNLock", L"N13", L"Lock/Switch User", true, 1, false},
     {L"NNCloseMonitor", L"N13", L"Close Monitor", true, 1, false},
+    {L"NNSleep", L"N13", L"Sleep", true, 1, false},
     {L"N12", L"NNitem", L"-", false, 0, false},
     {L"NNAutoRun", L"NNitem", L"Auto Run", false, 0, false},
     {L"NNWarn", L"NNitem", L"Warn Before Firing", false, 0, false},
@@ -81,6 +84,7 @@ const Item kItems[] = {
     {L"NNHibernationKey", L"NNOneKey", L"Hibernation", true, 0, false},
     {L"NNLockKey", L"NNOneKey", L"Lock/Switch User", true, 0, false},
     {L"NNCloseMonitorKey", L"NNOneKey", L"Close Monitor", true, 0, false},
+    {L"NNSleepKey", L"NNOneKey", L"Sleep", true, 0, false},
     {L"N22", L"NNOneKey", L"-", false, 0, false},
     {L"NNShowHint", L"NNOneKey", L"Operation Hints", false, 0, true},
     {L"NNLanguage", L"TntPopupMenu1", L"Language", false, 0, false},
@@ -155,7 +159,8 @@ TEST_F(MainWindowTest, MarkingARadioItemClearsItsGroupInItsOwnSubmenuOnly)
 
     // Unmarking leaves the group empty.
     nReboot.SetIsChecked(false);
-    for (const wchar_t* name : {L"NShutdown", L"NReboot", L"NLogOff", L"NHibernation", L"NLock", L"NcloseMonitor"})
+    for (const wchar_t* name :
+         {L"NShutdown", L"NReboot", L"NLogOff", L"NHibernation", L"NLock", L"NcloseMonitor", L"NSleep"})
         EXPECT_FALSE(Marked(name));
 }
 

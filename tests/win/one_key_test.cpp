@@ -19,6 +19,7 @@ const OneKeyCase kCases[] = {
     {L"NLockKey", L"NNLockKey", L"Are you sure to [Lock/Switch user]\uFF1F", L"LockWorkStation"},
     {L"NCloseMonitorkey", L"NNCloseMonitorKey", L"Are you sure to [Close Monitor]\uFF1F",
      L"SendMessage 0x112 0xf170 2"},
+    {L"NSleepKey", L"NNSleepKey", L"Are you sure to [Sleep]\uFF1F", L"SetSuspendState 000"},
 };
 
 bool Contains(const std::vector<std::wstring>& calls, const std::wstring& call)

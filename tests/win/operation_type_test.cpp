@@ -1,5 +1,8 @@
 // The operation type in its three views: radio buttons, main menu, tray menu.
 
+#include <array>
+#include <functional>
+
 #include "window_fixture.h"
 
 namespace {
@@ -17,6 +20,7 @@ const Views kTypes[] = {
     {L"Rhibernation", L"NHibernation", L"NNHibernation"},
     {L"RLock", L"NLock", L"NNLock"},
     {L"RCloseMonitor", L"NcloseMonitor", L"NNCloseMonitor"},
+    {L"RSleep", L"NSleep", L"NNSleep"},
 };
 
 class OperationTypeTest : public MainWindowTest {
@@ -88,23 +92,52 @@ TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
     EXPECT_TRUE(world.calls.empty());
 }
 
-TEST_F(MainWindowTest, WhereTheSystemCannotHibernateNothingOffersIt)
+TEST_F(MainWindowTest, WhereTheSystemCannotHibernateOrSleepNothingOffersIt)
 {
-    world.hibernationAllowed = false;
-    form = std::make_unique<MainWindow>(world.App(), world.Platform());
-    auto& radio = Get<ui::RadioButton>(L"Rhibernation");
-    EXPECT_FALSE(radio.IsEnabled());
-    EXPECT_EQ(radio.Hint(), L"Hibernation is not available on this computer.");
-    for (const wchar_t* item : {L"NHibernation", L"NNHibernation", L"NHibernationKey", L"NNHibernationKey"}) {
-        auto& menuItem = Get<ui::MenuItem>(item);
-        MENUITEMINFOW info{sizeof info};
-        info.fMask = MIIM_STATE;
-        ::GetMenuItemInfoW(menuItem.Parent()->MenuHandle(), menuItem.CommandId(), FALSE, &info);
-        EXPECT_TRUE(info.fState & MFS_DISABLED) << std::string(item, item + wcslen(item));
-        Pick(item);
+    const struct {
+        const wchar_t* radio;
+        const wchar_t* hint;
+        std::array<const wchar_t*, 4> items;
+        std::function<void(FakeWorld&)> system;
+    } cases[] = {
+        {L"Rhibernation",
+         L"Hibernation is not available on this computer.",
+         {L"NHibernation", L"NNHibernation", L"NHibernationKey", L"NNHibernationKey"},
+         [](FakeWorld& w) { w.hibernationAllowed = false; }},
+        {L"RSleep",
+         L"Sleep is not available on this computer.",
+         {L"NSleep", L"NNSleep", L"NSleepKey", L"NNSleepKey"},
+         [](FakeWorld& w) { w.sleepSupport = ui::SleepSupport::None; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.radio, c.radio + wcslen(c.radio)));
+        world.hibernationAllowed = true;
+        world.sleepSupport = ui::SleepSupport::Sleeps;
+        c.system(world);
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+        auto& radio = Get<ui::RadioButton>(c.radio);
+        EXPECT_FALSE(radio.IsEnabled());
+        EXPECT_EQ(radio.Hint(), c.hint);
+        for (const wchar_t* item : c.items) {
+            auto& menuItem = Get<ui::MenuItem>(item);
+            MENUITEMINFOW info{sizeof info};
+            info.fMask = MIIM_STATE;
+            ::GetMenuItemInfoW(menuItem.Parent()->MenuHandle(), menuItem.CommandId(), FALSE, &info);
+            EXPECT_TRUE(info.fState & MFS_DISABLED) << std::string(item, item + wcslen(item));
+            Pick(item);
+        }
+        EXPECT_TRUE(world.boxes.empty());
+        EXPECT_TRUE(world.calls.empty());
+        EXPECT_TRUE(Selected(L"RShutdown"));
+        EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsEnabled());
     }
-    EXPECT_TRUE(world.boxes.empty());
-    EXPECT_TRUE(world.calls.empty());
-    EXPECT_TRUE(Selected(L"RShutdown"));
-    EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsEnabled());
+}
+
+TEST_F(MainWindowTest, ModernStandbyStillOffersSleep)
+{
+    world.sleepSupport = ui::SleepSupport::ModernStandby;
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    EXPECT_TRUE(Get<ui::RadioButton>(L"RSleep").IsEnabled());
+    Pick(L"NNSleep");
+    EXPECT_TRUE(Selected(L"RSleep"));
 }

@@ -118,9 +118,17 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
         {"ShutDown=0\r\n",
          [](SettingsTest& t) {
              for (const wchar_t* name :
-                  {L"RShutdown", L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor"})
+                  {L"RShutdown", L"RReboot", L"RLogoff", L"Rhibernation", L"RLock", L"RCloseMonitor", L"RSleep"})
                  EXPECT_FALSE(t.Selected(name));
          }},
+        {"ShutDown=1\r\nSleep=1\r\n",
+         [](SettingsTest& t) {
+             EXPECT_TRUE(t.Selected(L"RSleep"));
+             EXPECT_FALSE(t.Selected(L"RShutdown"));
+             EXPECT_TRUE(t.Marked(L"NSleep"));
+             EXPECT_TRUE(t.Marked(L"NNSleep"));
+         }},
+        {"Sleep=abc\r\n", [](SettingsTest& t) { EXPECT_TRUE(t.Selected(L"RShutdown")); }},
         {"ReBoot=2\r\nShowHint=0x0\r\n",
          [](SettingsTest& t) {
              EXPECT_TRUE(t.Selected(L"RReboot"));
@@ -140,6 +148,67 @@ TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
         form->LoadSettings();
         c.check(*this);
     }
+}
+
+TEST_F(SettingsTest, SleepIsStoredOnlyWhileSelected)
+{
+    Pick(L"NNSleep");
+    form->SaveSettings();
+    std::string withSleep = kDefaultFile;
+    withSleep.replace(withSleep.find("ShutDown=1"), 10, "ShutDown=0");
+    withSleep.replace(withSleep.find("ShowHint"), 0, "Sleep=1\r\n");
+    EXPECT_EQ(ReadBytes(SettingsPath()), withSleep);
+
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_TRUE(Selected(L"RSleep"));
+    Pick(L"NShutdown");
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
+}
+
+TEST_F(SettingsTest, RepeatAndWakeAreStoredOnlyWhileNotAtTheirDefaults)
+{
+    using morvane::Repeat;
+    const struct {
+        const char* lines;
+        Repeat repeat;
+        bool wake;
+    } readCases[] = {
+        {"", Repeat::Once, false},
+        {"Repeat=1\r\nWake=1\r\n", Repeat::EveryDay, true},
+        {"Repeat=2\r\n", Repeat::Weekdays, false},
+        {"Repeat=3\r\nWake=0\r\n", Repeat::Weekend, false},
+        // Out of range or unreadable: the defaults.
+        {"Repeat=4\r\nWake=yes\r\n", Repeat::Once, false},
+        {"Repeat=-1\r\n", Repeat::Once, false},
+        {"Repeat=2x\r\n", Repeat::Once, false},
+        {"Repeat=99999999999\r\n", Repeat::Once, false},
+    };
+    for (const auto& c : readCases) {
+        SCOPED_TRACE(c.lines);
+        Store(std::string("[set]\r\n") + c.lines);
+        const Settings read = ReadSettings(SettingsPath(), L"");
+        EXPECT_EQ(read.repeat, c.repeat);
+        EXPECT_EQ(read.wake, c.wake);
+    }
+
+    std::filesystem::remove(SettingsPath());
+    Settings settings;
+    settings.repeat = Repeat::Weekdays;
+    settings.wake = true;
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile + "Repeat=2\r\nWake=1\r\n");
+
+    // A window that does not show them leaves them as they are.
+    form->LoadSettings();
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile + "Repeat=2\r\nWake=1\r\n");
+
+    settings.repeat = Repeat::Once;
+    settings.wake = false;
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
 TEST_F(SettingsTest, NoUnitIsSavedAsMinusOne)

@@ -31,6 +31,8 @@ public:
     bool exitWindowsAccepted = true;
     bool suspendAccepted = true;
     bool hibernationAllowed = true;
+    ui::SleepSupport sleepSupport = ui::SleepSupport::Sleeps;
+    bool wakeTimersAllowed = true;
     DWORD lastError = 0;
     // What the last error becomes once a token adjustment succeeds, as the real
     // call overwrites it; unset leaves it alone.
@@ -78,5 +80,8 @@ public:
         return suspendAccepted;
     }
     bool HibernationAllowed() override { return hibernationAllowed; }
+    ui::SleepSupport SupportedSleep() override { return sleepSupport; }
+    bool WakeTimersAllowed() override { return wakeTimersAllowed; }
+    void KeepSystemAwake(bool on) override { calls.push_back(on ? L"KeepSystemAwake on" : L"KeepSystemAwake off"); }
     DWORD LastError() override { return lastError; }
 };
