@@ -1,25 +1,22 @@
-// The main window's start-up and shut-down, its settings, and its own messages:
-// minimize and close hide it to the tray, a close request from outside ends the
-// program, and when Windows ends the session the program saves and goes at once.
+// The main window's start-up and shut-down, the command line it is handed, and
+// its own messages: minimize and close hide it to the tray, a close request from
+// outside ends the program, and when Windows ends the session the program saves
+// and goes at once.
 
 #include <utility>
 
 #include "about/about_window.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "autorun/auto_run.h"
 #include "common/app_error.h"
 #include "i18n/language_catalogue.h"
-#include "i18n/language_files.h"
 #include "i18n/user_language.h"
-#include "settings/program_folders.h"
-#include "settings/settings_file.h"
 #include "win32/application.h"
 
 void MainWindow::StartUp()
 {
     schedule_.Stop();
-    datePicker_->SetDate(morvane::DecodeDate(Sys().clock.Now()));
+    controls_.datePicker->SetDate(morvane::DecodeDate(Sys().clock.Now()));
 
     if (morvane::IsRefusedLanguageCode(GetUserLanguageCode(Sys().shell))) {
         ShowMessage(L"Morvane do not support this platform!");
@@ -29,10 +26,7 @@ void MainWindow::StartUp()
     }
 
     LoadSettings();
-
-    const bool autoRunOn = AutoRun(Sys().shell).IsOn();
-    autoRun_->MainItem().SetIsChecked(autoRunOn);
-    autoRun_->TrayItem().SetIsChecked(autoRunOn);
+    preferences_.ReadAutoRun();
 }
 
 void MainWindow::CarryOut(const morvane::CommandLine& command)
@@ -59,20 +53,20 @@ void MainWindow::Request(const morvane::CommandLine& command)
         return;
     }
     if (command.operation)
-        SelectOperation(*command.operation);
+        choices_.operation.Set(*command.operation);
     if (command.in) {
-        countdownMode_->MarkWithoutPick(true);
-        countBox_->SetText(command.in->count);
-        unitBox_->SetItemIndex(static_cast<int>(command.in->unit));
+        choices_.mode.Set(morvane::ScheduleMode::Countdown);
+        controls_.countBox->SetText(command.in->count);
+        controls_.unitBox->SetItemIndex(static_cast<int>(command.in->unit));
         Start();
     } else if (command.at) {
         const auto next = morvane::NextOccurrenceOf(*command.at, Sys().clock.Now());
         if (!next)
             throw morvane::AppError(L"Invalid argument to date encode");
-        timingMode_->MarkWithoutPick(true);
-        datePicker_->SetDate(next->date);
-        hourBox_->SetText(std::to_wstring(command.at->hour));
-        minuteBox_->SetText(std::to_wstring(command.at->minute));
+        choices_.mode.Set(morvane::ScheduleMode::Timing);
+        controls_.datePicker->SetDate(next->date);
+        controls_.hourBox->SetText(std::to_wstring(command.at->hour));
+        controls_.minuteBox->SetText(std::to_wstring(command.at->minute));
         Start();
     }
 }
@@ -95,7 +89,7 @@ LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
     // A plain second start asks for the window itself: shown and in front, even
     // after a start in the tray.
     if (arguments->empty()) {
-        ShowFromTray(true);
+        tray_->ShowWindow(true);
         return SingleInstance::kReplyDone;
     }
     const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(*arguments);
@@ -115,7 +109,7 @@ LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
 void MainWindow::StartMinimized()
 {
     ui::App().SetStartMinimized(true);
-    minimizedStart_ = true;
+    tray_->StartMinimized();
 }
 
 // Runs once, when the window goes or when Windows ends the session.
@@ -125,93 +119,29 @@ void MainWindow::ShutDown()
         return;
     // A failed save is reported and the icon then goes with its component.
     SaveSettings();
-    trayIcon_->SetVisible(false);
-}
-
-std::wstring MainWindow::SettingsFilePath() const { return ProgramFolders(Sys().shell).Program() + L"set.ini"; }
-
-// Before the controls are made: a language file to apply brings its font,
-// which a window with no controls yet takes at no cost. A failure is left for
-// LoadSettings to report.
-void MainWindow::ReadSettingsBeforeControls()
-{
-    try {
-        earlySettings_ = ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
-        if (HasLanguageFile(ProgramFolders(Sys().shell).Executable(), earlySettings_->language))
-            UseLanguageFont(*this);
-    } catch (const morvane::AppError&) {
-        earlySettings_.reset();
-    }
+    tray_->RemoveIcon();
 }
 
 void MainWindow::LoadSettings()
 {
-    const Settings settings = earlySettings_ ? *std::exchange(earlySettings_, std::nullopt)
-                                             : ReadSettings(SettingsFilePath(), DefaultLanguageName(Sys().shell));
-    hourBox_->SetText(settings.hour);
-    minuteBox_->SetText(settings.minute);
+    const Settings settings = preferences_.ReadStored();
+    const MainControls& c = controls_;
+    c.hourBox->SetText(settings.hour);
+    c.minuteBox->SetText(settings.minute);
     // An index outside the list selects nothing and leaves the box empty.
-    unitBox_->SetItemIndex(settings.unit >= 0 && settings.unit < unitBox_->ItemCount() ? settings.unit : -1);
-    countBox_->SetText(settings.count);
-
-    timingMode_->MarkWithoutPick(settings.mode == morvane::ScheduleMode::Timing);
-    countdownMode_->MarkWithoutPick(settings.mode == morvane::ScheduleMode::Countdown);
-    SelectOperation(settings.operation);
-    operationHints_->MarkWithoutPick(settings.showHint);
-    warnBeforeFiring_->MarkWithoutPick(settings.warn);
-
-    // Applied, not adopted: only the Language menu sets the current language.
-    if (Translate(settings.language, ui::App().Forms()))
-        appliedLanguage_ = settings.language;
+    c.unitBox->SetItemIndex(settings.unit >= 0 && settings.unit < c.unitBox->ItemCount() ? settings.unit : -1);
+    c.countBox->SetText(settings.count);
+    preferences_.Adopt(settings);
 }
 
 void MainWindow::SaveSettings()
 {
-    Settings settings;
-    settings.hour = hourBox_->Text();
-    settings.minute = minuteBox_->Text();
-    settings.count = countBox_->Text();
-    settings.unit = unitBox_->ItemIndex();
-    settings.mode = SelectedMode();
-    settings.operation = SelectedOperation();
-    settings.showHint = operationHints_->IsOn();
-    settings.warn = warnBeforeFiring_->IsOn();
-    // A language read at start-up and never changed stays stored as it was.
-    settings.language = currentLanguage_;
-    WriteSettings(SettingsFilePath(), settings);
-}
-
-bool MainWindow::Translate(const std::wstring& language, const std::vector<ui::Form*>& forms) const
-{
-    return ApplyLanguage(ProgramFolders(Sys().shell).Executable(), language, forms);
-}
-
-// No check mark changes: the items are commands, not a choice shown.
-void MainWindow::LanguagePicked(const ui::MenuItem& item)
-{
-    const std::wstring name = morvane::LanguageNameFromCaption(item.Caption());
-    if (Translate(name, ui::App().Forms()))
-        currentLanguage_ = appliedLanguage_ = name;
-}
-
-// From the main menu the program starts in the tray at logon; from the tray
-// menu it starts with its window.
-void MainWindow::AutoRunPicked(bool fromTray)
-{
-    const AutoRun autoRun(Sys().shell);
-    // The marks end as the disk says, also when writing or deleting failed
-    // (which is reported): the shortcut is the setting.
-    const auto markFromDisk = [&] { autoRun_->MarkWithoutPick(autoRun.IsOn()); };
-    try {
-        if (autoRun_->IsOn())
-            autoRun.SwitchOn(fromTray ? L"" : L" -s", ui::App().Title());
-        else
-            autoRun.SwitchOff();
-    } catch (...) {
-        markFromDisk();
-        throw;
-    }
-    markFromDisk();
+    Settings fields;
+    fields.hour = controls_.hourBox->Text();
+    fields.minute = controls_.minuteBox->Text();
+    fields.count = controls_.countBox->Text();
+    fields.unit = controls_.unitBox->ItemIndex();
+    preferences_.Save(fields);
 }
 
 // The About window is made at its first showing, not at start: the first
@@ -226,8 +156,7 @@ void MainWindow::ShowAbout()
     if (!about) {
         about_ = std::make_unique<AboutWindow>(Sys(), Handle());
         about = about_.get();
-        if (!currentLanguage_.empty())
-            Translate(currentLanguage_, {about});
+        preferences_.TranslateLateWindow(*about, true);
     }
     if (!about->IsShowing())
         about->ShowModal();
@@ -240,7 +169,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         // The whole value: a minimize or close hides to the tray, every other
         // command (the monitor-power one included) goes to the default handling.
         if (wp == SC_MINIMIZE || wp == SC_CLOSE) {
-            HideToTray();
+            tray_->HideWindow();
             return 0;
         }
         return Form::WindowProc(msg, wp, lp);
@@ -273,7 +202,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         // waiting on.
         if (schedule_.IsRunning()) {
             RefreshStatus();
-            UpdateWarning();
+            warning_.Update();
             Reschedule();
         }
         return 0;

@@ -1,11 +1,12 @@
 // The task as the window shows it: Start and Stop, the tick and when it wakes,
 // the fields that feed the task rules, the range test when a field is left, and
-// the warning before firing.
+// the operations a task or a one-key command carries out.
 
 #include <cmath>
 
 #include "app/main_window.h"
 #include "app/operation_texts.h"
+#include "win32/application.h"
 #include "common/app_error.h"
 #include "common/int_text.h"
 #include "power/executor.h"
@@ -13,39 +14,37 @@
 namespace {
 
 constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
-constexpr int kPostponeMinutes = 10;
-constexpr wchar_t kNoOperationNotice[] = L"No operation is selected: choose one first";
 
 }  // namespace
 
-morvane::ScheduleMode MainWindow::SelectedMode() const
-{
-    if (timingRadio_->IsChecked())
-        return morvane::ScheduleMode::Timing;
-    if (countdownRadio_->IsChecked())
-        return morvane::ScheduleMode::Countdown;
-    return morvane::ScheduleMode::None;
-}
-
 morvane::TimingFields MainWindow::TimingFields() const
 {
-    return {datePicker_->Date(), datePicker_->DateText(), hourBox_->Text(), minuteBox_->Text()};
+    const MainControls& c = controls_;
+    return {c.datePicker->Date(), c.datePicker->DateText(), c.hourBox->Text(), c.minuteBox->Text()};
 }
 
 morvane::CountdownFields MainWindow::CountdownFields() const
 {
-    return {countBox_->Text(), unitBox_->Text(), morvane::CountdownUnitAt(unitBox_->ItemIndex())};
+    const MainControls& c = controls_;
+    return {c.countBox->Text(), c.unitBox->Text(), morvane::CountdownUnitAt(c.unitBox->ItemIndex())};
+}
+
+void MainWindow::ShowTimingTarget(morvane::DateTime target)
+{
+    const morvane::CivilTime time = morvane::DecodeTime(target);
+    controls_.datePicker->SetDate(morvane::DecodeDate(target));
+    controls_.hourBox->SetText(std::to_wstring(time.hour));
+    controls_.minuteBox->SetText(std::to_wstring(time.minute));
 }
 
 void MainWindow::Start()
 {
-    const auto outcome = schedule_.Start(SelectedMode(), TimingFields(), CountdownFields(), Sys().clock);
+    const auto outcome = schedule_.Start(choices_.SelectedMode(), TimingFields(), CountdownFields(), Sys().clock);
     switch (outcome) {
     case morvane::StartOutcome::Ignored:
         break;
     case morvane::StartOutcome::Incomplete:
-        startItem_->SetIsChecked(false);
-        stopItem_->SetIsChecked(false);
+        choices_.running.Set(std::nullopt);
         ShowMessage(kIncompleteTime);
         break;
     case morvane::StartOutcome::Armed:
@@ -60,38 +59,31 @@ void MainWindow::ShowArmed()
     // from then on the task says when it needs the next.
     alarm_.Cancel();
     tickTimer_->Schedule(50);
-    startItem_->SetIsChecked(true);
-    stopItem_->SetIsChecked(false);
-    ShowTrayBalloon(1000, L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
-    trayIcon_->SetHint(L"Morvane(Start)");
+    choices_.running.Set(RunMark::Started);
+    tray_->TellStarted();
 }
 
 void MainWindow::Stop()
 {
     schedule_.Stop();
-    startItem_->SetIsChecked(false);
-    stopItem_->SetIsChecked(true);
+    choices_.running.Set(RunMark::Stopped);
     Reschedule();  // no task: no tick, no alarm
-    if (warning_)
-        warning_->Dismiss();
-    statusBar_->SetSimpleText(kIdleBanner);
-    ShowTrayBalloon(1000, L"Morvane - Task Stop\uFF1A",
-                    L"Morvane has stopped the implementation of all tasks shutdown!");
-    trayIcon_->SetHint(L"Morvane(Stop)");
+    warning_.Dismiss();
+    controls_.statusBar->SetSimpleText(kIdleBanner);
+    tray_->TellStopped();
 }
 
 void MainWindow::Tick()
 {
-    const auto outcome = schedule_.Tick(Sys().clock, [this] { return SelectedOperation(); });
+    const auto outcome = schedule_.Tick(Sys().clock, [this] { return choices_.operation.Value(); });
     const auto show = [&] {
         if (outcome.remaining)
-            statusBar_->SetSimpleText(*outcome.remaining);
+            controls_.statusBar->SetSimpleText(*outcome.remaining);
         if (outcome.idle) {
-            startItem_->SetIsChecked(false);
-            stopItem_->SetIsChecked(true);
-            statusBar_->SetSimpleText(kIdleBanner);
+            choices_.running.Set(RunMark::Stopped);
+            controls_.statusBar->SetSimpleText(kIdleBanner);
         }
-        UpdateWarning();
+        warning_.Update();
         Reschedule();
     };
     // The request leaves on the dot, before anything is redrawn; the window
@@ -115,7 +107,7 @@ void MainWindow::Reschedule(std::optional<bool> statusShown)
         return;
     }
     const bool shown = statusShown.value_or(IsShowing()) && !::IsIconic(Handle());
-    const morvane::Watchers watchers{shown, warnBeforeFiring_->IsOn()};
+    const morvane::Watchers watchers{shown, choices_.warnBeforeFiring.IsOn()};
     const morvane::WakePlan plan = schedule_.PlanWake(Sys().clock, watchers);
     // A window timer comes no earlier than asked: one millisecond more lands
     // the tick after the moment, not just before it.
@@ -131,76 +123,22 @@ void MainWindow::RefreshStatus()
     if (!schedule_.IsRunning())
         return;
     if (const auto remaining = schedule_.Remaining(Sys().clock))
-        statusBar_->SetSimpleText(*remaining);
-}
-
-// Made the first time it is needed, in the language the windows show by then:
-// most runs never warn, and each window made at start delays the first showing.
-WarningWindow& MainWindow::Warning()
-{
-    if (warning_)
-        return *warning_;
-    warning_ = std::make_unique<WarningWindow>(Sys(), Handle());
-    warning_->onPostpone = [this] { Guarded([this] { PostponeTask(); }); };
-    warning_->onCancel = [this] { Guarded([this] { Stop(); }); };
-    warning_->onDoItNow = [this] { Guarded([this] { FireNow(); }); };
-    warning_->onClosed = [this] {
-        schedule_.DismissWarning();
-        Reschedule();
-    };
-    if (!appliedLanguage_.empty())
-        Translate(appliedLanguage_, {warning_.get()});
-    return *warning_;
-}
-
-void MainWindow::UpdateWarning()
-{
-    const auto seconds = warnBeforeFiring_->IsOn() ? schedule_.WarningSecondsLeft(Sys().clock) : std::optional<int>();
-    if (seconds) {
-        const auto operation = SelectedOperation();
-        WarningWindow& warning = Warning();
-        if (operation)
-            warning.SetNotice(L"");  // the reason it gave is gone
-        warning.ShowCountdown(NameOf(operation), *seconds);
-    } else if (warning_ && warning_->IsShowing())
-        warning_->Dismiss();
-}
-
-// The target and, for a timing task, its fields move on together.
-void MainWindow::PostponeTask()
-{
-    const bool timing = SelectedMode() == morvane::ScheduleMode::Timing;
-    schedule_.Postpone(kPostponeMinutes, Sys().clock);
-    const morvane::DateTime target = schedule_.Target();
-    if (timing && target != 0 && morvane::IsWithinCalendar(target)) {
-        const morvane::CivilTime time = morvane::DecodeTime(target);
-        datePicker_->SetDate(morvane::DecodeDate(target));
-        hourBox_->SetText(std::to_wstring(time.hour));
-        minuteBox_->SetText(std::to_wstring(time.minute));
-    }
-    RefreshStatus();
-    UpdateWarning();
-    Reschedule();
-}
-
-void MainWindow::FireNow()
-{
-    // A task that fired already (a click queued behind the firing tick) is not
-    // carried out a second time.
-    if (!schedule_.IsRunning() || schedule_.Target() == 0)
-        return;
-    const auto operation = SelectedOperation();
-    if (!operation) {
-        Warning().SetNotice(kNoOperationNotice);
-        return;
-    }
-    // Gone as at a firing tick: the next tick returns to idle.
-    schedule_.MoveTargetOnly(0);
-    Reschedule();
-    Execute(*operation);
+        controls_.statusBar->SetSimpleText(*remaining);
 }
 
 void MainWindow::Execute(morvane::PowerOperation operation) { ExecutePowerOperation(Sys(), operation, Handle()); }
+
+// The selection, the mode and an armed task are left alone.
+void MainWindow::OneKey(morvane::PowerOperation operation)
+{
+    if (choices_.operationHints.IsOn()) {
+        const int answer = Sys().dialogs.ShowMessageBox(ui::App().ModalOwner(), TextsOf(operation).question, L"Confirm",
+                                                        MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
+        if (answer != IDYES)
+            return;
+    }
+    Execute(operation);
+}
 
 // While a task runs, an edit replaces its target.
 void MainWindow::TimingFieldEdited()

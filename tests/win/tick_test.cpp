@@ -35,7 +35,7 @@ protected:
 TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
 {
     world.now = At(2026, 12, 15, 10, 0, 0);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"90");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
     Click(L"BStart");
@@ -104,7 +104,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
 {
     world.now = At(2026, 12, 15, 22, 4, 0);
     ArmTiming(22, 5);
-    Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
+    ChooseOperation(std::nullopt);
     const auto target = form->Schedule().Target();
     world.now = At(2026, 12, 15, 22, 5, 0, 100);
     Tick();
@@ -112,7 +112,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
     EXPECT_EQ(form->Schedule().Target(), target);
 
     // Chosen within that same second, the type still fires.
-    Get<ui::RadioButton>(L"RCloseMonitor").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::CloseMonitor);
     world.now = At(2026, 12, 15, 22, 5, 0, 150);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"SendMessage 0x112 0xf170 2"});
@@ -121,7 +121,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
 TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
 {
     world.now = At(2026, 12, 15, 22, 4, 0);
-    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::LogOff);
     ArmTiming(22, 5);
     world.exitWindowsAccepted = false;
     world.lastError = 0;
@@ -142,8 +142,8 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
 {
     world.followRealTime = true;
     world.exitWindowsAccepted = false;
-    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::LogOff);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // seconds
     Click(L"BStart");
@@ -167,7 +167,7 @@ TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 {
     world.followRealTime = true;
     ::ShowWindow(form->Handle(), SW_SHOW);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
@@ -206,7 +206,7 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
 {
     const std::function<void()> arms[] = {
         [this] {
-            Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Countdown);
             SetField(L"CBCount", L"0");
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
             Click(L"BStart");
