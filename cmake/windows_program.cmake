@@ -43,12 +43,14 @@ add_library(morvane_app STATIC
     src/i18n/user_language.cpp
     src/i18n/language_files.cpp
     src/app/firing_warning.cpp
+    src/app/hand_over.cpp
     src/app/lifetime.cpp
     src/app/main_controls.cpp
     src/app/main_window.cpp
     src/app/menus.cpp
     src/app/preferences.cpp
-    src/app/task_view.cpp
+    src/app/schedule_fields.cpp
+    src/app/task_runner.cpp
     src/app/tray_binder.cpp
     src/app/single_instance.cpp
     src/app/warning_window.cpp

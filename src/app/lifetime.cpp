@@ -1,4 +1,4 @@
-// The main window's start-up and shut-down, the command line it is handed, and
+// The main window's start-up and shut-down, the command lines it carries out, and
 // its own messages: minimize and close hide it to the tray, a close request from
 // outside ends the program, and when Windows ends the session the program saves
 // and goes at once.
@@ -7,7 +7,6 @@
 
 #include "about/about_window.h"
 #include "app/main_window.h"
-#include "app/single_instance.h"
 #include "common/app_error.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/user_language.h"
@@ -15,8 +14,8 @@
 
 void MainWindow::StartUp()
 {
-    schedule_.Stop();
-    controls_.datePicker->SetDate(morvane::DecodeDate(Sys().clock.Now()));
+    runner_->Schedule().Stop();
+    fields_->ShowToday(Sys().clock.Now());
 
     if (morvane::IsRefusedLanguageCode(GetUserLanguageCode(Sys().shell))) {
         ShowMessage(L"Morvane do not support this platform!");
@@ -38,72 +37,29 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
     Guarded([&] { Request(command); });
 }
 
-std::wstring MainWindow::RefusalOf(const morvane::CommandLine& command) const
-{
-    return morvane::RefusalOf(command, Sys().clock.Now(), [this] { return Sys().power.HibernationAllowed(); });
-}
-
 // What a command line asks of the running program goes the way a user's clicks
 // go: the fields, the mode and the type are set, then Start runs. The caller has
 // made sure it can be carried out.
 void MainWindow::Request(const morvane::CommandLine& command)
 {
     if (command.cancel) {
-        Stop();
+        runner_->Stop();
         return;
     }
     if (command.operation)
         choices_.operation.Set(*command.operation);
     if (command.in) {
         choices_.mode.Set(morvane::ScheduleMode::Countdown);
-        controls_.countBox->SetText(command.in->count);
-        controls_.unitBox->SetItemIndex(static_cast<int>(command.in->unit));
-        Start();
+        fields_->ShowCountdown(*command.in);
+        runner_->Start();
     } else if (command.at) {
         const auto next = morvane::NextOccurrenceOf(*command.at, Sys().clock.Now());
         if (!next)
             throw morvane::AppError(L"Invalid argument to date encode");
         choices_.mode.Set(morvane::ScheduleMode::Timing);
-        controls_.datePicker->SetDate(next->date);
-        controls_.hourBox->SetText(std::to_wstring(command.at->hour));
-        controls_.minuteBox->SetText(std::to_wstring(command.at->minute));
-        Start();
+        fields_->ShowTimeOfDay(next->date, command.at->hour, command.at->minute);
+        runner_->Start();
     }
-}
-
-// A second start of the program hands its arguments over and ends with the
-// answer as its exit code.
-LRESULT MainWindow::HandedOver(const COPYDATASTRUCT& data)
-{
-    if (data.dwData != SingleInstance::kHandOverTag || data.cbData % sizeof(wchar_t) != 0 || !data.lpData)
-        return SingleInstance::kReplyIgnored;
-    // Saving on the way out: the second start waits for this copy to go.
-    if (shutDown_)
-        return SingleInstance::kReplyEnding;
-    std::wstring_view text(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
-    if (!text.empty() && text.back() == L'\0')
-        text.remove_suffix(1);
-    const auto arguments = SingleInstance::ArgumentsOf(text, ::GetTickCount64());
-    if (!arguments)
-        return SingleInstance::kReplyIgnored;
-    // A plain second start asks for the window itself: shown and in front, even
-    // after a start in the tray.
-    if (arguments->empty()) {
-        tray_->ShowWindow(true);
-        return SingleInstance::kReplyDone;
-    }
-    const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(*arguments);
-    if (!parsed.error.empty())
-        return SingleInstance::kReplyIgnored;
-    const std::wstring refusal = RefusalOf(parsed.command);
-    const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
-    // The second start ends at once; a box shown from here on waits for the user.
-    ::ReplyMessage(reply);
-    if (refusal.empty())
-        Guarded([&] { Request(parsed.command); });
-    else
-        ui::ShowErrorBox(Sys().dialogs, refusal);
-    return reply;
 }
 
 void MainWindow::StartMinimized()
@@ -125,22 +81,14 @@ void MainWindow::ShutDown()
 void MainWindow::LoadSettings()
 {
     const Settings settings = preferences_.ReadStored();
-    const MainControls& c = controls_;
-    c.hourBox->SetText(settings.hour);
-    c.minuteBox->SetText(settings.minute);
-    // An index outside the list selects nothing and leaves the box empty.
-    c.unitBox->SetItemIndex(settings.unit >= 0 && settings.unit < c.unitBox->ItemCount() ? settings.unit : -1);
-    c.countBox->SetText(settings.count);
+    fields_->Load(settings);
     preferences_.Adopt(settings);
 }
 
 void MainWindow::SaveSettings()
 {
     Settings fields;
-    fields.hour = controls_.hourBox->Text();
-    fields.minute = controls_.minuteBox->Text();
-    fields.count = controls_.countBox->Text();
-    fields.unit = controls_.unitBox->ItemIndex();
+    fields_->SaveInto(fields);
     preferences_.Save(fields);
 }
 
@@ -179,38 +127,30 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         ui::App().Terminate();
         return 0;
     case WM_COPYDATA:
-        return HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
+        return handOver_.Received(*reinterpret_cast<const COPYDATASTRUCT*>(lp), shutDown_);
     case WM_SHOWWINDOW:
         // Shown or hidden some other way (another program, the system): the
         // status text and the ticks follow. The window is not visible yet.
-        if (schedule_.IsRunning()) {
-            RefreshStatus();
-            Reschedule(wp != FALSE);
-        }
+        // Messages that come while the window is being made find no task.
+        if (runner_)
+            runner_->WindowChanged(wp != FALSE);
         return Form::WindowProc(msg, wp, lp);
     case WM_SIZE:
         // Minimized or restored from the taskbar.
-        if (schedule_.IsRunning()) {
-            RefreshStatus();
-            Reschedule();
-        }
+        if (runner_)
+            runner_->WindowChanged();
         return Form::WindowProc(msg, wp, lp);
     case WM_TIMECHANGE:
-        // The clock was set or the time zone changed: the time left and the
-        // moments to wake are read afresh. A task due by then fires at the
-        // next beat, not inside this message, which another program may be
-        // waiting on.
-        if (schedule_.IsRunning()) {
-            RefreshStatus();
-            warning_.Update();
-            Reschedule();
-        }
+        if (runner_)
+            runner_->ClockChanged();
         return 0;
     case WM_POWERBROADCAST:
+        if (!runner_)
+            return TRUE;
         if (wp == PBT_APMSUSPEND)
-            schedule_.NoteSleep();
-        else if ((wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) && schedule_.IsRunning())
-            Reschedule();
+            runner_->Schedule().NoteSleep();
+        else if ((wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) && runner_->Schedule().IsRunning())
+            runner_->Reschedule();
         return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -27,47 +27,40 @@ ui::FormStyle MainWindowStyle()
 // The fields' own font: Tahoma 8 pt bold.
 constexpr ui::FontSpec kFieldFont{.height = -11, .weight = FW_BOLD};
 
-// Digits only; Backspace still deletes. Everything else, the control characters
-// of Ctrl shortcuts included, never reaches the field.
-void DigitsOnly(wchar_t& key)
-{
-    if ((key < L'0' || key > L'9') && key != L'\b')
-        key = L'\0';
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const ui::Platform& platform)
     : ui::Form(platform, L"Fmain", L"Morvane", MainWindowStyle()),
       preferences_(platform, choices_),
-      warning_(*this, schedule_, choices_, preferences_,
-               {.stop = [this] { Stop(); },
-                .reschedule = [this] { Reschedule(); },
-                .refreshStatus = [this] { RefreshStatus(); },
-                .showTimingTarget = [this](morvane::DateTime target) { ShowTimingTarget(target); },
-                .execute = [this](PowerOperation operation) { Execute(operation); }})
+      handOver_(*this, {.request = [this](const morvane::CommandLine& command) { Request(command); },
+                        .showWindow = [this] { tray_->ShowWindow(true); }})
 {
     fieldFont_.Reset(ui::CreateScaledFont(kFieldFont));
     trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     preferences_.ReadBeforeControls(*this);
     controls_ = MainControls::Create(*this, fieldFont_.Get());
-    controls_.startButton->OnClick = [this] { Start(); };
-    controls_.stopButton->OnClick = [this] { Stop(); };
+    controls_.startButton->OnClick = [this] { runner_->Start(); };
+    controls_.stopButton->OnClick = [this] { runner_->Stop(); };
     // An empty menu kept under its name, which the language files may address;
     // the fields show no context menu of any kind.
     Add<ui::PopupMenu>(L"PopupMenu1");
     CreateMenus();
-    BindFields();
+    fields_ = std::make_unique<ScheduleFields>(*this, controls_, choices_.mode);
+    fields_->onTimingEdited = [this] { runner_->FieldEdited(true); };
+    fields_->onCountdownEdited = [this] { runner_->FieldEdited(false); };
 
-    tickTimer_ = &Add<ui::Timer>(L"TimerTime", 50);
-    tickTimer_->OnTimer = [this] { Tick(); };
-    // The alarm rings from the message loop itself, outside any window
-    // procedure: its errors are reported here, or they would end the program.
-    alarm_.OnRing = [this] { Guarded([this] { Tick(); }); };
+    auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
     trayIcon.popupMenu = trayMenu_;
     tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.running, *startItem_, *stopItem_);
+    runner_ = std::make_unique<TaskRunner>(TaskRunner::Parts{.window = *this,
+                                                             .choices = choices_,
+                                                             .fields = *fields_,
+                                                             .statusBar = *controls_.statusBar,
+                                                             .tickTimer = tickTimer,
+                                                             .tray = *tray_,
+                                                             .preferences = preferences_});
     // Added once the loop runs: a window shown at start need not wait for the shell.
     trayIcon.SetVisibleSoon();
     controls_.statusBar->SetSimpleText(kIdleBanner);
@@ -151,10 +144,7 @@ void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const 
             flag(choices_.autoRun).onPicked = [this](bool fromTray) { preferences_.AutoRunPicked(fromTray); };
             break;
         case MenuCommand::WarnBeforeFiring:
-            flag(choices_.warnBeforeFiring).onPicked = [this](bool) {
-                warning_.Update();
-                Reschedule();
-            };
+            flag(choices_.warnBeforeFiring).onPicked = [this](bool) { runner_->WarningSwitched(); };
             break;
         default:
             for (ui::MenuItem* item : {mainItem, trayItem})
@@ -170,14 +160,6 @@ void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const 
     modeBinding_ = std::make_unique<ui::ChoiceBinding<ScheduleMode>>(choices_.mode, std::move(modeRows));
     operationBinding_ = std::make_unique<ui::ChoiceBinding<PowerOperation>>(choices_.operation,
                                                                             std::move(operationRows));
-
-    // A mode chosen while the window shows takes the focus to its first field;
-    // in the tray there is no focus to move.
-    choices_.mode.Subscribe([this](const std::optional<ScheduleMode>& now) {
-        if (now && IsShowing())
-            (*now == ScheduleMode::Timing ? static_cast<ui::Control*>(controls_.datePicker) : controls_.countBox)
-                ->SetFocus();
-    });
 }
 
 void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
@@ -187,17 +169,17 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
         item->OnClick = [this] { tray_->ShowWindow(); };
         break;
     case MenuCommand::Start:
-        item->OnClick = [this] { Start(); };
+        item->OnClick = [this] { runner_->Start(); };
         break;
     case MenuCommand::Stop:
-        item->OnClick = [this] { Stop(); };
+        item->OnClick = [this] { runner_->Stop(); };
         break;
     case MenuCommand::Exit:
         // No question, also with a task armed: the task is dropped.
         item->OnClick = [] { ui::App().Terminate(); };
         break;
     case MenuCommand::OneKey:
-        item->OnClick = [this, operation = row.operation.value()] { OneKey(operation); };
+        item->OnClick = [this, operation = row.operation.value()] { runner_->OneKey(operation); };
         break;
     case MenuCommand::Language:
         item->OnClick = [this, item] { preferences_.LanguagePicked(item->Caption()); };
@@ -214,36 +196,4 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
     default:
         break;
     }
-}
-
-void MainWindow::BindFields()
-{
-    const MainControls& c = controls_;
-    c.hourBox->OnKeyPress = c.minuteBox->OnKeyPress = c.countBox->OnKeyPress = DigitsOnly;
-    // The unit changes only by picking an entry.
-    c.unitBox->OnKeyPress = [](wchar_t& key) { key = L'\0'; };
-
-    // Entering a field selects its mode.
-    c.datePicker->OnEnter = c.hourBox->OnEnter = c.minuteBox->OnEnter = [this] {
-        choices_.mode.Set(ScheduleMode::Timing);
-    };
-    c.countBox->OnEnter = c.unitBox->OnEnter = [this] { choices_.mode.Set(ScheduleMode::Countdown); };
-
-    c.hourBox->OnExit = [this] { RangeTestOnExit(*controls_.hourBox, 23); };
-    c.minuteBox->OnExit = [this] { RangeTestOnExit(*controls_.minuteBox, 59); };
-    c.countBox->OnExit = [this] { RangeTestOnExit(*controls_.countBox, INT32_MAX); };
-
-    // The next field after a drop-down closes, while the window shows.
-    const auto focusWhenShowing = [this](ui::Control* next) {
-        return [this, next] {
-            if (IsShowing())
-                next->SetFocus();
-        };
-    };
-    c.datePicker->OnCloseUp = focusWhenShowing(c.hourBox);
-    c.hourBox->OnCloseUp = focusWhenShowing(c.minuteBox);
-    c.countBox->OnCloseUp = focusWhenShowing(c.unitBox);
-
-    c.datePicker->OnChange = c.hourBox->OnChange = c.minuteBox->OnChange = [this] { TimingFieldEdited(); };
-    c.countBox->OnChange = c.unitBox->OnChange = [this] { CountdownFieldEdited(); };
 }
