@@ -42,21 +42,14 @@ TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
     world.AdvanceSeconds(0.05);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
-
-    form->Schedule().MoveTargetOnly(world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0);
-    Tick();
-    EXPECT_EQ(Status(), L"Only: 1 day - 1563 minute - 93784 second");
 }
 
-TEST_F(TickTest, FiresInTheTargetsSecondAndNotBefore)
+// Which instants fire is the schedule's rule, tested natively; here the window
+// carries the firing out and returns to idle.
+TEST_F(TickTest, FiresInTheTargetsSecondThenReturnsToIdle)
 {
     world.now = At(2026, 12, 15, 22, 4, 30);
     ArmTiming(22, 5);
-    world.now = At(2026, 12, 15, 22, 4, 59, 950);
-    Tick();
-    EXPECT_EQ(Status(), L"Only: 0 day - 0 minute - 0 second");
-    EXPECT_TRUE(Requests().empty());
-
     world.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
@@ -229,14 +222,13 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
     }
 }
 
+// Every odd target is the schedule's to answer (tested natively); one shows the
+// window's own path through the status bar, the tick timer and the alarm.
 TEST_F(TickTest, AnyTargetValueIsSafe)
 {
     Click(L"BStart");
-    for (double target : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
-                          -1e300, -693594.5, 2958466.0}) {
-        form->Schedule().MoveTargetOnly(target);
-        Tick();
-        EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
-        EXPECT_TRUE(Requests().empty());
-    }
+    form->Schedule().MoveTargetOnly(std::numeric_limits<double>::quiet_NaN());
+    Tick();
+    EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
+    EXPECT_TRUE(Requests().empty());
 }
