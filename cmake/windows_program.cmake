@@ -22,7 +22,6 @@ add_library(morvane_app STATIC
     src/win32/dpi.cpp
     src/win32/font.cpp
     src/win32/ini_file.cpp
-    src/win32/mirrored_choice.cpp
     src/win32/file_kinds.cpp
     src/win32/program_icon.cpp
     src/win32/real_platform.cpp
@@ -43,12 +42,16 @@ add_library(morvane_app STATIC
     src/settings/settings_file.cpp
     src/i18n/user_language.cpp
     src/i18n/language_files.cpp
+    src/app/firing_warning.cpp
+    src/app/hand_over.cpp
+    src/app/lifetime.cpp
+    src/app/main_controls.cpp
     src/app/main_window.cpp
     src/app/menus.cpp
-    src/app/task_view.cpp
-    src/app/operations.cpp
-    src/app/tray.cpp
-    src/app/lifetime.cpp
+    src/app/preferences.cpp
+    src/app/schedule_fields.cpp
+    src/app/task_runner.cpp
+    src/app/tray_binder.cpp
     src/app/single_instance.cpp
     src/app/warning_window.cpp
 )

@@ -72,15 +72,6 @@ void MenuItem::SetCaption(std::wstring caption)
 
 void MenuItem::SetIsChecked(bool checked)
 {
-    if (checked && style_.radio) {
-        for (MenuItem* sibling : parent_->items_) {
-            if (sibling != this && sibling->style_.radio && sibling->style_.groupIndex == style_.groupIndex &&
-                sibling->checked_) {
-                sibling->checked_ = false;
-                sibling->Update();
-            }
-        }
-    }
     checked_ = checked;
     Update();
 }

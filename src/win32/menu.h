@@ -1,8 +1,8 @@
 #pragma once
 // Menus of the component layer: a window's main menu and popup menus, whose items
 // are named components. Captions show as written (no access keys are added).
-// A radio item that gets a mark clears the marks of the radio items of its group
-// in its own submenu; clicking an item never marks it by itself.
+// A radio item only looks like one (a bullet for its mark): the one-of-many rule
+// belongs to the choice the items show. Clicking an item never marks it by itself.
 
 #include <windows.h>
 

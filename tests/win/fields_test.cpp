@@ -51,7 +51,7 @@ protected:
     {
         SetField(L"CBHour", hour);
         SetField(L"CBMinute", minute);
-        Get<ui::RadioButton>(L"Rtiming").SetIsChecked(true);
+        ChooseMode(morvane::ScheduleMode::Timing);
         Click(L"BStart");
     }
 };
@@ -118,7 +118,7 @@ TEST_F(FieldsTest, EnteringAFieldSelectsItsMode)
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_EQ(Focused(), form->Find(L"DateTimePicker1"));
 
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     Focus(L"DateTimePicker1");
     EXPECT_TRUE(Selected(L"Rtiming"));
 }
@@ -234,7 +234,7 @@ TEST_F(FieldsTest, EditingAnArmedTimingTaskMovesItsTarget)
 TEST_F(FieldsTest, ANewUnitOrCountRestartsAnArmedCountdownFromNow)
 {
     world.now = At(2026, 12, 15, 10, 0, 0);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"5");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
     Click(L"BStart");

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, FirstFocusGoesToTheSelectedOperationOrElseTheHourField)
     form.reset();
 
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
-    Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
+    ChooseOperation(std::nullopt);
     ::ShowWindow(form->Handle(), SW_SHOW);
     ::SetForegroundWindow(form->Handle());
     Pump();

@@ -141,29 +141,6 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithItsCaptionAndMark)
         EXPECT_EQ(static_cast<int>(dynamic_cast<ui::MenuContainer*>(form->Find(parent))->Items().size()), count);
 }
 
-TEST_F(MainWindowTest, MarkingARadioItemClearsItsGroupInItsOwnSubmenuOnly)
-{
-    auto& nShutdown = Get<ui::MenuItem>(L"NShutdown");
-    auto& nReboot = Get<ui::MenuItem>(L"NReboot");
-    auto& nnShutdown = Get<ui::MenuItem>(L"NNShutdown");
-    nShutdown.SetIsChecked(true);
-    nnShutdown.SetIsChecked(true);
-    nReboot.SetIsChecked(true);
-    EXPECT_FALSE(nShutdown.IsChecked());
-    EXPECT_TRUE(nReboot.IsChecked());
-    EXPECT_TRUE(nnShutdown.IsChecked());
-
-    // Group 0 of the OneKey submenu does not touch the check item beside it.
-    Get<ui::MenuItem>(L"NShutdownKey").SetIsChecked(true);
-    EXPECT_TRUE(Marked(L"NShowHint"));
-
-    // Unmarking leaves the group empty.
-    nReboot.SetIsChecked(false);
-    for (const wchar_t* name :
-         {L"NShutdown", L"NReboot", L"NLogOff", L"NHibernation", L"NLock", L"NcloseMonitor", L"NSleep"})
-        EXPECT_FALSE(Marked(name));
-}
-
 TEST_F(MainWindowTest, PickingAnItemDoesNotMarkIt)
 {
     Pick(L"NShutdownKey");  // the question is answered with OK, not Yes: nothing runs
@@ -172,31 +149,4 @@ TEST_F(MainWindowTest, PickingAnItemDoesNotMarkIt)
     EXPECT_FALSE(Marked(L"NShutdownKey"));
     EXPECT_FALSE(Marked(L"NNShowWindow"));
     EXPECT_FALSE(Marked(L"NHelps"));
-}
-
-TEST_F(MainWindowTest, RadioButtonClickStepRunsOnlyWhenItBecomesChecked)
-{
-    auto& timing = Get<ui::RadioButton>(L"Rtiming");
-    auto& countdown = Get<ui::RadioButton>(L"Rtimecount");
-    int timingClicks = 0;
-    int countdownClicks = 0;
-    timing.OnClick = [&] { ++timingClicks; };
-    countdown.OnClick = [&] { ++countdownClicks; };
-
-    ::SendMessageW(timing.Handle(), BM_CLICK, 0, 0);  // already checked: nothing
-    EXPECT_EQ(timingClicks, 0);
-    ::SendMessageW(countdown.Handle(), BM_CLICK, 0, 0);  // the user's click
-    EXPECT_EQ(countdownClicks, 1);
-    EXPECT_FALSE(timing.IsChecked());
-    countdown.SetIsChecked(false);  // clearing: no click step, and no other button checked
-    EXPECT_EQ(countdownClicks, 1);
-    EXPECT_FALSE(timing.IsChecked());
-    timing.SetIsChecked(true);  // by code, from unchecked
-    EXPECT_EQ(timingClicks, 1);
-
-    // The groups are the panels: the operation buttons are untouched.
-    EXPECT_TRUE(Selected(L"RShutdown"));
-    // Only the checked button of a group is a tab stop.
-    EXPECT_TRUE(timing.IsTabStop());
-    EXPECT_FALSE(countdown.IsTabStop());
 }

@@ -17,9 +17,9 @@ protected:
     // Puts all three views into a mode, as the start-up leaves them.
     void Enter(Mode mode)
     {
-        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+        ChooseMode(morvane::ScheduleMode::Countdown);
         if (mode != Mode::Countdown)
-            Get<ui::RadioButton>(L"Rtiming").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Timing);
         if (mode == Mode::None)
             Pick(L"Ntiming");
         Get<ui::Button>(L"BStop").SetFocus();

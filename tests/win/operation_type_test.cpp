@@ -1,75 +1,12 @@
-// The operation type in its three views: radio buttons, main menu, tray menu.
+// The operation type: what choosing it leaves alone, and where the system
+// cannot hibernate. How its views follow one another: choice_binding_test.cpp.
 
 #include <array>
 #include <functional>
 
 #include "window_fixture.h"
 
-namespace {
-
-struct Views {
-    const wchar_t* radio;
-    const wchar_t* mainItem;
-    const wchar_t* trayItem;
-};
-
-const Views kTypes[] = {
-    {L"RShutdown", L"NShutdown", L"NNShutdown"},
-    {L"RReboot", L"NReboot", L"NNreboot"},
-    {L"RLogoff", L"NLogOff", L"NNlogoff"},
-    {L"Rhibernation", L"NHibernation", L"NNHibernation"},
-    {L"RLock", L"NLock", L"NNLock"},
-    {L"RCloseMonitor", L"NcloseMonitor", L"NNCloseMonitor"},
-    {L"RSleep", L"NSleep", L"NNSleep"},
-};
-
-class OperationTypeTest : public MainWindowTest {
-protected:
-    // Exactly the views of one type show it, or none at all.
-    void ExpectSelected(const Views* selected)
-    {
-        for (const auto& v : kTypes) {
-            SCOPED_TRACE(std::string(v.radio, v.radio + wcslen(v.radio)));
-            const bool on = selected == &v;
-            EXPECT_EQ(Selected(v.radio), on);
-            EXPECT_EQ(Marked(v.mainItem), on);
-            EXPECT_EQ(Marked(v.trayItem), on);
-        }
-    }
-};
-
-}  // namespace
-
-TEST_F(OperationTypeTest, EachViewSelectsInAllThree)
-{
-    ExpectSelected(&kTypes[0]);  // as the start-up left it
-    Pick(L"NNCloseMonitor");
-    for (const auto& v : kTypes) {
-        SCOPED_TRACE(std::string(v.radio, v.radio + wcslen(v.radio)));
-        Pick(v.mainItem);
-        ExpectSelected(&v);
-    }
-    for (const auto& v : kTypes) {
-        Pick(v.trayItem);
-        ExpectSelected(&v);
-    }
-    for (const auto& v : kTypes) {
-        ::SendMessageW(Get<ui::RadioButton>(v.radio).Handle(), BM_CLICK, 0, 0);
-        ExpectSelected(&v);
-    }
-}
-
-TEST_F(OperationTypeTest, PickingTheMarkedItemAgainEmptiesTheSelection)
-{
-    Pick(L"NNreboot");
-    Pick(L"NNreboot");
-    ExpectSelected(nullptr);
-    Pick(L"NLock");
-    Pick(L"NLock");
-    ExpectSelected(nullptr);
-    Pick(L"NNLock");
-    ExpectSelected(&kTypes[4]);
-}
+using OperationTypeTest = MainWindowTest;
 
 TEST_F(OperationTypeTest, ClickingTheCheckedRadioButtonChangesNothing)
 {

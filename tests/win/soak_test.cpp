@@ -217,7 +217,7 @@ protected:
         const auto ticksBefore = timer.FireCount();
         long requests = 0;
         for (int i = 0; i < count; ++i) {
-            Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Countdown);
             SetField(L"CBCount", L"2");
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // Second
             Click(L"BStart");

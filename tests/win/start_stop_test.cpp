@@ -20,7 +20,7 @@ protected:
     std::wstring Tip() const { return Get<ui::TrayIcon>(L"TrayIcon1").Hint(); }
     void SelectCountdown(const std::wstring& count, int unit)
     {
-        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+        ChooseMode(morvane::ScheduleMode::Countdown);
         SetField(L"CBCount", count);
         Get<ui::ComboBox>(L"CBUnit").SetItemIndex(unit);
     }
@@ -114,7 +114,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
         if (c.countdown)
             SelectCountdown(L"5", 0);
         else
-            Get<ui::RadioButton>(L"Rtiming").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Timing);
         if (std::wstring(c.field) == L"CBUnit")
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(-1);
         else
@@ -156,7 +156,7 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
         if (c.countdown) {
             SelectCountdown(c.count, c.unit);
         } else {
-            Get<ui::RadioButton>(L"Rtiming").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Timing);
             SetField(L"CBHour", c.hour);
         }
         Click(L"BStart");
@@ -173,7 +173,7 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
 
 TEST_F(StartStopTest, NeitherModeSelectedMeansStartDoesNothing)
 {
-    Get<ui::RadioButton>(L"Rtiming").SetIsChecked(false);
+    ChooseMode(std::nullopt);
     Click(L"BStart");
     EXPECT_TRUE(world.boxes.empty());
     EXPECT_TRUE(world.notifications.empty());
@@ -184,7 +184,7 @@ TEST_F(StartStopTest, NeitherModeSelectedMeansStartDoesNothing)
 
 TEST_F(StartStopTest, CountdownWithoutAUnitIndexArmsWithoutATarget)
 {
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     auto& unit = Get<ui::ComboBox>(L"CBUnit");
     unit.SetItemIndex(-1);
     // A text no entry is selected for, as a language file's "Text" key can leave.

@@ -43,13 +43,17 @@ TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
     form.reset();
     std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
     WriteBytes(world.root + L"\\AppData\\morvane", "");  // the folder cannot be made
+    WriteBytes(world.root + L"\\Startup\\morvane.lnk", "");
     world.boxes.clear();
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    // The default choices show in every view; the steps after the failure did
+    // not run: Auto Run was not read from the disk.
     EXPECT_TRUE(Selected(L"Rtiming"));
-    EXPECT_FALSE(Marked(L"Ntiming"));  // the steps after the failure did not run
-    form.reset();                      // the save fails the same way, and is reported
+    EXPECT_TRUE(Marked(L"Ntiming"));
+    EXPECT_FALSE(Marked(L"NAutoRun"));
+    form.reset();  // the save fails the same way, and is reported
     EXPECT_EQ(world.boxes.size(), 2u);
     EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
 }

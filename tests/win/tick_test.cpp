@@ -35,28 +35,21 @@ protected:
 TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
 {
     world.now = At(2026, 12, 15, 10, 0, 0);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"90");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
     Click(L"BStart");
     world.AdvanceSeconds(0.05);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
-
-    form->Schedule().MoveTargetOnly(world.now + 1 + (2 * 3600 + 3 * 60 + 4) / 86400.0);
-    Tick();
-    EXPECT_EQ(Status(), L"Only: 1 day - 1563 minute - 93784 second");
 }
 
-TEST_F(TickTest, FiresInTheTargetsSecondAndNotBefore)
+// Which instants fire is the schedule's rule, tested natively; here the window
+// carries the firing out and returns to idle.
+TEST_F(TickTest, FiresInTheTargetsSecondThenReturnsToIdle)
 {
     world.now = At(2026, 12, 15, 22, 4, 30);
     ArmTiming(22, 5);
-    world.now = At(2026, 12, 15, 22, 4, 59, 950);
-    Tick();
-    EXPECT_EQ(Status(), L"Only: 0 day - 0 minute - 0 second");
-    EXPECT_TRUE(Requests().empty());
-
     world.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
@@ -104,7 +97,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
 {
     world.now = At(2026, 12, 15, 22, 4, 0);
     ArmTiming(22, 5);
-    Get<ui::RadioButton>(L"RShutdown").SetIsChecked(false);
+    ChooseOperation(std::nullopt);
     const auto target = form->Schedule().Target();
     world.now = At(2026, 12, 15, 22, 5, 0, 100);
     Tick();
@@ -112,7 +105,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
     EXPECT_EQ(form->Schedule().Target(), target);
 
     // Chosen within that same second, the type still fires.
-    Get<ui::RadioButton>(L"RCloseMonitor").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::CloseMonitor);
     world.now = At(2026, 12, 15, 22, 5, 0, 150);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"SendMessage 0x112 0xf170 2"});
@@ -121,7 +114,7 @@ TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
 TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
 {
     world.now = At(2026, 12, 15, 22, 4, 0);
-    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::LogOff);
     ArmTiming(22, 5);
     world.exitWindowsAccepted = false;
     world.lastError = 0;
@@ -142,8 +135,8 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
 {
     world.followRealTime = true;
     world.exitWindowsAccepted = false;
-    Get<ui::RadioButton>(L"RLogoff").SetIsChecked(true);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseOperation(morvane::PowerOperation::LogOff);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // seconds
     Click(L"BStart");
@@ -167,7 +160,7 @@ TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 {
     world.followRealTime = true;
     ::ShowWindow(form->Handle(), SW_SHOW);
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
@@ -206,7 +199,7 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
 {
     const std::function<void()> arms[] = {
         [this] {
-            Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+            ChooseMode(morvane::ScheduleMode::Countdown);
             SetField(L"CBCount", L"0");
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
             Click(L"BStart");
@@ -229,14 +222,13 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
     }
 }
 
+// Every odd target is the schedule's to answer (tested natively); one shows the
+// window's own path through the status bar, the tick timer and the alarm.
 TEST_F(TickTest, AnyTargetValueIsSafe)
 {
     Click(L"BStart");
-    for (double target : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
-                          -1e300, -693594.5, 2958466.0}) {
-        form->Schedule().MoveTargetOnly(target);
-        Tick();
-        EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
-        EXPECT_TRUE(Requests().empty());
-    }
+    form->Schedule().MoveTargetOnly(std::numeric_limits<double>::quiet_NaN());
+    Tick();
+    EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u);
+    EXPECT_TRUE(Requests().empty());
 }

@@ -130,7 +130,7 @@ TEST_F(TrayTest, RestoreShowsTheWindow)
 // is brought up to date at once and ticks with the seconds.
 TEST_F(TrayTest, AnArmedTaskTicksForItsTextOnlyWhileTheWindowShows)
 {
-    Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+    ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"2");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(1);  // hours
     Click(L"BStart");
@@ -167,7 +167,8 @@ TEST_F(TrayTest, PointerOverTheIconShowsWhetherATaskRuns)
     Mouse(WM_MOUSEMOVE);
     EXPECT_EQ(tray.Hint(), L"Morvane(Stop)");
 
-    Get<ui::MenuItem>(L"NStart").SetIsChecked(true);  // both marked: Stop is tested last
+    // A mark set behind the running state's back does not change what the hint says.
+    Get<ui::MenuItem>(L"NStart").SetIsChecked(true);
     Mouse(WM_MOUSEMOVE);
     EXPECT_EQ(tray.Hint(), L"Morvane(Stop)");
     EXPECT_EQ(world.notifications.back().tip, L"Morvane(Stop)");
@@ -233,7 +234,7 @@ TEST_F(TrayTest, ARefusalWhileHiddenComesToTheFront)
     for (const bool hidden : {true, false}) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
         world.now = At(2026, 12, 15, 10, 0, 0);
-        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+        ChooseMode(morvane::ScheduleMode::Countdown);
         SetField(L"CBCount", L"1");
         Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
         Click(L"BStart");

@@ -49,7 +49,7 @@ protected:
         world.now = At(2026, 12, 15, 10, 0, 0);
         if (!Marked(L"NWarn"))
             Pick(L"NWarn");
-        Get<ui::RadioButton>(L"Rtimecount").SetIsChecked(true);
+        ChooseMode(morvane::ScheduleMode::Countdown);
         SetField(L"CBCount", L"90");
         Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
         Click(L"BStart");

@@ -10,6 +10,10 @@
 #include "app/main_window.h"
 #include "fake_world.h"
 #include "win32/application.h"
+#include "win32/controls/bevel.h"
+#include "win32/controls/image.h"
+#include "win32/controls/label.h"
+#include "win32/controls/panel.h"
 
 // A local date-time, for the fake clock.
 inline morvane::DateTime At(int year, int month, int day, int hour, int minute, int second, int ms = 0)
@@ -76,6 +80,9 @@ public:
     }
     bool Marked(std::wstring_view item) const { return Get<ui::MenuItem>(item).IsChecked(); }
     bool Selected(std::wstring_view radio) const { return Get<ui::RadioButton>(radio).IsChecked(); }
+    // A selection made as a restored setting makes it: no pick, every view follows.
+    void ChooseMode(std::optional<morvane::ScheduleMode> mode) { form->Choices().mode.Set(mode); }
+    void ChooseOperation(std::optional<morvane::PowerOperation> operation) { form->Choices().operation.Set(operation); }
     void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
     // One beat of the task timer, as the system delivers it.
     void Tick() { ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0); }

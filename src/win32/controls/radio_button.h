@@ -1,8 +1,8 @@
 #pragma once
-// A radio button. The buttons of one parent form one group: checking one clears
-// the others. OnClick runs only when a button goes from unchecked to checked,
-// whether the user or the code checked it. A button is a tab stop only while it
-// is checked.
+// A radio button: a view of one value of a choice (see ChoiceBinding), which
+// keeps the group's rule. Its check mark is set from outside and never by a
+// click; OnClick tells of the user's click, or of the arrow keys moving onto it.
+// A button is a tab stop only while it is checked.
 
 #include <functional>
 
@@ -22,6 +22,7 @@ public:
     RadioButton(Form* owner, std::wstring name, const CreateArgs& args);
 
     bool IsChecked() const;
+    // The mark only: no click, and the other buttons keep theirs.
     void SetIsChecked(bool checked);
     std::wstring Caption() const { return WindowText(); }
     void SetCaption(const std::wstring& caption) { SetWindowTextTo(caption); }
@@ -33,9 +34,6 @@ public:
 protected:
     std::wstring CaptionProperty() const override { return Caption(); }
     void SetCaptionProperty(const std::wstring& v) override { SetCaption(v); }
-
-private:
-    void SetCheckState(bool checked);
 };
 
 }  // namespace ui

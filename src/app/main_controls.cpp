@@ -1,0 +1,115 @@
+// Where each of the main window's controls stands, with its name and caption.
+
+#include "app/main_controls.h"
+
+#include <string>
+#include <vector>
+
+#include "win32/controls/bevel.h"
+#include "win32/controls/label.h"
+#include "win32/controls/panel.h"
+
+using morvane::PowerOperation;
+using ui::DesignRect;
+
+namespace {
+
+std::vector<std::wstring> Numbers(int first, int last)
+{
+    std::vector<std::wstring> items;
+    for (int i = first; i <= last; ++i)
+        items.push_back(std::to_wstring(i));
+    return items;
+}
+
+struct OperationRadio {
+    PowerOperation operation;
+    const wchar_t* name;
+    DesignRect place;
+    const wchar_t* caption;
+};
+
+// In tab order; the first begins the group the arrow keys walk.
+constexpr OperationRadio kOperationRadios[] = {
+    {PowerOperation::Shutdown, L"RShutdown", DesignRect{8, 17, 116, 17}, L"Shutdown"},
+    {PowerOperation::Hibernation, L"Rhibernation", DesignRect{151, 58, 113, 17}, L"Hibernation"},
+    {PowerOperation::Restart, L"RReboot", DesignRect{151, 17, 113, 17}, L"Restart"},
+    {PowerOperation::Lock, L"RLock", DesignRect{8, 96, 135, 17}, L"Lock/Swich User"},
+    {PowerOperation::LogOff, L"RLogoff", DesignRect{8, 58, 113, 17}, L"Log Off"},
+    {PowerOperation::CloseMonitor, L"RCloseMonitor", DesignRect{151, 96, 113, 17}, L"Close Monitor"},
+    {PowerOperation::Sleep, L"RSleep", DesignRect{8, 134, 116, 17}, L"Sleep"},
+};
+
+}  // namespace
+
+MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
+{
+    MainControls c;
+    // Created in tab order, panel by panel: the dialog keys walk the windows in
+    // creation order.
+    auto* operationPanel = &window.Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, 186, 268, 173});
+    auto* schedulePanel = &window.Add<ui::Panel>(L"TntPanel1", nullptr, DesignRect{0, 0, 268, 186});
+    auto* commandPanel = &window.Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, 359, 268, 45});
+    c.statusBar = &window.Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, 404, 268, 19});
+
+    std::vector<ui::Control*> tabOrder;
+    for (const OperationRadio& r : kOperationRadios) {
+        auto& radio = window.Add<ui::RadioButton>(r.name,
+                                                  ui::RadioButton::CreateArgs{.parent = operationPanel,
+                                                                              .bounds = r.place,
+                                                                              .caption = r.caption,
+                                                                              .firstOfGroup = tabOrder.empty()});
+        c.operationRadios[static_cast<size_t>(r.operation)] = &radio;
+        tabOrder.push_back(&radio);
+    }
+
+    // The fields' lists: rows 13 units high, in the fields' own font.
+    const auto field = [&](const wchar_t* name, DesignRect place, std::vector<std::wstring> items) {
+        return &window.Add<ui::ComboBox>(name, ui::ComboBox::CreateArgs{.parent = schedulePanel,
+                                                                        .bounds = place,
+                                                                        .items = std::move(items),
+                                                                        .itemHeight = 13,
+                                                                        .font = fieldFont});
+    };
+    c.hourBox = field(L"CBHour", DesignRect{58, 77, 52, 21}, Numbers(0, 23));
+    c.minuteBox = field(L"CBMinute", DesignRect{148, 77, 52, 21}, Numbers(0, 59));
+    c.timingRadio = &window.Add<ui::RadioButton>(L"Rtiming",
+                                                 ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                             .bounds = DesignRect{13, 9, 183, 17},
+                                                                             .caption = L"Timing Shutdown",
+                                                                             .firstOfGroup = true});
+    c.countdownRadio = &window.Add<ui::RadioButton>(L"Rtimecount",
+                                                    ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                                .bounds = DesignRect{13, 117, 183, 17},
+                                                                                .caption = L"Time Shutdown"});
+    c.unitBox = field(L"CBUnit", DesignRect{142, 143, 64, 21},
+                      {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"});
+    c.countBox = field(L"CBCount", DesignRect{58, 143, 52, 21}, Numbers(1, 60));
+    c.datePicker = &window.Add<ui::DatePicker>(
+        L"DateTimePicker1",
+        ui::DatePicker::CreateArgs{.parent = schedulePanel, .bounds = DesignRect{58, 39, 186, 21}, .font = fieldFont});
+    window.Add<ui::Label>(L"LDate", schedulePanel, DesignRect{16, 42, 35, 13}, L"Date\uFF1A");
+    window.Add<ui::Label>(L"Ltime", schedulePanel, DesignRect{16, 80, 34, 13}, L"Time\uFF1A");
+    window.Add<ui::Label>(L"LHour", schedulePanel, DesignRect{118, 80, 23, 13}, L"Hour");
+    window.Add<ui::Label>(L"LMinute", schedulePanel, DesignRect{206, 80, 32, 13}, L"Minute");
+    // The dash between the count and its unit.
+    window.Add<ui::Bevel>(L"Bevel1", schedulePanel, DesignRect{116, 152, 20, 3});
+    window.Add<ui::Label>(L"Llater", schedulePanel, DesignRect{211, 146, 25, 13}, L"Later");
+    c.hourBox->SetText(L"0");
+    c.minuteBox->SetText(L"0");
+    c.countBox->SetText(L"1");
+
+    c.startButton = &window.Add<ui::Button>(L"BStart", commandPanel, DesignRect{20, 9, 75, 25}, L"Start");
+    c.stopButton = &window.Add<ui::Button>(L"BStop", commandPanel, DesignRect{153, 9, 75, 25}, L"Stop");
+
+    tabOrder.insert(tabOrder.end(), {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox,
+                                     c.datePicker, c.startButton, c.stopButton});
+    window.SetTabOrder(std::move(tabOrder));
+    return c;
+}
+
+void MainControls::SetFieldFont(HFONT font) const
+{
+    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox, minuteBox, countBox, unitBox, datePicker})
+        ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's controls: made in tab order under the names the language
+// files address, placed in 96-dpi units. Nothing here knows what they do.
+
+#include <array>
+
+#include "power/power_operation.h"
+#include "win32/controls/button.h"
+#include "win32/controls/combo_box.h"
+#include "win32/controls/date_picker.h"
+#include "win32/controls/radio_button.h"
+#include "win32/controls/status_bar.h"
+#include "win32/form.h"
+
+struct MainControls {
+    // The schedule panel.
+    ui::RadioButton* timingRadio = nullptr;
+    ui::DatePicker* datePicker = nullptr;
+    ui::ComboBox* hourBox = nullptr;
+    ui::ComboBox* minuteBox = nullptr;
+    ui::RadioButton* countdownRadio = nullptr;
+    ui::ComboBox* countBox = nullptr;
+    ui::ComboBox* unitBox = nullptr;
+    // The operation panel, in the order of PowerOperation.
+    std::array<ui::RadioButton*, morvane::kPowerOperationCount> operationRadios{};
+    ui::Button* startButton = nullptr;
+    ui::Button* stopButton = nullptr;
+    ui::StatusBar* statusBar = nullptr;
+
+    // The fields are shown in their own font.
+    static MainControls Create(ui::Form& window, HFONT fieldFont);
+    ui::RadioButton& RadioOf(morvane::PowerOperation operation) const
+    {
+        return *operationRadios[static_cast<size_t>(operation)];
+    }
+    void SetFieldFont(HFONT font) const;
+};

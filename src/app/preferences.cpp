@@ -1,0 +1,101 @@
+// The settings file, the languages and Auto Run, kept apart from the window
+// that shows them.
+
+#include "app/preferences.h"
+
+#include "autorun/auto_run.h"
+#include "common/app_error.h"
+#include "i18n/language_catalogue.h"
+#include "i18n/language_files.h"
+#include "i18n/user_language.h"
+#include "settings/program_folders.h"
+#include "win32/application.h"
+
+Preferences::Preferences(ui::Application& app, const ui::Platform& platform, TaskChoices& choices)
+    : app_(app), sys_(platform), choices_(choices)
+{
+}
+
+std::wstring Preferences::SettingsFilePath() const { return ProgramFolders(sys_.shell).Program() + L"set.ini"; }
+
+void Preferences::ReadBeforeControls(ui::Form& window)
+{
+    try {
+        earlySettings_ = ReadSettings(SettingsFilePath(), DefaultLanguageName(sys_.shell));
+        if (HasLanguageFile(ProgramFolders(sys_.shell).Executable(), earlySettings_->language))
+            UseLanguageFont(window);
+    } catch (const morvane::AppError&) {
+        earlySettings_.reset();
+    }
+}
+
+Settings Preferences::ReadStored()
+{
+    return earlySettings_ ? *std::exchange(earlySettings_, std::nullopt)
+                          : ReadSettings(SettingsFilePath(), DefaultLanguageName(sys_.shell));
+}
+
+void Preferences::Adopt(const Settings& stored)
+{
+    choices_.SelectMode(stored.mode);
+    choices_.operation.Set(stored.operation);
+    choices_.operationHints.SetOn(stored.showHint);
+    choices_.warnBeforeFiring.SetOn(stored.warn);
+
+    // Applied, not adopted: only the Language menu sets the current language.
+    if (Translate(stored.language, app_.Forms()))
+        appliedLanguage_ = stored.language;
+}
+
+void Preferences::Save(Settings fields) const
+{
+    fields.mode = choices_.SelectedMode();
+    fields.operation = choices_.operation.Value();
+    fields.showHint = choices_.operationHints.IsOn();
+    fields.warn = choices_.warnBeforeFiring.IsOn();
+    // A language read at start-up and never changed stays stored as it was.
+    fields.language = currentLanguage_;
+    WriteSettings(SettingsFilePath(), fields);
+}
+
+bool Preferences::Translate(const std::wstring& language, const std::vector<ui::Form*>& forms) const
+{
+    return ApplyLanguage(ProgramFolders(sys_.shell).Executable(), language, forms);
+}
+
+// No check mark changes: the items are commands, not a choice shown.
+void Preferences::LanguagePicked(const std::wstring& caption)
+{
+    const std::wstring name = morvane::LanguageNameFromCaption(caption);
+    if (Translate(name, app_.Forms()))
+        currentLanguage_ = appliedLanguage_ = name;
+}
+
+void Preferences::TranslateLateWindow(ui::Form& window, bool pickedOnly) const
+{
+    const std::wstring& language = pickedOnly ? currentLanguage_ : appliedLanguage_;
+    if (!language.empty())
+        Translate(language, {&window});
+}
+
+void Preferences::ReadAutoRun() { choices_.autoRun.SetOn(AutoRun(sys_.shell).IsOn()); }
+
+// From the main menu the program starts in the tray at logon; from the tray
+// menu it starts with its window.
+void Preferences::AutoRunPicked(bool fromTray)
+{
+    const AutoRun autoRun(sys_.shell);
+    // The marks end as the disk says, also when writing or deleting failed
+    // (which is reported): the shortcut is the setting.
+    const auto markFromDisk = [&] { choices_.autoRun.SetOn(autoRun.IsOn()); };
+    try {
+        if (choices_.autoRun.IsOn())
+            autoRun.SwitchOn(fromTray ? L"" : L" -s", app_.Title());
+        else
+            autoRun.SwitchOff();
+    } catch (...) {
+        markFromDisk();
+        throw;
+    }
+    markFromDisk();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The schedule panel's fields as the task rules read them: the date, hour and
+// minute of a timing task, the count and unit of a countdown. Digits only, the
+// range test when a field is left, the mode of a field entered, and the focus
+// moving on to the next field; an edit is told to the task.
+
+#include <functional>
+
+#include "app/main_controls.h"
+#include "common/choice.h"
+#include "schedule/command_line.h"
+#include "schedule/task_schedule.h"
+#include "settings/settings_file.h"
+
+class ScheduleFields {
+public:
+    ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<morvane::ScheduleMode>& mode);
+
+    morvane::TimingFields Timing() const;
+    morvane::CountdownFields Countdown() const;
+    // A timing task's fields, set to a moment or to a time of day on a date.
+    void ShowTarget(morvane::DateTime target);
+    void ShowTimeOfDay(morvane::CivilDate date, int hour, int minute);
+    void ShowCountdown(const morvane::CountdownRequest& countdown);
+    void ShowToday(morvane::DateTime now);
+
+    void Load(const Settings& stored);
+    // The fields' part of the settings record.
+    void SaveInto(Settings& settings) const;
+
+    std::function<void()> onTimingEdited;
+    std::function<void()> onCountdownEdited;
+
+private:
+    void RangeTestOnExit(ui::ComboBox& field, int highest);
+
+    ui::Form& window_;
+    const MainControls& c_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The user's selections for the task, held once: the radio buttons and both
+// menus show them, the settings file, the tick, the tray hint and the command
+// line read and write them here. A new option is one more member and one more
+// binding row.
+
+#include "common/choice.h"
+#include "power/power_operation.h"
+#include "schedule/schedule_mode.h"
+
+// Whether a task was started or stopped last: the tray menu's marks and hint.
+enum class RunMark { Started, Stopped };
+
+struct TaskChoices {
+    morvane::Choice<morvane::ScheduleMode> mode{morvane::ScheduleMode::Timing};
+    morvane::Choice<morvane::PowerOperation> operation{morvane::PowerOperation::Shutdown};
+    morvane::Flag operationHints{true};
+    morvane::Flag autoRun;
+    morvane::Flag warnBeforeFiring;
+    // Neither before the first Start or Stop, nor after a Start refused.
+    morvane::Choice<RunMark> running;
+
+    // The schedule's own word for no mode is an empty choice here.
+    morvane::ScheduleMode SelectedMode() const { return mode.Value().value_or(morvane::ScheduleMode::None); }
+    void SelectMode(morvane::ScheduleMode selected)
+    {
+        mode.Set(selected == morvane::ScheduleMode::None ? std::nullopt : std::optional(selected));
+    }
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The task's flow from Start to firing: the schedule, the tick and the alarm
+// that wake it, what the status bar and the tray say of it, the warning before
+// it fires, and the power operation it or a one-key command carries out.
+
+#include <optional>
+
+#include "app/firing_warning.h"
+#include "app/preferences.h"
+#include "app/schedule_fields.h"
+#include "app/task_choices.h"
+#include "app/tray_binder.h"
+#include "schedule/task_schedule.h"
+#include "win32/alarm.h"
+#include "win32/controls/status_bar.h"
+#include "win32/form.h"
+#include "win32/timer.h"
+
+class TaskRunner {
+public:
+    struct Parts {
+        ui::Form& window;
+        TaskChoices& choices;
+        ScheduleFields& fields;
+        ui::StatusBar& statusBar;
+        ui::Timer& tickTimer;
+        TrayBinder& tray;
+        const Preferences& preferences;
+    };
+    explicit TaskRunner(Parts parts);
+    TaskRunner(const TaskRunner&) = delete;
+    TaskRunner& operator=(const TaskRunner&) = delete;
+
+    morvane::TaskSchedule& Schedule() { return schedule_; }
+
+    void Start();
+    void Stop();
+    void Tick();
+    // While a task runs, an edit replaces its target.
+    void FieldEdited(bool timing);
+    // Sets the tick and the alarm for the next moment the task needs a look;
+    // whether the status bar is on screen, when the window knows it better.
+    void Reschedule(std::optional<bool> statusShown = std::nullopt);
+    // The window was shown, hidden, minimized or restored: the status text and
+    // the ticks follow.
+    void WindowChanged(std::optional<bool> shown = std::nullopt);
+    // The clock was set or the time zone changed.
+    void ClockChanged();
+    // "Warn Before Firing" was switched from a menu.
+    void WarningSwitched();
+    // At once, after a question while Operation Hints is on.
+    void OneKey(morvane::PowerOperation operation);
+
+private:
+    void ShowArmed();
+    void RefreshStatus();
+    void Execute(morvane::PowerOperation operation);
+
+    Parts p_;
+    morvane::TaskSchedule schedule_;
+    // Rings at the start of the target's second, for firing on the dot.
+    ui::Alarm alarm_;
+    FiringWarning warning_;
+};
+
+// The text of the status bar while no task runs.
+inline constexpr wchar_t kIdleBanner[] = L"Ready";

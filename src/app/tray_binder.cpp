@@ -1,0 +1,81 @@
+// Living in the notification area: closing or minimizing hides the window, the
+// tray icon brings it back, opens the tray menu and tells whether a task runs.
+
+#include "app/tray_binder.h"
+
+#include <utility>
+
+TrayBinder::TrayBinder(ui::Form& window, ui::TrayIcon& icon, morvane::Choice<RunMark>& running, ui::MenuItem& startItem,
+                       ui::MenuItem& stopItem)
+    : window_(window), icon_(icon), running_(running)
+{
+    icon_.OnClick = [this] { Clicked(); };
+    icon_.OnDblClick = [this] { ShowWindow(); };
+    icon_.OnMouseMove = [this] { ShowHint(); };
+    running_.Subscribe([&startItem, &stopItem](const std::optional<RunMark>& now) {
+        startItem.SetIsChecked(now == RunMark::Started);
+        stopItem.SetIsChecked(now == RunMark::Stopped);
+    });
+}
+
+void TrayBinder::ShowBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text)
+{
+    icon_.balloonTimeout = timeoutMs;
+    icon_.balloonTitle = title;
+    icon_.balloonFlags = NIIF_INFO;
+    icon_.balloonHint = text;
+    icon_.ShowBalloonHint();
+}
+
+void TrayBinder::HideWindow()
+{
+    // WM_SHOWWINDOW tells the tick: unseen, the status text needs none of its own.
+    ::ShowWindow(window_.Handle(), SW_HIDE);
+    ShowBalloon(500, L"Morvane is running\uFF1A",
+                L"Morvane will continue to operate in order to implement your shutdown tasks!");
+}
+
+void TrayBinder::ShowWindow(bool restore)
+{
+    const HWND handle = window_.Handle();
+    window_.PlaceForFirstShow();
+    // WM_SHOWWINDOW brings the text left alone while hidden up to date, and the
+    // ticks back.
+    const bool minimized = std::exchange(minimizedStart_, false) || ::IsIconic(handle);
+    if (minimized && !restore) {
+        // Still minimized from a minimized start: a taskbar button, not activated.
+        ::ShowWindow(handle, SW_SHOWMINNOACTIVE);
+        return;
+    }
+    ::ShowWindow(handle, minimized ? SW_RESTORE : SW_SHOW);
+    ::SetForegroundWindow(handle);
+    ::BringWindowToTop(handle);
+}
+
+void TrayBinder::TellStarted()
+{
+    ShowBalloon(1000, L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
+    icon_.SetHint(L"Morvane(Start)");
+}
+
+void TrayBinder::TellStopped()
+{
+    ShowBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
+    icon_.SetHint(L"Morvane(Stop)");
+}
+
+// A left click opens the menu only while the window is hidden.
+void TrayBinder::Clicked()
+{
+    if (!window_.IsShowing())
+        icon_.ShowPopupMenu();
+}
+
+// Before the first Start or Stop the icon keeps the hint it has.
+void TrayBinder::ShowHint()
+{
+    if (running_.Holds(RunMark::Started))
+        icon_.SetHint(L"Morvane(Start)");
+    if (running_.Holds(RunMark::Stopped))
+        icon_.SetHint(L"Morvane(Stop)");
+}
