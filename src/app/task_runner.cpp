@@ -129,8 +129,9 @@ void TaskRunner::Execute(morvane::PowerOperation operation)
 void TaskRunner::OneKey(morvane::PowerOperation operation)
 {
     if (p_.choices.operationHints.IsOn()) {
-        const int answer = p_.window.Sys().dialogs.ShowMessageBox(p_.window.App().ModalOwner(), TextsOf(operation).question,
-                                                                  L"Confirm", MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
+        const int answer = p_.window.Sys().dialogs.ShowMessageBox(p_.window.App().ModalOwner(),
+                                                                  TextsOf(operation).question, L"Confirm",
+                                                                  MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
         if (answer != IDYES)
             return;
     }
