@@ -137,10 +137,7 @@ std::wstring ProgramFileName(std::wstring_view path)
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
-std::wstring IdleStatusText(std::uint32_t remainingMs)
-{
-    return L"No input: " + SpanText(remainingMs) + L" left";
-}
+std::wstring IdleStatusText(std::uint32_t remainingMs) { return L"No input: " + SpanText(remainingMs) + L" left"; }
 
 std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond)
 {
@@ -156,9 +153,6 @@ std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::op
     return text;
 }
 
-std::wstring ProgramStatusText(std::wstring_view path)
-{
-    return L"Waiting for " + ProgramFileName(path) + L" to exit";
-}
+std::wstring ProgramStatusText(std::wstring_view path) { return L"Waiting for " + ProgramFileName(path) + L" to exit"; }
 
 }  // namespace morvane

@@ -33,30 +33,50 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
         std::optional<std::uint32_t> resumed;  // before the looks
         std::vector<Look> looks;
     } cases[] = {
-        {"idle for the whole count since arming", kArmed, {},
+        {"idle for the whole count since arming",
+         kArmed,
+         {},
          {{{kArmed + kLimit - 1, kArmed - 5 * kS, false}, false, 1, 1},
           {{kArmed + kLimit, kArmed - 5 * kS, false}, true, 0, 0}}},
-        {"a long absence before arming does not fire at once", kArmed, {},
+        {"a long absence before arming does not fire at once",
+         kArmed,
+         {},
          {{{kArmed + kS, 0, false}, false, kLimit - kS, kLimit - kS}}},
-        {"an input restarts the count", kArmed, {},
+        {"an input restarts the count",
+         kArmed,
+         {},
          {{{kArmed + 4 * kMin, kArmed + 3 * kMin, false}, false, 9 * kMin, 9 * kMin},
           {{kArmed + 13 * kMin, kArmed + 3 * kMin, false}, true, 0, 0}}},
-        {"the count runs across the wrap of the tick", kNearWrap, {},
+        {"the count runs across the wrap of the tick",
+         kNearWrap,
+         {},
          {{{kNearWrap + 9 * kMin, kNearWrap, false}, false, kMin, kMin},
           {{kNearWrap + 10 * kMin, kNearWrap - kS, false}, true, 0, 0}}},
-        {"an input just after the wrap", kNearWrap, {},
+        {"an input just after the wrap",
+         kNearWrap,
+         {},
          {{{kNearWrap + 5 * kMin, kNearWrap + 4 * kMin, false}, false, 9 * kMin, 9 * kMin}}},
-        {"an input read a moment after the tick counts as now", kArmed - kLimit, {},
+        {"an input read a moment after the tick counts as now",
+         kArmed - kLimit,
+         {},
          {{{kArmed, kArmed + 15, false}, false, kLimit, kLimit}}},
-        {"a held display keeps the count at nothing, looking each minute", kArmed, {},
+        {"a held display keeps the count at nothing, looking each minute",
+         kArmed,
+         {},
          {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kHeldLookMs},
           {{kArmed + 29 * kMin, kArmed, false}, false, kMin, kMin},
           {{kArmed + 30 * kMin, kArmed, false}, true, 0, 0}}},
-        {"held at the moment the count would have run out", kArmed, {},
+        {"held at the moment the count would have run out",
+         kArmed,
+         {},
          {{{kArmed + kLimit, kArmed, true}, false, kLimit, kHeldLookMs}}},
-        {"a resume restarts the count: the input tick stood still while asleep", kArmed, kArmed + 8 * 3600 * kS,
+        {"a resume restarts the count: the input tick stood still while asleep",
+         kArmed,
+         kArmed + 8 * 3600 * kS,
          {{{kArmed + 8 * 3600 * kS + kS, kArmed, false}, false, kLimit - kS, kLimit - kS}}},
-        {"looks far apart: the old start never reads as a future one", kArmed, {},
+        {"looks far apart: the old start never reads as a future one",
+         kArmed,
+         {},
          {{{kArmed + 20 * 86400 * kS, kArmed + 20 * 86400 * kS - kS, false}, false, kLimit - kS, kLimit - kS},
           {{kArmed + 40 * 86400 * kS, kArmed + 20 * 86400 * kS, false}, true, 0, 0}}},
     };
@@ -126,12 +146,13 @@ TEST(EventRulesTest, NetworkQuietRestartsAboveTheRateAndTrustsNoRateItCannotTell
           {{5 * kS, kBase + 100'000'000}, false, 0, 20'000'000.0}}},
         {"a resume restarts the count: the night asleep was not quiet traffic",
          true,
-         {{{0, kBase}, false, 0, std::nullopt},
-          {{8 * 3600 * kS, kBase}, false, 0, std::nullopt}}},
+         {{{0, kBase}, false, 0, std::nullopt}, {{8 * 3600 * kS, kBase}, false, 0, std::nullopt}}},
         {"the largest totals give a finite rate",
          false,
          {{{0, 0}, false, 0, std::nullopt},
-          {{1, std::numeric_limits<std::uint64_t>::max()}, false, 0,
+          {{1, std::numeric_limits<std::uint64_t>::max()},
+           false,
+           0,
            static_cast<double>(std::numeric_limits<std::uint64_t>::max()) * 1000.0}}},
     };
     for (const auto& c : cases) {
@@ -156,8 +177,9 @@ TEST(EventRulesTest, NetworkQuietRestartsAboveTheRateAndTrustsNoRateItCannotTell
 TEST(EventRulesTest, AProgramHasEndedWhenNoProcessOfItIsLeftInTheSession)
 {
     const std::wstring encoder = L"C:\\Program Files\\Enc\\encoder.exe";
-    const std::vector<ProcessEntry> two = {
-        {10, L"C:\\Windows\\explorer.exe", 1}, {20, encoder, 1}, {21, L"c:/program files/ENC/Encoder.EXE", 1}};
+    const std::vector<ProcessEntry> two = {{10, L"C:\\Windows\\explorer.exe", 1},
+                                           {20, encoder, 1},
+                                           {21, L"c:/program files/ENC/Encoder.EXE", 1}};
     const struct {
         const char* name;
         std::vector<ProcessEntry> processes;
@@ -170,7 +192,8 @@ TEST(EventRulesTest, AProgramHasEndedWhenNoProcessOfItIsLeftInTheSession)
         {"another user's copy does not hold it", {{20, encoder, 2}}, {}},
         {"the same name elsewhere is another program", {{20, L"D:\\Enc\\encoder.exe", 1}}, {}},
         {"a longer or shorter path is another program",
-         {{20, encoder + L"x", 1}, {21, L"C:\\Program Files\\Enc\\encoder.ex", 1}}, {}},
+         {{20, encoder + L"x", 1}, {21, L"C:\\Program Files\\Enc\\encoder.ex", 1}},
+         {}},
         {"a reused pid running something else", {{20, L"C:\\Windows\\notepad.exe", 1}}, {}},
         {"an unreadable path matches nothing", {{20, L"", 1}}, {}},
     };
@@ -205,8 +228,9 @@ TEST(EventRulesTest, PathsCompareAsWindowsComparesThemInTheProgramsScripts)
 
 TEST(EventRulesTest, AProcessGivenByPidIsWatchedThroughItsProgram)
 {
-    const std::vector<ProcessEntry> processes = {
-        {20, L"C:\\Enc\\encoder.exe", 1}, {30, L"C:\\Enc\\encoder.exe", 2}, {40, L"", 1}};
+    const std::vector<ProcessEntry> processes = {{20, L"C:\\Enc\\encoder.exe", 1},
+                                                 {30, L"C:\\Enc\\encoder.exe", 2},
+                                                 {40, L"", 1}};
     const struct {
         std::uint32_t pid;
         std::optional<std::wstring> program;
@@ -230,7 +254,8 @@ TEST(EventRulesTest, StatusTextsSayWhatTheTaskWaitsFor)
         {IdleStatusText(12 * kMin + 30 * kS + 999), L"No input: 12 minute - 30 second left"},
         {IdleStatusText(0), L"No input: 0 minute - 0 second left"},
         {IdleStatusText(std::numeric_limits<std::uint32_t>::max()), L"No input: 71582 minute - 47 second left"},
-        {QuietStatusText(3 * kMin + 5 * kS, 10 * kMin, 2.9 * 1024), L"Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"},
+        {QuietStatusText(3 * kMin + 5 * kS, 10 * kMin, 2.9 * 1024),
+         L"Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"},
         {QuietStatusText(0, 120 * kMin, std::nullopt), L"Network quiet: 0 minute - 0 second of 120 minute"},
         {QuietStatusText(-5, 90 * kS, 500.0), L"Network quiet: 0 minute - 0 second of 1 minute - 30 second (0 KB/s)"},
         {QuietStatusText(0, kMin, std::nan("")), L"Network quiet: 0 minute - 0 second of 1 minute (0 KB/s)"},
