@@ -63,6 +63,10 @@ private:
 // well below any download worth waiting for.
 constexpr double kDefaultQuietBytesPerSecond = 16.0 * 1024.0;
 
+// How often the traffic is sampled while such a task is armed (and never
+// otherwise): often enough that the end of a download is seen within seconds.
+constexpr std::int64_t kQuietSampleMs = 5000;
+
 // The traffic so far (bytes received plus sent over the connected interfaces
 // but loopback) at a moment in milliseconds of a clock that only runs forward.
 struct TrafficSample {
