@@ -35,8 +35,12 @@ std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clo
     const std::int32_t days = WholeUnits<std::int32_t>(target, clock, kMsPerDay);
     const std::int64_t minutes = WholeUnits<std::int64_t>(target, clock, 60000);
     const std::int64_t seconds = WholeUnits<std::int64_t>(target, clock, 1000);
-    return L"Only: " + std::to_wstring(days) + L" day - " + std::to_wstring(minutes) + L" minute - " +
-           std::to_wstring(seconds) + L" second";
+    return L"Only: " + std::to_wstring(days) + L" day - " + MinuteSecondText(minutes, seconds);
+}
+
+std::wstring MinuteSecondText(std::int64_t minutes, std::int64_t seconds)
+{
+    return std::to_wstring(minutes) + L" minute - " + std::to_wstring(seconds) + L" second";
 }
 
 }  // namespace morvane

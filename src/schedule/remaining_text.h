@@ -1,6 +1,7 @@
 #pragma once
 // The status bar text of an armed task: "Only: D day - M minute - S second".
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,5 +13,9 @@ namespace morvane {
 // whole minutes, whole seconds), never negative; each reads the clock afresh.
 // Never fails, whatever the target.
 std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock);
+
+// "M minute - S second", the numbers as given: the wording every status text
+// shares.
+std::wstring MinuteSecondText(std::int64_t minutes, std::int64_t seconds);
 
 }  // namespace morvane

@@ -7,9 +7,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/clock.h"
+#include "win32/handles.h"
 
 namespace ui {
 
@@ -97,6 +100,68 @@ public:
     virtual void ExitProcess(UINT code) = 0;
 };
 
+// Keyboard and mouse input in the user's session, and what keeps the display on.
+class Input {
+public:
+    virtual ~Input() = default;
+    // The tick (GetTickCount's milliseconds) of the last input; the current
+    // tick when the system does not say, so that an unanswered question never
+    // reads as a long absence.
+    virtual DWORD LastInputTick() = 0;
+    virtual DWORD TickCount() = 0;
+    // Whether a program holds the display on, as a film playing does; false
+    // when the system does not say.
+    virtual bool DisplayHeldOn() = 0;
+};
+
+// The computer's network traffic.
+class Network {
+public:
+    virtual ~Network() = default;
+    // Bytes received plus sent so far over the connected interfaces but
+    // loopback; none when the system cannot say.
+    virtual std::optional<ULONG64> TrafficTotal() = 0;
+};
+
+// A process as the system lists it.
+struct ProcessInfo {
+    DWORD pid = 0;
+    DWORD session = 0;  // kUnknownSession where it could not be read
+    std::wstring path;  // the executable's full path; empty where it could not be read
+};
+constexpr DWORD kUnknownSession = 0xFFFFFFFF;
+
+// A program with a window on the desktop, for the user to pick one from.
+struct ProgramWindow {
+    DWORD pid = 0;
+    std::wstring path;
+    std::wstring title;
+};
+
+// A handle to wait on for a process's end, or why there is none.
+struct ProcessWait {
+    UniqueHandle handle;
+    DWORD error = 0;  // the system's error code where there is no handle
+};
+
+// Other programs' processes: listing them and waiting for their end. (Not the
+// program's own process, which is the Process seam's.)
+class RunningPrograms {
+public:
+    virtual ~RunningPrograms() = default;
+    // One a process, with the title of its frontmost window; a process whose
+    // path cannot be read is left out, as it could not be watched.
+    virtual std::vector<ProgramWindow> ProgramsWithWindows() = 0;
+    // Every process running; none when the system cannot list them, which
+    // must never read as "the program has ended".
+    virtual std::optional<std::vector<ProcessInfo>> Processes() = 0;
+    virtual DWORD OwnSession() = 0;
+    // A handle that is signalled when the process ends (SYNCHRONIZE access),
+    // else the error: a pid that is gone, and a process the user may not
+    // watch (ERROR_ACCESS_DENIED), are told apart by it.
+    virtual ProcessWait OpenForWait(DWORD pid) = 0;
+};
+
 struct Platform {
     morvane::Clock& clock;
     Dialogs& dialogs;
@@ -105,6 +170,9 @@ struct Platform {
     Power& power;
     WindowMessages& messages;
     Process& process;
+    Input& input;
+    Network& network;
+    RunningPrograms& programs;
 };
 
 // The real system.

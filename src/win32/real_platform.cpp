@@ -2,8 +2,16 @@
 
 #include "win32/platform.h"
 
+// The 64-bit interface table's types need the socket headers before the IP helper's.
+#include <winsock2.h>
+#include <ws2ipdef.h>
+// Keep that order.
+#include <iphlpapi.h>
+
+#include <dwmapi.h>
 #include <powrprof.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <vector>
 
@@ -208,6 +216,159 @@ public:
     DWORD LastError() override { return ::GetLastError(); }
 };
 
+class RealInput : public Input {
+public:
+    DWORD LastInputTick() override
+    {
+        LASTINPUTINFO info{sizeof info, 0};
+        return ::GetLastInputInfo(&info) ? info.dwTime : ::GetTickCount();
+    }
+    DWORD TickCount() override { return ::GetTickCount(); }
+    bool DisplayHeldOn() override
+    {
+        // The system's execution state joins every program's requests: a
+        // player holding the display on shows here, whatever thread asked.
+        using Call = LONG(WINAPI*)(POWER_INFORMATION_LEVEL, PVOID, ULONG, PVOID, ULONG);
+        static const auto call = PowrProf<Call>("CallNtPowerInformation");
+        ULONG state = 0;
+        return call && call(SystemExecutionState, nullptr, 0, &state, sizeof state) == 0 &&
+               (state & ES_DISPLAY_REQUIRED) != 0;
+    }
+};
+
+// Looks a function of iphlpapi.dll up at run time: only a task waiting for a
+// quiet network needs it, and the program should not load it at every start.
+template <typename Function>
+Function IpHelper(const char* name)
+{
+    static const HMODULE module = ::LoadLibraryW(L"iphlpapi.dll");
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
+}
+
+class RealNetwork : public Network {
+public:
+    std::optional<ULONG64> TrafficTotal() override
+    {
+        using GetTable = DWORD(WINAPI*)(PMIB_IF_TABLE2*);
+        using FreeTable = void(WINAPI*)(PVOID);
+        static const auto getTable = IpHelper<GetTable>("GetIfTable2");
+        static const auto freeTable = IpHelper<FreeTable>("FreeMibTable");
+        PMIB_IF_TABLE2 table = nullptr;
+        if (!getTable || !freeTable || getTable(&table) != NO_ERROR || !table)
+            return std::nullopt;
+        ULONG64 total = 0;
+        for (ULONG i = 0; i < table->NumEntries; ++i) {
+            const MIB_IF_ROW2& row = table->Table[i];
+            // A filter interface counts the traffic of the adapter beneath it
+            // once more.
+            if (row.Type == IF_TYPE_SOFTWARE_LOOPBACK || row.InterfaceAndOperStatusFlags.FilterInterface ||
+                row.OperStatus != IfOperStatusUp)
+                continue;
+            total += row.InOctets + row.OutOctets;
+        }
+        freeTable(table);
+        return total;
+    }
+};
+
+// The full path of a process's executable, empty where the process cannot be
+// asked (the system's own, another user's).
+std::wstring ImagePath(DWORD pid)
+{
+    const UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process)
+        return {};
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        auto size = static_cast<DWORD>(path.size());
+        if (::QueryFullProcessImageNameW(process.Get(), 0, path.data(), &size)) {
+            path.resize(size);
+            return path;
+        }
+        // Long paths reach 32767 characters at most.
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() > 32767)
+            return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+// Whether a window is one the user sees on the desktop as a program's: shown,
+// not owned by another, not a tool window, titled, and not hidden by the
+// desktop compositor (a suspended store app's frame is "visible" yet cloaked).
+bool IsProgramWindow(HWND window)
+{
+    if (!::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) ||
+        (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || ::GetWindowTextLengthW(window) == 0)
+        return false;
+    // Cloaking came with Windows 8: looked up so that Windows 7 starts without it.
+    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const HMODULE dwm = ::LoadLibraryW(L"dwmapi.dll");
+    static const auto getAttribute = dwm ? reinterpret_cast<GetAttribute>(
+                                               reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+                                         : nullptr;
+    DWORD cloaked = 0;
+    return !getAttribute || FAILED(getAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) || !cloaked;
+}
+
+class RealRunningPrograms : public RunningPrograms {
+public:
+    std::vector<ProgramWindow> ProgramsWithWindows() override
+    {
+        std::vector<ProgramWindow> programs;
+        // Top to bottom: a process's first window met is its frontmost.
+        ::EnumWindows(
+            [](HWND window, LPARAM context) -> BOOL {
+                auto& found = *reinterpret_cast<std::vector<ProgramWindow>*>(context);
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(window, &pid);
+                if (!IsProgramWindow(window))
+                    return TRUE;
+                for (const ProgramWindow& program : found)
+                    if (program.pid == pid)
+                        return TRUE;
+                std::wstring title(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+                title.resize(
+                    static_cast<size_t>(::GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
+                std::wstring path = ImagePath(pid);
+                if (!path.empty() && !title.empty())
+                    found.push_back({pid, std::move(path), std::move(title)});
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&programs));
+        return programs;
+    }
+    std::optional<std::vector<ProcessInfo>> Processes() override
+    {
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        const UniqueHandle owned(snapshot);
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        if (!::Process32FirstW(snapshot, &entry))
+            return std::nullopt;
+        std::vector<ProcessInfo> processes;
+        do {
+            DWORD session = kUnknownSession;
+            if (!::ProcessIdToSessionId(entry.th32ProcessID, &session))
+                session = kUnknownSession;
+            processes.push_back({entry.th32ProcessID, session, ImagePath(entry.th32ProcessID)});
+        } while (::Process32NextW(snapshot, &entry));
+        return processes;
+    }
+    DWORD OwnSession() override
+    {
+        DWORD session = kUnknownSession;
+        return ::ProcessIdToSessionId(::GetCurrentProcessId(), &session) ? session : kUnknownSession;
+    }
+    ProcessWait OpenForWait(DWORD pid) override
+    {
+        UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+        const DWORD error = process ? 0 : ::GetLastError();
+        return {std::move(process), error};
+    }
+};
+
 class RealWindowMessages : public WindowMessages {
 public:
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
@@ -232,7 +393,10 @@ const Platform& RealPlatform()
     static RealPower power;
     static RealWindowMessages messages;
     static RealProcess process;
-    static const Platform platform{clock, dialogs, menus, shell, power, messages, process};
+    static RealInput input;
+    static RealNetwork network;
+    static RealRunningPrograms programs;
+    static const Platform platform{clock, dialogs, menus, shell, power, messages, process, input, network, programs};
     return platform;
 }
 

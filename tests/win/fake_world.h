@@ -9,8 +9,11 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_context_menus.h"
 #include "fakes/fake_dialogs.h"
+#include "fakes/fake_input.h"
+#include "fakes/fake_network.h"
 #include "fakes/fake_power.h"
 #include "fakes/fake_process.h"
+#include "fakes/fake_running_programs.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_window_messages.h"
 #include "win32/application.h"
@@ -24,7 +27,10 @@ class FakeWorld : public FakeClock,
                   public FakeShell,
                   public FakePower,
                   public FakeWindowMessages,
-                  public FakeProcess {
+                  public FakeProcess,
+                  public FakeInput,
+                  public FakeNetwork,
+                  public FakeRunningPrograms {
 public:
     // The monitor's request is a window message, yet it is a power request: it
     // is logged with the others, in order.
@@ -37,5 +43,5 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this};
+    const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
 };

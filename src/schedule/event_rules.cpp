@@ -1,0 +1,158 @@
+#include "schedule/event_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "schedule/remaining_text.h"
+
+namespace morvane {
+
+namespace {
+
+// Milliseconds from an earlier tick to now, modulo 2^32. A tick "after" now
+// was read a moment after now was: no time has passed since it.
+std::uint32_t TicksSince(std::uint32_t earlier, std::uint32_t now)
+{
+    const auto span = static_cast<std::uint32_t>(now - earlier);
+    return span > 0x7FFFFFFFu ? 0 : span;
+}
+
+}  // namespace
+
+IdleDecision IdleCount::Look(const IdleReading& reading)
+{
+    // While the display is held the count stands at nothing; the first look
+    // after it is let go starts it. Taking the last look that saw it held
+    // instead would start it before the film ended, and fire early.
+    if (reading.displayHeld)
+        startTick_ = reading.nowTick;
+    const std::uint32_t sinceStart = TicksSince(startTick_, reading.nowTick);
+    // Once the count from the start has passed the limit only an input can
+    // hold the task back: the start is kept no older than that, so that it
+    // never grows old enough to read as one in the future.
+    if (sinceStart > limitMs_)
+        startTick_ = reading.nowTick - limitMs_;
+    IdleDecision decision;
+    decision.idleMs = std::min(TicksSince(reading.lastInputTick, reading.nowTick), std::min(sinceStart, limitMs_));
+    decision.fire = !reading.displayHeld && decision.idleMs >= limitMs_;
+    decision.remainingMs = decision.fire ? 0 : limitMs_ - decision.idleMs;
+    decision.nextLookMs = reading.displayHeld ? kHeldLookMs : decision.remainingMs;
+    return decision;
+}
+
+QuietDecision QuietCount::Sample(const TrafficSample& sample)
+{
+    QuietDecision decision;
+    if (!last_ || sample.momentMs < last_->momentMs || sample.totalBytes < last_->totalBytes) {
+        quietSinceMs_ = sample.momentMs;
+        last_ = sample;
+    } else if (sample.momentMs > last_->momentMs) {
+        const double rate = static_cast<double>(sample.totalBytes - last_->totalBytes) * 1000.0 /
+                            static_cast<double>(sample.momentMs - last_->momentMs);
+        decision.bytesPerSecond = rate;
+        if (rate > quietBytesPerSecond_)
+            quietSinceMs_ = sample.momentMs;
+        last_ = sample;
+    }
+    // A second sample in the same millisecond is passed over: no rate comes of it.
+    decision.quietMs = sample.momentMs - quietSinceMs_;
+    decision.fire = decision.quietMs >= limitMs_;
+    return decision;
+}
+
+namespace {
+
+// The upper-case form Windows compares file names in, for the scripts the
+// program's languages are written in. Dotted and dotless i keep their own.
+wchar_t FoldPathChar(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (c == L'/')
+        return L'\\';
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) ||
+        (u >= 0x430 && u <= 0x44F))
+        return static_cast<wchar_t>(u - 0x20);
+    if (u == 0x3C2)  // final sigma
+        return static_cast<wchar_t>(0x3A3);
+    if (u == 0xFF)
+        return static_cast<wchar_t>(0x178);
+    if (u == 0x3AC)  // Greek letters with tonos
+        return static_cast<wchar_t>(0x386);
+    if (u >= 0x3AD && u <= 0x3AF)
+        return static_cast<wchar_t>(u - 0x25);
+    if (u == 0x3CC)
+        return static_cast<wchar_t>(0x38C);
+    if (u == 0x3CD || u == 0x3CE)
+        return static_cast<wchar_t>(u - 0x3F);
+    if (u >= 0x450 && u <= 0x45F)
+        return static_cast<wchar_t>(u - 0x50);
+    // Latin Extended-A: upper and lower case side by side, upper first, the
+    // pairs starting on an even code point in two runs, on an odd one in two.
+    const bool evenUpper = (u >= 0x100 && u <= 0x137 && u != 0x130 && u != 0x131) || (u >= 0x14A && u <= 0x177);
+    const bool oddUpper = (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
+    if ((evenUpper && u % 2 == 1) || (oddUpper && u % 2 == 0))
+        return static_cast<wchar_t>(u - 1);
+    return c;
+}
+
+std::wstring SpanText(std::int64_t ms)
+{
+    ms = std::max<std::int64_t>(ms, 0);
+    return MinuteSecondText(ms / 60000, ms / 1000 % 60);
+}
+
+}  // namespace
+
+bool SameProgramPath(std::wstring_view a, std::wstring_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y) { return FoldPathChar(x) == FoldPathChar(y); });
+}
+
+std::vector<std::uint32_t> ProcessesOfProgram(const std::vector<ProcessEntry>& processes, std::wstring_view path,
+                                              std::uint32_t session)
+{
+    std::vector<std::uint32_t> pids;
+    if (path.empty())
+        return pids;
+    for (const ProcessEntry& process : processes)
+        if (process.session == session && SameProgramPath(process.path, path))
+            pids.push_back(process.pid);
+    return pids;
+}
+
+std::optional<std::wstring> ProgramOfProcess(const std::vector<ProcessEntry>& processes, std::uint32_t pid,
+                                             std::uint32_t session)
+{
+    const auto found = std::find_if(processes.begin(), processes.end(),
+                                    [pid](const ProcessEntry& process) { return process.pid == pid; });
+    if (found == processes.end() || found->session != session || found->path.empty())
+        return std::nullopt;
+    return found->path;
+}
+
+std::wstring ProgramFileName(std::wstring_view path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
+std::wstring IdleStatusText(std::uint32_t remainingMs) { return L"No input: " + SpanText(remainingMs) + L" left"; }
+
+std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond)
+{
+    std::wstring text = L"Network quiet: " + SpanText(quietMs) + L" of " +
+                        (limitMs % 60000 == 0 ? std::to_wstring(limitMs / 60000) + L" minute" : SpanText(limitMs));
+    if (bytesPerSecond) {
+        // Whole KB/s, cut rather than rounded: a rate just below the limit
+        // never shows as the limit itself.
+        const double kb = *bytesPerSecond / 1024.0;
+        const std::int64_t whole = std::isfinite(kb) && kb > 0 ? static_cast<std::int64_t>(std::min(kb, 1e15)) : 0;
+        text += L" (" + std::to_wstring(whole) + L" KB/s)";
+    }
+    return text;
+}
+
+std::wstring ProgramStatusText(std::wstring_view path) { return L"Waiting for " + ProgramFileName(path) + L" to exit"; }
+
+}  // namespace morvane

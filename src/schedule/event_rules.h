@@ -1,0 +1,146 @@
+#pragma once
+// The rules of a task that waits for something to happen rather than for a
+// moment: no input for a while, a quiet network, a program's exit. Each is fed
+// plain readings of the system and says whether the event holds, how far it
+// has come and when it is worth looking again; the window does the reading.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// ---- No input for a while ------------------------------------------------
+
+// How often to look while a program holds the display on: its end cannot be
+// foreseen, and a look a minute keeps a hidden program nearly asleep.
+constexpr std::uint32_t kHeldLookMs = 60000;
+
+// One reading of the system, in the 32-bit milliseconds of GetTickCount: the
+// tick now, the tick of the last keyboard or mouse input, and whether a program
+// holds the display on (a film playing counts as use).
+struct IdleReading {
+    std::uint32_t nowTick = 0;
+    std::uint32_t lastInputTick = 0;
+    bool displayHeld = false;
+};
+
+struct IdleDecision {
+    bool fire = false;
+    std::uint32_t idleMs = 0;       // how long the count has run
+    std::uint32_t remainingMs = 0;  // until it runs out; 0 once it has
+    // When to look again: when the count could have run out at the earliest
+    // (only an input or a held display can push that back, never bring it
+    // forward), or kHeldLookMs while the display is held.
+    std::uint32_t nextLookMs = 0;
+};
+
+// The count of time without input. It starts when the task is armed (arming is
+// use: a task armed after a long absence must not fire at once), restarts with
+// every input, after every resume from sleep (the input tick does not move
+// while asleep) and at the first look after a program let the display go.
+// Tick differences are taken modulo 2^32, so the wrap after 49.7 days costs
+// nothing; an input tick a moment after the reading of the tick counts as
+// input now. Limits up to 24 days.
+class IdleCount {
+public:
+    IdleCount(std::uint32_t limitMs, std::uint32_t armedTick) : limitMs_(limitMs), startTick_(armedTick) {}
+
+    void Resumed(std::uint32_t tick) { startTick_ = tick; }
+    IdleDecision Look(const IdleReading& reading);
+
+private:
+    std::uint32_t limitMs_;
+    std::uint32_t startTick_;
+};
+
+// ---- Network quiet for a while -------------------------------------------
+
+// Below this the network counts as quiet unless the user sets another rate:
+// well above what an idle computer exchanges (updates, name lookups, keep-alive),
+// well below any download worth waiting for.
+constexpr double kDefaultQuietBytesPerSecond = 16.0 * 1024.0;
+
+// How often the traffic is sampled while such a task is armed (and never
+// otherwise): often enough that the end of a download is seen within seconds.
+constexpr std::int64_t kQuietSampleMs = 5000;
+
+// The traffic so far (bytes received plus sent over the connected interfaces
+// but loopback) at a moment in milliseconds of a clock that only runs forward.
+struct TrafficSample {
+    std::int64_t momentMs = 0;
+    std::uint64_t totalBytes = 0;
+};
+
+struct QuietDecision {
+    bool fire = false;
+    std::int64_t quietMs = 0;  // how long the traffic has stayed at or below the rate
+    // Bytes a second between the last two samples; none before the second
+    // sample, or when the interval between them cannot be told.
+    std::optional<double> bytesPerSecond;
+};
+
+// The quiet time. It starts with the first sample and restarts at a sample
+// whose rate since the one before is above the rate. A total that went down
+// (an interface went away, a counter wrapped) or a moment that did not move
+// on says nothing about the traffic between: the quiet time restarts there
+// rather than trust a rate made up of it. A resume from sleep restarts it too,
+// as the counters may have been reset while asleep.
+class QuietCount {
+public:
+    QuietCount(std::int64_t limitMs, double quietBytesPerSecond)
+        : limitMs_(limitMs), quietBytesPerSecond_(quietBytesPerSecond)
+    {
+    }
+
+    QuietDecision Sample(const TrafficSample& sample);
+    void Resumed() { last_.reset(); }
+
+private:
+    std::int64_t limitMs_;
+    double quietBytesPerSecond_;
+    std::optional<TrafficSample> last_;
+    std::int64_t quietSinceMs_ = 0;
+};
+
+// ---- A program's exit ----------------------------------------------------
+
+// A process as the system lists it; an empty path where it could not be read.
+struct ProcessEntry {
+    std::uint32_t pid = 0;
+    std::wstring path;
+    std::uint32_t session = 0;
+};
+
+// Whether two executable paths name the same file as Windows sees them: case
+// does not matter (in the Latin, Greek and Cyrillic letters), nor does a
+// forward slash for a backslash.
+bool SameProgramPath(std::wstring_view a, std::wstring_view b);
+
+// The pids of the program at path in the given session: the processes the
+// event waits for. The event holds when this comes back empty; a process of the
+// program started while others ran is found by the next call.
+std::vector<std::uint32_t> ProcessesOfProgram(const std::vector<ProcessEntry>& processes, std::wstring_view path,
+                                              std::uint32_t session);
+
+// The program a process runs, when watching it was asked by pid: none when the
+// pid is not listed, runs in another session or its path could not be read.
+std::optional<std::wstring> ProgramOfProcess(const std::vector<ProcessEntry>& processes, std::uint32_t pid,
+                                             std::uint32_t session);
+
+// The file name at the end of a path, as the status and the messages name it.
+std::wstring ProgramFileName(std::wstring_view path);
+
+// ---- What the status bar says --------------------------------------------
+
+// "No input: 12 minute - 30 second left"
+std::wstring IdleStatusText(std::uint32_t remainingMs);
+// "Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"; the rate is left
+// out while there is none.
+std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond);
+// "Waiting for encoder.exe to exit"
+std::wstring ProgramStatusText(std::wstring_view path);
+
+}  // namespace morvane

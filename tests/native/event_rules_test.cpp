@@ -1,0 +1,272 @@
+// The rules of the tasks that wait for an event: no input, a quiet network, a
+// program's exit, and what the status bar says of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "schedule/event_rules.h"
+
+namespace morvane {
+namespace {
+
+constexpr std::uint32_t kS = 1000;
+constexpr std::uint32_t kMin = 60 * kS;
+
+TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysRelease)
+{
+    constexpr std::uint32_t kLimit = 10 * kMin;
+    constexpr std::uint32_t kArmed = 1'000'000;
+    constexpr std::uint32_t kNearWrap = 0xFFFFFFFFu - 2 * kMin;  // 2 minutes before the tick wraps
+    struct Look {
+        IdleReading reading;
+        bool fire;
+        std::uint32_t remaining, nextLook;
+    };
+    const struct {
+        const char* name;
+        std::uint32_t armed;
+        std::optional<std::uint32_t> resumed;  // before the looks
+        std::vector<Look> looks;
+    } cases[] = {
+        {"idle for the whole count since arming",
+         kArmed,
+         {},
+         {{{kArmed + kLimit - 1, kArmed - 5 * kS, false}, false, 1, 1},
+          {{kArmed + kLimit, kArmed - 5 * kS, false}, true, 0, 0}}},
+        {"a long absence before arming does not fire at once",
+         kArmed,
+         {},
+         {{{kArmed + kS, 0, false}, false, kLimit - kS, kLimit - kS}}},
+        {"an input restarts the count",
+         kArmed,
+         {},
+         {{{kArmed + 4 * kMin, kArmed + 3 * kMin, false}, false, 9 * kMin, 9 * kMin},
+          {{kArmed + 13 * kMin, kArmed + 3 * kMin, false}, true, 0, 0}}},
+        {"the count runs across the wrap of the tick",
+         kNearWrap,
+         {},
+         {{{kNearWrap + 9 * kMin, kNearWrap, false}, false, kMin, kMin},
+          {{kNearWrap + 10 * kMin, kNearWrap - kS, false}, true, 0, 0}}},
+        {"an input just after the wrap",
+         kNearWrap,
+         {},
+         {{{kNearWrap + 5 * kMin, kNearWrap + 4 * kMin, false}, false, 9 * kMin, 9 * kMin}}},
+        {"an input read a moment after the tick counts as now",
+         kArmed - kLimit,
+         {},
+         {{{kArmed, kArmed + 15, false}, false, kLimit, kLimit}}},
+        {"a held display keeps the count at nothing, looking each minute",
+         kArmed,
+         {},
+         {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kHeldLookMs},
+          {{kArmed + 29 * kMin, kArmed, false}, false, kMin, kMin},
+          {{kArmed + 30 * kMin, kArmed, false}, true, 0, 0}}},
+        {"held at the moment the count would have run out",
+         kArmed,
+         {},
+         {{{kArmed + kLimit, kArmed, true}, false, kLimit, kHeldLookMs}}},
+        {"a resume restarts the count: the input tick stood still while asleep",
+         kArmed,
+         kArmed + 8 * 3600 * kS,
+         {{{kArmed + 8 * 3600 * kS + kS, kArmed, false}, false, kLimit - kS, kLimit - kS}}},
+        {"looks far apart: the old start never reads as a future one",
+         kArmed,
+         {},
+         {{{kArmed + 20 * 86400 * kS, kArmed + 20 * 86400 * kS - kS, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + 40 * 86400 * kS, kArmed + 20 * 86400 * kS, false}, true, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IdleCount count(kLimit, c.armed);
+        if (c.resumed)
+            count.Resumed(*c.resumed);
+        for (const Look& look : c.looks) {
+            const IdleDecision decision = count.Look(look.reading);
+            EXPECT_EQ(decision.fire, look.fire);
+            EXPECT_EQ(decision.remainingMs, look.remaining);
+            EXPECT_EQ(decision.nextLookMs, look.nextLook);
+        }
+    }
+}
+
+TEST(EventRulesTest, NetworkQuietRestartsAboveTheRateAndTrustsNoRateItCannotTell)
+{
+    constexpr std::int64_t kLimit = 60 * kS;
+    constexpr double kRate = kDefaultQuietBytesPerSecond;
+    constexpr std::uint64_t kBase = 5'000'000'000ull;  // beyond 32 bits
+    constexpr std::uint64_t kAtRate = 5 * 16 * 1024;   // 5 s at the rate
+    struct Step {
+        TrafficSample sample;
+        bool fire;
+        std::int64_t quiet;
+        std::optional<double> rate;
+    };
+    const struct {
+        const char* name;
+        bool resumeBeforeLast;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"quiet from the first sample to the limit",
+         false,
+         {{{0, kBase}, false, 0, std::nullopt},
+          {{5 * kS, kBase + 1024}, false, 5 * kS, 1024.0 / 5},
+          {{60 * kS, kBase + 2048}, true, 60 * kS, 1024.0 / 55}}},
+        {"exactly at the rate is quiet, a byte a second over it restarts",
+         false,
+         {{{0, kBase}, false, 0, std::nullopt},
+          {{5 * kS, kBase + kAtRate}, false, 5 * kS, kRate},
+          {{10 * kS, kBase + 2 * kAtRate + 5}, false, 0, kRate + 1},
+          {{70 * kS, kBase + 2 * kAtRate + 5}, true, 60 * kS, 0.0}}},
+        {"a download ends: the quiet time starts at the first quiet sample's start",
+         false,
+         {{{0, kBase}, false, 0, std::nullopt},
+          {{5 * kS, kBase + 50'000'000}, false, 0, 10'000'000.0},
+          {{64 * kS, kBase + 50'000'000}, false, 59 * kS, 0.0},
+          {{65 * kS, kBase + 50'000'000}, true, 60 * kS, 0.0}}},
+        {"a total going down (an interface gone) restarts without a rate",
+         false,
+         {{{0, kBase}, false, 0, std::nullopt},
+          {{50 * kS, kBase}, false, 50 * kS, 0.0},
+          {{55 * kS, 1000}, false, 0, std::nullopt},
+          {{60 * kS, 1000}, false, 5 * kS, 0.0}}},
+        {"a clock going back restarts without a rate",
+         false,
+         {{{100 * kS, kBase}, false, 0, std::nullopt},
+          {{40 * kS, kBase}, false, 0, std::nullopt},
+          {{45 * kS, kBase}, false, 5 * kS, 0.0}}},
+        {"a sample in the same millisecond gives no rate and changes nothing",
+         false,
+         {{{0, kBase}, false, 0, std::nullopt},
+          {{0, kBase + 100'000'000}, false, 0, std::nullopt},
+          {{5 * kS, kBase + 100'000'000}, false, 0, 20'000'000.0}}},
+        {"a resume restarts the count: the night asleep was not quiet traffic",
+         true,
+         {{{0, kBase}, false, 0, std::nullopt}, {{8 * 3600 * kS, kBase}, false, 0, std::nullopt}}},
+        {"the largest totals give a finite rate",
+         false,
+         {{{0, 0}, false, 0, std::nullopt},
+          {{1, std::numeric_limits<std::uint64_t>::max()},
+           false,
+           0,
+           static_cast<double>(std::numeric_limits<std::uint64_t>::max()) * 1000.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietCount count(kLimit, kRate);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (c.resumeBeforeLast && i + 1 == c.steps.size())
+                count.Resumed();
+            const QuietDecision decision = count.Sample(c.steps[i].sample);
+            EXPECT_EQ(decision.fire, c.steps[i].fire);
+            EXPECT_EQ(decision.quietMs, c.steps[i].quiet);
+            ASSERT_EQ(decision.bytesPerSecond.has_value(), c.steps[i].rate.has_value());
+            if (decision.bytesPerSecond) {
+                EXPECT_TRUE(std::isfinite(*decision.bytesPerSecond));
+                EXPECT_DOUBLE_EQ(*decision.bytesPerSecond, *c.steps[i].rate);
+            }
+        }
+    }
+}
+
+TEST(EventRulesTest, AProgramHasEndedWhenNoProcessOfItIsLeftInTheSession)
+{
+    const std::wstring encoder = L"C:\\Program Files\\Enc\\encoder.exe";
+    const std::vector<ProcessEntry> two = {{10, L"C:\\Windows\\explorer.exe", 1},
+                                           {20, encoder, 1},
+                                           {21, L"c:/program files/ENC/Encoder.EXE", 1}};
+    const struct {
+        const char* name;
+        std::vector<ProcessEntry> processes;
+        std::vector<std::uint32_t> expected;
+    } cases[] = {
+        {"several processes, case and slashes aside", two, {20, 21}},
+        {"one of them exits", {{10, L"C:\\Windows\\explorer.exe", 1}, {21, encoder, 1}}, {21}},
+        {"a new one starts while another runs", {{21, encoder, 1}, {35, encoder, 1}}, {21, 35}},
+        {"the last one has exited", {{10, L"C:\\Windows\\explorer.exe", 1}}, {}},
+        {"another user's copy does not hold it", {{20, encoder, 2}}, {}},
+        {"the same name elsewhere is another program", {{20, L"D:\\Enc\\encoder.exe", 1}}, {}},
+        {"a longer or shorter path is another program",
+         {{20, encoder + L"x", 1}, {21, L"C:\\Program Files\\Enc\\encoder.ex", 1}},
+         {}},
+        {"a reused pid running something else", {{20, L"C:\\Windows\\notepad.exe", 1}}, {}},
+        {"an unreadable path matches nothing", {{20, L"", 1}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProcessesOfProgram(c.processes, encoder, 1), c.expected);
+    }
+    EXPECT_TRUE(ProcessesOfProgram(two, L"", 1).empty());
+}
+
+TEST(EventRulesTest, PathsCompareAsWindowsComparesThemInTheProgramsScripts)
+{
+    const struct {
+        const wchar_t *a, *b;
+        bool same;
+    } cases[] = {
+        {L"C:\\Tools\\Ärger.exe", L"c:\\tools\\ärger.EXE", true},
+        {L"C:\\Łódź\\Żółw.exe", L"c:\\łÓDŹ\\żÓŁW.exe", true},
+        {L"C:\\Программы\\Кодер.exe", L"c:\\программы\\кОДЕР.exe", true},
+        {L"C:\\Ёлка\\x.exe", L"c:\\ёлка\\x.exe", true},
+        {L"C:\\Πρόγραμμα\\ς.exe", L"C:\\ΠΡΌΓΡΑΜΜΑ\\Σ.exe", true},
+        {L"C:\\άέήίύώ.exe", L"C:\\ΆΈΉΊΎΏ.exe", true},
+        {L"C:\\a\\b.exe", L"C:\\a\\c.exe", false},
+        {L"C:\\ÿ.exe", L"C:\\Ÿ.exe", true},
+        {L"C:\\÷.exe", L"C:\\×.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.a));
+        EXPECT_EQ(SameProgramPath(c.a, c.b), c.same);
+    }
+}
+
+TEST(EventRulesTest, AProcessGivenByPidIsWatchedThroughItsProgram)
+{
+    const std::vector<ProcessEntry> processes = {{20, L"C:\\Enc\\encoder.exe", 1},
+                                                 {30, L"C:\\Enc\\encoder.exe", 2},
+                                                 {40, L"", 1}};
+    const struct {
+        std::uint32_t pid;
+        std::optional<std::wstring> program;
+    } cases[] = {
+        {20, L"C:\\Enc\\encoder.exe"},
+        {30, std::nullopt},  // another session's
+        {40, std::nullopt},  // its path could not be read
+        {50, std::nullopt},  // not running
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pid);
+        EXPECT_EQ(ProgramOfProcess(processes, c.pid, 1), c.program);
+    }
+}
+
+TEST(EventRulesTest, StatusTextsSayWhatTheTaskWaitsFor)
+{
+    const struct {
+        std::wstring text, expected;
+    } cases[] = {
+        {IdleStatusText(12 * kMin + 30 * kS + 999), L"No input: 12 minute - 30 second left"},
+        {IdleStatusText(0), L"No input: 0 minute - 0 second left"},
+        {IdleStatusText(std::numeric_limits<std::uint32_t>::max()), L"No input: 71582 minute - 47 second left"},
+        {QuietStatusText(3 * kMin + 5 * kS, 10 * kMin, 2.9 * 1024),
+         L"Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"},
+        {QuietStatusText(0, 120 * kMin, std::nullopt), L"Network quiet: 0 minute - 0 second of 120 minute"},
+        {QuietStatusText(-5, 90 * kS, 500.0), L"Network quiet: 0 minute - 0 second of 1 minute - 30 second (0 KB/s)"},
+        {QuietStatusText(0, kMin, std::nan("")), L"Network quiet: 0 minute - 0 second of 1 minute (0 KB/s)"},
+        {QuietStatusText(0, kMin, 1e300), L"Network quiet: 0 minute - 0 second of 1 minute (1000000000000000 KB/s)"},
+        {ProgramStatusText(L"C:\\Program Files\\Enc\\encoder.exe"), L"Waiting for encoder.exe to exit"},
+        {ProgramStatusText(L"D:/tools/x264.exe"), L"Waiting for x264.exe to exit"},
+        {ProgramStatusText(L"encoder.exe"), L"Waiting for encoder.exe to exit"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
+}  // namespace
+}  // namespace morvane
