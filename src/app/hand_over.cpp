@@ -34,10 +34,9 @@ LRESULT HandOver::Received(const COPYDATASTRUCT& data, bool ending) const
     if (!parsed.error.empty())
         return SingleInstance::kReplyIgnored;
     const ui::Platform& sys = window_.Sys();
-    const std::wstring refusal = morvane::RefusalOf(parsed.command, sys.clock.Now(),
-                                                    [&sys](morvane::PowerOperation operation) {
-                                                        return OperationOffered(sys.power, operation);
-                                                    });
+    const std::wstring refusal = morvane::RefusalOf(
+        parsed.command, sys.clock.Now(),
+        [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); });
     const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
     // The second start ends at once; a box shown from here on waits for the user.
     ::ReplyMessage(reply);
