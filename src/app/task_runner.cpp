@@ -6,10 +6,10 @@
 
 #include "app/task_runner.h"
 #include "app/operation_texts.h"
-#include "win32/application.h"
 #include "common/int_text.h"
 #include "power/executor.h"
 #include "schedule/wake_rules.h"
+#include "win32/application.h"
 
 namespace {
 
