@@ -48,6 +48,10 @@ void MainWindow::Request(const morvane::CommandLine& command)
     }
     if (command.operation)
         choices_.operation.Set(*command.operation);
+    if (command.every)
+        choices_.repeat.Set(*command.every);
+    if (command.wake)
+        choices_.wake.SetOn(true);
     if (command.in) {
         choices_.mode.Set(morvane::ScheduleMode::Countdown);
         fields_->ShowCountdown(*command.in);
@@ -83,12 +87,16 @@ void MainWindow::LoadSettings()
     const Settings settings = preferences_.ReadStored();
     fields_->Load(settings);
     preferences_.Adopt(settings);
+    // A routine armed when the program ended comes round again.
+    if (settings.routine.value_or(false))
+        runner_->RestoreRoutine(settings.repeat.value_or(morvane::Repeat::Once));
 }
 
 void MainWindow::SaveSettings()
 {
     Settings fields;
     fields_->SaveInto(fields);
+    fields.routine = runner_->RoutineArmed();
     preferences_.Save(fields);
 }
 
@@ -149,8 +157,8 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         if (wp == PBT_APMSUSPEND)
             runner_->Schedule().NoteSleep();
-        else if ((wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) && runner_->Schedule().IsRunning())
-            runner_->Reschedule();
+        else if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND)
+            runner_->Resumed();
         return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -121,6 +121,7 @@ void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const 
 {
     std::vector<ui::ChoiceBinding<ScheduleMode>::Row> modeRows;
     std::vector<ui::ChoiceBinding<PowerOperation>::Row> operationRows;
+    std::vector<ui::ChoiceBinding<morvane::Repeat>::Row> repeatRows;
     const auto rows = MenuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         const MenuRow& row = rows[i];
@@ -141,6 +142,12 @@ void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const 
             break;
         case MenuCommand::OperationType:
             operationRows.push_back({*row.operation, &controls_.RadioOf(*row.operation), mainItem, trayItem});
+            break;
+        case MenuCommand::Repeat:
+            repeatRows.push_back({.value = *row.repeat, .mainItem = mainItem, .trayItem = trayItem});
+            break;
+        case MenuCommand::Wake:
+            flag(choices_.wake);
             break;
         case MenuCommand::OperationHints:
             flag(choices_.operationHints);
@@ -165,6 +172,7 @@ void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const 
     modeBinding_ = std::make_unique<ui::ChoiceBinding<ScheduleMode>>(choices_.mode, std::move(modeRows));
     operationBinding_ = std::make_unique<ui::ChoiceBinding<PowerOperation>>(choices_.operation,
                                                                             std::move(operationRows));
+    repeatBinding_ = std::make_unique<ui::ChoiceBinding<morvane::Repeat>>(choices_.repeat, std::move(repeatRows));
 }
 
 void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)

@@ -82,7 +82,8 @@ private:
 
     std::unique_ptr<ui::ChoiceBinding<morvane::ScheduleMode>> modeBinding_;
     std::unique_ptr<ui::ChoiceBinding<morvane::PowerOperation>> operationBinding_;
-    // Operation Hints, Auto Run and Warn Before Firing: menu items only.
+    std::unique_ptr<ui::ChoiceBinding<morvane::Repeat>> repeatBinding_;
+    // Operation Hints, Auto Run, Warn Before Firing and Wake: menu items only.
     std::vector<std::unique_ptr<ui::ChoiceBinding<morvane::FlagOn>>> flagBindings_;
 
     std::unique_ptr<TrayBinder> tray_;

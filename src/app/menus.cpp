@@ -12,8 +12,8 @@ using ui::MenuItemStyle;
 
 constexpr MenuItemStyle kPlain{};
 constexpr MenuItemStyle kMarked{false, 0, true};
-// Radio groups: one-key commands (0, never marked), the mode and the type (1),
-// the tray's languages (2).
+// Radio groups: one-key commands (0, never marked), the mode, the type and the
+// repeat (1, each in a submenu of its own), the tray's languages (2).
 constexpr MenuItemStyle kCommandGroup{true, 0, false};
 constexpr MenuItemStyle kChoiceGroup{true, 1, false};
 constexpr MenuItemStyle kLanguageGroup{true, 2, false};
@@ -24,13 +24,13 @@ constexpr auto None = MenuCommand::None;
 constexpr MenuRow Row(int depth, MenuEntry main, MenuEntry tray, MenuCommand command = None,
                       std::optional<PowerOperation> operation = std::nullopt)
 {
-    return {depth, main, tray, command, operation};
+    return {depth, main, tray, command, operation, std::nullopt};
+}
+constexpr MenuRow RepeatRow(MenuEntry main, MenuEntry tray, morvane::Repeat repeat)
+{
+    return {2, main, tray, MenuCommand::Repeat, std::nullopt, repeat};
 }
 
-// Names kept for the items of repeating tasks, which language files will
-// address: the submenu NRepeat / NNRepeat after Shutdown Type, holding the radio
-// items NOnce, NEveryDay, NWeekdays, NWeekend (NNOnce, ... in the tray), and
-// the check item NWake / NNWake after Warn Before Firing.
 constexpr std::array kRows = {
     Row(0, kNone, {L"NNShowWindow", L"Restore", kPlain}, MenuCommand::Restore),
     Row(0, kNone, {L"N2", L"-", kPlain}),
@@ -59,10 +59,20 @@ constexpr std::array kRows = {
         MenuCommand::OperationType, PowerOperation::CloseMonitor),
     Row(2, {L"NSleep", L"Sleep", kChoiceGroup}, {L"NNSleep", L"Sleep", kChoiceGroup}, MenuCommand::OperationType,
         PowerOperation::Sleep),
+    Row(1, {L"NRepeat", L"Repeat", kPlain}, {L"NNRepeat", L"Repeat", kPlain}),
+    RepeatRow({L"NOnce", L"Once", kChoiceGroup}, {L"NNOnce", L"Once", kChoiceGroup}, morvane::Repeat::Once),
+    RepeatRow({L"NEveryDay", L"Every Day", kChoiceGroup}, {L"NNEveryDay", L"Every Day", kChoiceGroup},
+              morvane::Repeat::EveryDay),
+    RepeatRow({L"NWeekdays", L"Monday to Friday", kChoiceGroup}, {L"NNWeekdays", L"Monday to Friday", kChoiceGroup},
+              morvane::Repeat::Weekdays),
+    RepeatRow({L"NWeekend", L"Saturday and Sunday", kChoiceGroup}, {L"NNWeekend", L"Saturday and Sunday", kChoiceGroup},
+              morvane::Repeat::Weekend),
     Row(1, {L"N18", L"-", kPlain}, {L"N12", L"-", kPlain}),
     Row(1, {L"NAutoRun", L"Auto Run", kPlain}, {L"NNAutoRun", L"Auto Run", kPlain}, MenuCommand::AutoRun),
     Row(1, {L"NWarn", L"Warn Before Firing", kPlain}, {L"NNWarn", L"Warn Before Firing", kPlain},
         MenuCommand::WarnBeforeFiring),
+    Row(1, {L"NWake", L"Wake the Computer for the Task", kPlain},
+        {L"NNWake", L"Wake the Computer for the Task", kPlain}, MenuCommand::Wake),
     Row(1, {L"N5", L"-", kPlain}, kNone),
     Row(1, {L"NExit", L"Exit", kPlain}, kNone, MenuCommand::Exit),
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "power/power_operation.h"
+#include "schedule/repeat_rules.h"
 #include "win32/menu.h"
 
 namespace ui {
@@ -24,8 +25,10 @@ enum class MenuCommand {
     TimingMode,
     CountdownMode,
     OperationType,  // of the row's operation
+    Repeat,         // the row's days
     AutoRun,
     WarnBeforeFiring,
+    Wake,
     OneKey,  // the row's operation at once
     OperationHints,
     Language,  // the language named in the item's caption
@@ -47,6 +50,8 @@ struct MenuRow {
     MenuCommand command;
     // The operation an OperationType or OneKey row stands for; none elsewhere.
     std::optional<morvane::PowerOperation> operation;
+    // The days a Repeat row stands for; none elsewhere.
+    std::optional<morvane::Repeat> repeat;
 };
 
 enum class MenuSide { Main, Tray };

@@ -41,6 +41,8 @@ void Preferences::Adopt(const Settings& stored)
     choices_.operation.Set(stored.operation);
     choices_.operationHints.SetOn(stored.showHint);
     choices_.warnBeforeFiring.SetOn(stored.warn);
+    choices_.repeat.Set(stored.repeat.value_or(morvane::Repeat::Once));
+    choices_.wake.SetOn(stored.wake.value_or(false));
 
     // Applied, not adopted: only the Language menu sets the current language.
     if (Translate(stored.language, app_.Forms()))
@@ -53,6 +55,8 @@ void Preferences::Save(Settings fields) const
     fields.operation = choices_.operation.Value();
     fields.showHint = choices_.operationHints.IsOn();
     fields.warn = choices_.warnBeforeFiring.IsOn();
+    fields.repeat = choices_.SelectedRepeat();
+    fields.wake = choices_.wake.IsOn();
     // A language read at start-up and never changed stays stored as it was.
     fields.language = currentLanguage_;
     WriteSettings(SettingsFilePath(), fields);

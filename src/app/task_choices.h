@@ -6,6 +6,7 @@
 
 #include "common/choice.h"
 #include "power/power_operation.h"
+#include "schedule/repeat_rules.h"
 #include "schedule/schedule_mode.h"
 
 // Whether a task was started or stopped last: the tray menu's marks and hint.
@@ -17,11 +18,16 @@ struct TaskChoices {
     morvane::Flag operationHints{true};
     morvane::Flag autoRun;
     morvane::Flag warnBeforeFiring;
+    // The days a timing task comes round on; none is taken as Once.
+    morvane::Choice<morvane::Repeat> repeat{morvane::Repeat::Once};
+    // The alarm of a clock task wakes a sleeping computer.
+    morvane::Flag wake;
     // Neither before the first Start or Stop, nor after a Start refused.
     morvane::Choice<RunMark> running;
 
     // The schedule's own word for no mode is an empty choice here.
     morvane::ScheduleMode SelectedMode() const { return mode.Value().value_or(morvane::ScheduleMode::None); }
+    morvane::Repeat SelectedRepeat() const { return repeat.Value().value_or(morvane::Repeat::Once); }
     void SelectMode(morvane::ScheduleMode selected)
     {
         mode.Set(selected == morvane::ScheduleMode::None ? std::nullopt : std::optional(selected));

@@ -2,21 +2,29 @@
 // an edited field, the window's changes, and the operations carried out.
 
 #include <cmath>
+#include <utility>
 
 #include "app/task_runner.h"
 #include "app/operation_texts.h"
-#include "win32/application.h"
+#include "common/int_text.h"
 #include "power/executor.h"
+#include "schedule/wake_rules.h"
+#include "win32/application.h"
 
 namespace {
 
 constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
+constexpr wchar_t kRoutineNotice[] =
+    L"The task repeats only while Morvane runs; turn on Auto Run to keep it after a restart.";
+constexpr wchar_t kWakeTimersOff[] =
+    L"The computer will not wake for the task: the power plan does not allow wake timers on this power source.";
+constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this system cannot wake on a timer.";
 
 }  // namespace
 
 TaskRunner::TaskRunner(Parts parts)
     : p_(parts),
-      alarm_(parts.window.App()),
+      alarm_(parts.window.App(), parts.window.Sys().power),
       warning_(parts.window, schedule_, parts.choices, parts.preferences,
                {.stop = [this] { Stop(); },
                 .reschedule = [this] { Reschedule(); },
@@ -32,6 +40,11 @@ TaskRunner::TaskRunner(Parts parts)
 
 void TaskRunner::Start()
 {
+    // A repeating task begins at its next occurrence, which replaces the date
+    // the user picked.
+    const morvane::Repeat repeat = p_.choices.SelectedRepeat();
+    const bool routine = p_.choices.SelectedMode() == morvane::ScheduleMode::Timing &&
+                         repeat != morvane::Repeat::Once && ShowNextOccurrence(repeat, false);
     const auto outcome = schedule_.Start(p_.choices.SelectedMode(), p_.fields.Timing(), p_.fields.Countdown(),
                                          p_.window.Sys().clock);
     switch (outcome) {
@@ -42,9 +55,109 @@ void TaskRunner::Start()
         p_.window.ShowMessage(kIncompleteTime);
         break;
     case morvane::StartOutcome::Armed:
+        routine_ = routine ? std::optional(repeat) : std::nullopt;
+        wakeArmed_ = false;
+        KeepAwake(false);
+        noticesPending_ = true;
         ShowArmed();
         break;
     }
+}
+
+void TaskRunner::RestoreRoutine(morvane::Repeat repeat)
+{
+    if (repeat == morvane::Repeat::Once || !ShowNextOccurrence(repeat, true))
+        return;
+    p_.choices.mode.Set(morvane::ScheduleMode::Timing);
+    if (schedule_.Start(morvane::ScheduleMode::Timing, p_.fields.Timing(), p_.fields.Countdown(),
+                        p_.window.Sys().clock) != morvane::StartOutcome::Armed)
+        return;
+    routine_ = repeat;
+    noticesPending_ = true;
+    ShowArmed();
+}
+
+std::optional<morvane::TimeOfDay> TaskRunner::FieldTime() const
+{
+    const morvane::TimingFields timing = p_.fields.Timing();
+    const auto hour = morvane::ParseInt32(timing.hour);
+    const auto minute = morvane::ParseInt32(timing.minute);
+    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
+        return std::nullopt;
+    return morvane::TimeOfDay{*hour, *minute};
+}
+
+bool TaskRunner::ShowNextOccurrence(morvane::Repeat repeat, bool atStart)
+{
+    const auto time = FieldTime();
+    if (!time)
+        return false;
+    const morvane::Clock& clock = p_.window.Sys().clock;
+    const auto next = atStart ? morvane::RoutineAtStart(repeat, *time, clock)
+                              : morvane::NextRepeatOccurrence(repeat, *time, clock.Now(), clock.NowUtc(), clock);
+    if (!next)
+        return false;
+    p_.fields.ShowTimeOfDay(next->date, time->hour, time->minute);
+    return true;
+}
+
+// Also after a shutdown, restart or log-off Windows accepted: should the
+// session go on after all (a program held it up), the routine still stands.
+void TaskRunner::ComeRoundAgain()
+{
+    if (!routine_)
+        return;
+    const morvane::Repeat repeat = *routine_;
+    routine_.reset();
+    if (!ShowNextOccurrence(repeat, false) ||
+        schedule_.Start(morvane::ScheduleMode::Timing, p_.fields.Timing(), p_.fields.Countdown(),
+                        p_.window.Sys().clock) != morvane::StartOutcome::Armed)
+        return;
+    routine_ = repeat;
+    RefreshStatus();
+    Reschedule();
+}
+
+void TaskRunner::KeepAwake(bool on)
+{
+    if (std::exchange(keptAwake_, on) != on)
+        p_.window.Sys().power.KeepSystemAwake(on);
+}
+
+void TaskRunner::ShowNotices()
+{
+    std::wstring text;
+    const auto add = [&text](const wchar_t* notice) { text += (text.empty() ? L"" : L"\n") + std::wstring(notice); };
+    if (routine_ && !p_.choices.autoRun.IsOn() && !std::exchange(routineNoticeShown_, true))
+        add(kRoutineNotice);
+    if (p_.choices.wake.IsOn()) {
+        if (!p_.window.Sys().power.WakeTimersAllowed())
+            add(kWakeTimersOff);
+        else if (alarm_.WakeRefused())
+            add(kNoResume);
+    }
+    if (!text.empty())
+        p_.tray.ShowBalloon(3000, L"Morvane", text);
+}
+
+// Woken for the task, the system is kept awake until it fires: an unattended
+// wake falls back asleep within minutes.
+void TaskRunner::Resumed()
+{
+    if (!schedule_.IsRunning())
+        return;
+    const morvane::Clock& clock = p_.window.Sys().clock;
+    std::optional<double> second;
+    if (schedule_.Target() != 0)
+        if (const auto start = schedule_.TargetSecondStartUtc(clock))
+            second = static_cast<double>(*start);
+    const auto decision = morvane::DecideOnResume(wakeArmed_, second, clock.NowUtc(),
+                                                  morvane::TaskSchedule::kCatchUpSeconds * 1000);
+    if (decision.fireDespiteSleep)
+        schedule_.ForgetSleep();
+    if (decision.holdAwake)
+        KeepAwake(true);
+    Reschedule();
 }
 
 void TaskRunner::ShowArmed()
@@ -60,6 +173,9 @@ void TaskRunner::ShowArmed()
 void TaskRunner::Stop()
 {
     schedule_.Stop();
+    routine_.reset();
+    wakeArmed_ = false;
+    KeepAwake(false);
     p_.choices.running.Set(RunMark::Stopped);
     Reschedule();  // no task: no tick, no alarm
     warning_.Dismiss();
@@ -74,6 +190,7 @@ void TaskRunner::Tick()
         if (outcome.remaining)
             p_.statusBar.SetSimpleText(*outcome.remaining);
         if (outcome.idle) {
+            routine_.reset();
             p_.choices.running.Set(RunMark::Stopped);
             p_.statusBar.SetSimpleText(kIdleBanner);
         }
@@ -83,14 +200,19 @@ void TaskRunner::Tick()
     // The request leaves on the dot, before anything is redrawn; the window
     // catches up after it, a refused one included.
     if (outcome.fire) {
+        wakeArmed_ = false;
+        KeepAwake(false);
         try {
             Execute(*outcome.fire);
         } catch (...) {
             show();
+            ComeRoundAgain();
             throw;
         }
     }
     show();
+    if (outcome.fire)
+        ComeRoundAgain();
 }
 
 void TaskRunner::Reschedule(std::optional<bool> statusShown)
@@ -106,10 +228,14 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
     // A window timer comes no earlier than asked: one millisecond more lands
     // the tick after the moment, not just before it.
     p_.tickTimer.Schedule(static_cast<UINT>(std::ceil(plan.tickInMs)) + 1);
-    if (plan.alarmAtUtc)
-        alarm_.SetAt(*plan.alarmAtUtc, p_.window.Sys().clock);
-    else
+    if (plan.alarmAtUtc) {
+        alarm_.SetAt(*plan.alarmAtUtc, p_.window.Sys().clock, p_.choices.wake.IsOn());
+        wakeArmed_ = alarm_.Wakes();
+    } else {
         alarm_.Cancel();
+    }
+    if (std::exchange(noticesPending_, false))
+        ShowNotices();
 }
 
 void TaskRunner::RefreshStatus()
@@ -140,6 +266,7 @@ void TaskRunner::OneKey(morvane::PowerOperation operation)
 
 void TaskRunner::FieldEdited(bool timing)
 {
+    KeepAwake(false);
     if (timing)
         schedule_.TimingFieldEdited(p_.fields.Timing(), p_.window.Sys().clock);
     else

@@ -10,6 +10,7 @@
 #include "app/schedule_fields.h"
 #include "app/task_choices.h"
 #include "app/tray_binder.h"
+#include "schedule/repeat_rules.h"
 #include "schedule/task_schedule.h"
 #include "win32/alarm.h"
 #include "win32/controls/status_bar.h"
@@ -51,7 +52,28 @@ public:
     // At once, after a question while Operation Hints is on.
     void OneKey(morvane::PowerOperation operation);
 
+    // A repeating timing task is armed: it comes round again after it fires,
+    // and the settings keep it for the next start.
+    bool RoutineArmed() const { return routine_.has_value() && schedule_.IsRunning(); }
+    // At start, a routine kept from the last run: armed for its next
+    // occurrence still ahead, never for one that passed meanwhile.
+    void RestoreRoutine(morvane::Repeat repeat);
+    // The computer resumed from sleep or hibernation.
+    void Resumed();
+    // The alarm as set last asked the system to wake the computer for it.
+    bool AlarmWakes() const { return wakeArmed_; }
+
 private:
+    // The hour and minute fields as a time of day, when both are in range.
+    std::optional<morvane::TimeOfDay> FieldTime() const;
+    // Shows the routine's next occurrence in the timing fields; false when
+    // there is none to show.
+    bool ShowNextOccurrence(morvane::Repeat repeat, bool atStart);
+    // After a routine fired: the next occurrence, armed quietly.
+    void ComeRoundAgain();
+    void KeepAwake(bool on);
+    // What the user should know of a task just started, in one balloon.
+    void ShowNotices();
     void ShowArmed();
     void RefreshStatus();
     void Execute(morvane::PowerOperation operation);
@@ -61,6 +83,14 @@ private:
     // Rings at the start of the target's second, for firing on the dot.
     ui::Alarm alarm_;
     FiringWarning warning_;
+    // The days of the routine armed; none for a one-off task.
+    std::optional<morvane::Repeat> routine_;
+    bool routineNoticeShown_ = false;
+    bool noticesPending_ = false;
+    // The alarm of the present target was set to wake the computer.
+    bool wakeArmed_ = false;
+    // The system is kept awake for a task it woke for.
+    bool keptAwake_ = false;
 };
 
 // The text of the status bar while no task runs.

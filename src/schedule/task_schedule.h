@@ -111,6 +111,11 @@ public:
     // The computer is going to sleep: a second it sleeps through is not caught
     // up. A tick before the target's second, or a new target, forgets it.
     void NoteSleep() { slept_ = true; }
+    // The computer woke for the task: its second is not one slept through.
+    void ForgetSleep() { slept_ = false; }
+    // Where the target's second starts on the UTC time line; nullopt without
+    // a target or for one outside the calendar or the time-zone rules.
+    std::optional<std::int64_t> TargetSecondStartUtc(const Clock& clock) const;
 
     // Sets a new target as the task's own, as Start and the field edits do.
     void SetTarget(DateTime target, const Clock& clock);
@@ -125,9 +130,6 @@ private:
     void SetTarget(DateTime target, DateTime now, const Clock& clock);
     // The wall-clock millisecond at which the target's second starts.
     std::optional<std::int64_t> TargetSecondStartMs() const;
-    // Where the target's second starts on the UTC time line; nullopt for a
-    // target outside the calendar or the time-zone rules.
-    std::optional<std::int64_t> TargetSecondStartUtc(const Clock& clock) const;
     // Milliseconds from now, rounded, to the start of the target's second
     // (negative once it began).
     std::optional<double> MsToTargetSecond(const Clock& clock) const;

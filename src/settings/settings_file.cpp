@@ -53,6 +53,7 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     settings.language = ini.ReadString(L"Language", defaultLanguage);
     settings.repeat = morvane::RepeatFromStored(ini.ReadInteger(L"Repeat", 0));
     settings.wake = ini.ReadBool(L"Wake", false);
+    settings.routine = ini.ReadBool(L"Routine", false);
     return settings;
 }
 
@@ -84,5 +85,7 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
         writeUnlessDefault(L"Repeat", static_cast<int>(*settings.repeat));
     if (settings.wake)
         writeUnlessDefault(L"Wake", *settings.wake);
+    if (settings.routine)
+        writeUnlessDefault(L"Routine", *settings.routine);
     ini.Flush();
 }

@@ -30,6 +30,10 @@ struct Settings {
     // what the file holds as it is, for a window that does not show them.
     std::optional<morvane::Repeat> repeat;
     std::optional<bool> wake;
+    // A repeating timing task was armed when the program ended: the next start
+    // arms it again. Stored only while one is; like the two above, none on
+    // writing leaves the file's key alone.
+    std::optional<bool> routine;
 };
 
 // The settings in the file, each missing or unreadable value at its default. Of

@@ -26,7 +26,7 @@ double CounterMs()
 }
 }  // namespace
 
-Alarm::Alarm(Application& app) : app_(app)
+Alarm::Alarm(Application& app, Power& power) : app_(app), power_(power)
 {
     // High resolution where the system offers it (Windows 10 1803 on), else the
     // ordinary kind.
@@ -43,7 +43,7 @@ Alarm::~Alarm()
         app_.RemoveWaitable(timer_.Get());
 }
 
-void Alarm::SetAt(double utc, const morvane::Clock& clock)
+void Alarm::SetAt(double utc, const morvane::Clock& clock, bool wake)
 {
     if (!timer_)
         return;
@@ -54,7 +54,7 @@ void Alarm::SetAt(double utc, const morvane::Clock& clock)
     LARGE_INTEGER due;
     due.LowPart = systemDue.dwLowDateTime;
     due.HighPart = static_cast<LONG>(systemDue.dwHighDateTime);
-    set_ = ::SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+    set_ = power_.SetWaitableTimer(timer_.Get(), due, wake);
     if (!set_) {
         // A timer that refuses an absolute time (a high-resolution one may)
         // waits the distance instead; the owner sets it again when told that
@@ -62,8 +62,11 @@ void Alarm::SetAt(double utc, const morvane::Clock& clock)
         due.QuadPart = -static_cast<LONGLONG>(std::ceil(std::fmax(utc - kEarlyMs - clock.NowUtc(), 0.0) * 10000.0));
         if (due.QuadPart == 0)
             due.QuadPart = -1;
-        set_ = ::SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+        set_ = power_.SetWaitableTimer(timer_.Get(), due, wake);
     }
+    // The timer is set either way: only the wake is lost.
+    wakeRefused_ = set_ && wake && power_.LastError() == ERROR_NOT_SUPPORTED;
+    wakes_ = set_ && wake && !wakeRefused_;
 }
 
 void Alarm::Cancel()

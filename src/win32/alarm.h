@@ -16,6 +16,7 @@
 
 #include "common/clock.h"
 #include "win32/handles.h"
+#include "win32/platform.h"
 
 namespace ui {
 
@@ -23,27 +24,36 @@ class Application;
 
 class Alarm {
 public:
-    // Rings from the loop of the given application, which must outlive it.
-    explicit Alarm(Application& app);
+    // Rings from the loop of the given application, which must outlive it, as
+    // must the power seam that sets its timer.
+    Alarm(Application& app, Power& power);
     ~Alarm();
     Alarm(const Alarm&) = delete;
     Alarm& operator=(const Alarm&) = delete;
 
     // Rings once when the clock reaches the given moment on its UTC time line
     // (fractions count), at once if it has; replaces any earlier setting. The
-    // clock must outlive the setting.
-    void SetAt(double utc, const morvane::Clock& clock);
+    // clock must outlive the setting. With wake, a sleeping computer wakes for
+    // it where the system can resume on a timer.
+    void SetAt(double utc, const morvane::Clock& clock, bool wake = false);
     void Cancel();
+    // Set, asked to wake the computer, and the system did not say it cannot.
+    bool Wakes() const { return set_ && wakes_; }
+    // Set, asked to wake the computer, and the system said it cannot resume.
+    bool WakeRefused() const { return set_ && wakeRefused_; }
 
     std::function<void()> OnRing;
 
 private:
     void Ring();
     Application& app_;
+    Power& power_;
     UniqueHandle timer_;
     double due_ = 0;  // the moment to ring, on the clock's UTC time line
     const morvane::Clock* clock_ = nullptr;
     bool set_ = false;
+    bool wakes_ = false;
+    bool wakeRefused_ = false;
 };
 
 }  // namespace ui

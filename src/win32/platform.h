@@ -81,6 +81,10 @@ public:
     // Keeps the system from falling asleep while on (the thread's execution
     // state), lets it go when off.
     virtual void KeepSystemAwake(bool on) = 0;
+    // Sets a waitable timer, with resume to wake a sleeping computer for it. A
+    // system that cannot resume sets it all the same and leaves
+    // ERROR_NOT_SUPPORTED for LastError; any other success leaves 0.
+    virtual bool SetWaitableTimer(HANDLE timer, const LARGE_INTEGER& due, bool resume) = 0;
     virtual DWORD LastError() = 0;
 };
 

@@ -213,6 +213,11 @@ public:
     {
         ::SetThreadExecutionState(on ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
     }
+    bool SetWaitableTimer(HANDLE timer, const LARGE_INTEGER& due, bool resume) override
+    {
+        ::SetLastError(ERROR_SUCCESS);
+        return ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, resume ? TRUE : FALSE) != FALSE;
+    }
     DWORD LastError() override { return ::GetLastError(); }
 };
 

@@ -67,8 +67,17 @@ std::vector<Group> Groups()
             {PowerOperation::Shutdown, PowerOperation::Restart, PowerOperation::LogOff, PowerOperation::Hibernation,
              PowerOperation::Lock, PowerOperation::CloseMonitor, PowerOperation::Sleep},
             &TaskChoices::operation),
+        GroupOf<morvane::Repeat>(
+            "repeat",
+            {{nullptr, L"NOnce", L"NNOnce"},
+             {nullptr, L"NEveryDay", L"NNEveryDay"},
+             {nullptr, L"NWeekdays", L"NNWeekdays"},
+             {nullptr, L"NWeekend", L"NNWeekend"}},
+            {morvane::Repeat::Once, morvane::Repeat::EveryDay, morvane::Repeat::Weekdays, morvane::Repeat::Weekend},
+            &TaskChoices::repeat),
         FlagGroup("hints", {nullptr, L"NShowHint", L"NNShowHint"}, &TaskChoices::operationHints),
         FlagGroup("warn", {nullptr, L"NWarn", L"NNWarn"}, &TaskChoices::warnBeforeFiring),
+        FlagGroup("wake", {nullptr, L"NWake", L"NNWake"}, &TaskChoices::wake),
         FlagGroup("auto run", {nullptr, L"NAutoRun", L"NNAutoRun"}, &TaskChoices::autoRun),
     };
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-// The marks are those after the start-up, which marks the mode and type items
-// from the radio buttons.
+// The marks are those after the start-up, which marks the mode, type and
+// repeat items from the choices.
 struct Item {
     const wchar_t* name;
     const wchar_t* parent;
@@ -29,9 +29,15 @@ const Item kItems[] = {
     {L"NLock", L"N8", L"Lock/Switch User", true, 1, false},
     {L"NcloseMonitor", L"N8", L"Close Monitor", true, 1, false},
     {L"NSleep", L"N8", L"Sleep", true, 1, false},
+    {L"NRepeat", L"NItem", L"Repeat", false, 0, false},
+    {L"NOnce", L"NRepeat", L"Once", true, 1, true},
+    {L"NEveryDay", L"NRepeat", L"Every Day", true, 1, false},
+    {L"NWeekdays", L"NRepeat", L"Monday to Friday", true, 1, false},
+    {L"NWeekend", L"NRepeat", L"Saturday and Sunday", true, 1, false},
     {L"N18", L"NItem", L"-", false, 0, false},
     {L"NAutoRun", L"NItem", L"Auto Run", false, 0, false},
     {L"NWarn", L"NItem", L"Warn Before Firing", false, 0, false},
+    {L"NWake", L"NItem", L"Wake the Computer for the Task", false, 0, false},
     {L"N5", L"NItem", L"-", false, 0, false},
     {L"NExit", L"NItem", L"Exit", false, 0, false},
     {L"NKeyShutDown", L"TntMainMenu1", L"OneKey", false, 0, false},
@@ -74,9 +80,15 @@ const Item kItems[] = {
     {L"NNLock", L"N13", L"Lock/Switch User", true, 1, false},
     {L"NNCloseMonitor", L"N13", L"Close Monitor", true, 1, false},
     {L"NNSleep", L"N13", L"Sleep", true, 1, false},
+    {L"NNRepeat", L"NNitem", L"Repeat", false, 0, false},
+    {L"NNOnce", L"NNRepeat", L"Once", true, 1, true},
+    {L"NNEveryDay", L"NNRepeat", L"Every Day", true, 1, false},
+    {L"NNWeekdays", L"NNRepeat", L"Monday to Friday", true, 1, false},
+    {L"NNWeekend", L"NNRepeat", L"Saturday and Sunday", true, 1, false},
     {L"N12", L"NNitem", L"-", false, 0, false},
     {L"NNAutoRun", L"NNitem", L"Auto Run", false, 0, false},
     {L"NNWarn", L"NNitem", L"Warn Before Firing", false, 0, false},
+    {L"NNWake", L"NNitem", L"Wake the Computer for the Task", false, 0, false},
     {L"NNOneKey", L"TntPopupMenu1", L"OneKey", false, 0, false},
     {L"NNShutdownkey", L"NNOneKey", L"Shutdown", true, 0, false},
     {L"NNRebootKey", L"NNOneKey", L"Restart", true, 0, false},

@@ -211,6 +211,23 @@ TEST_F(SettingsTest, RepeatAndWakeAreStoredOnlyWhileNotAtTheirDefaults)
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
+TEST_F(SettingsTest, RepeatAndWakeChosenInTheMenusComeBackAtTheNextStart)
+{
+    Pick(L"NNEveryDay");
+    Pick(L"NWake");
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile + "Repeat=1\r\nWake=1\r\n");
+
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_TRUE(Marked(L"NEveryDay"));
+    EXPECT_TRUE(Marked(L"NNWake"));
+    Pick(L"NOnce");
+    Pick(L"NNWake");
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
+}
+
 TEST_F(SettingsTest, NoUnitIsSavedAsMinusOne)
 {
     Store("[set]\r\nUnit=9\r\n");

@@ -83,5 +83,15 @@ public:
     ui::SleepSupport SupportedSleep() override { return sleepSupport; }
     bool WakeTimersAllowed() override { return wakeTimersAllowed; }
     void KeepSystemAwake(bool on) override { calls.push_back(on ? L"KeepSystemAwake on" : L"KeepSystemAwake off"); }
+    // The alarm's timer is set for real, never with resume: a test must not
+    // wake this machine. What was asked is kept here, the last setting last.
+    std::vector<bool> timerResumes;
+    bool resumeSupported = true;
+    bool SetWaitableTimer(HANDLE timer, const LARGE_INTEGER& due, bool resume) override
+    {
+        timerResumes.push_back(resume);
+        lastError = resume && !resumeSupported ? ERROR_NOT_SUPPORTED : 0;
+        return ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != FALSE;
+    }
     DWORD LastError() override { return lastError; }
 };
