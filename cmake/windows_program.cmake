@@ -45,6 +45,8 @@ add_library(morvane_app STATIC
     src/app/firing_warning.cpp
     src/app/hand_over.cpp
     src/app/lifetime.cpp
+    src/app/choice_views.cpp
+    src/app/command_request.cpp
     src/app/main_controls.cpp
     src/app/main_window.cpp
     src/app/menus.cpp

@@ -1,4 +1,4 @@
-// The main window's start-up and shut-down, the command lines it carries out, and
+// The main window's start-up and shut-down, the command lines it hands on, and
 // its own messages: minimize and close hide it to the tray, a close request from
 // outside ends the program, and when Windows ends the session the program saves
 // and goes at once.
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "about/about_window.h"
+#include "app/command_request.h"
 #include "app/main_window.h"
-#include "common/app_error.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/user_language.h"
 #include "win32/application.h"
@@ -37,33 +37,9 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
     Guarded([&] { Request(command); });
 }
 
-// What a command line asks of the running program goes the way a user's clicks
-// go: the fields, the mode and the type are set, then Start runs. The caller has
-// made sure it can be carried out.
 void MainWindow::Request(const morvane::CommandLine& command)
 {
-    if (command.cancel) {
-        runner_->Stop();
-        return;
-    }
-    if (command.operation)
-        choices_.operation.Set(*command.operation);
-    if (command.every)
-        choices_.repeat.Set(*command.every);
-    if (command.wake)
-        choices_.wake.SetOn(true);
-    if (command.in) {
-        choices_.mode.Set(morvane::ScheduleMode::Countdown);
-        fields_->ShowCountdown(*command.in);
-        runner_->Start();
-    } else if (command.at) {
-        const auto next = morvane::NextOccurrenceOf(*command.at, Sys().clock.Now());
-        if (!next)
-            throw morvane::AppError(L"Invalid argument to date encode");
-        choices_.mode.Set(morvane::ScheduleMode::Timing);
-        fields_->ShowTimeOfDay(next->date, command.at->hour, command.at->minute);
-        runner_->Start();
-    }
+    CarryOutRequest(command, Sys().clock.Now(), choices_, *fields_, *runner_);
 }
 
 void MainWindow::StartMinimized()

@@ -1,5 +1,6 @@
 // The main window's controls and menus, and what each of them is bound to:
-// the choices to TaskChoices, the commands to the task and the helpers.
+// the choices to TaskChoices (through ChoiceViews), the commands to the task
+// and the helpers.
 
 #include "app/main_window.h"
 
@@ -90,7 +91,7 @@ void MainWindow::CreateMenus()
     mainMenu_->Attach();
     trayMenu_ = &Add<ui::PopupMenu>(L"TntPopupMenu1");
     const auto trayItems = BuildMenu(*this, *trayMenu_, MenuSide::Tray);
-    BindChoices(mainItems, trayItems);
+    BindChoicesAndCommands(mainItems, trayItems);
 
     // Where the system cannot hibernate or sleep, neither a task nor a one-key
     // command offers it.
@@ -115,64 +116,24 @@ void MainWindow::CreateMenus()
     withhold(PowerOperation::Sleep, L"Sleep is not available on this computer.");
 }
 
-// Each menu row of a choice becomes a row of its binding, beside the radio
-// button of the same value; every other row is a command.
-void MainWindow::BindChoices(const std::vector<ui::MenuItem*>& mainItems, const std::vector<ui::MenuItem*>& trayItems)
+// The rows of a choice are bound by ChoiceViews; every other row is a command.
+void MainWindow::BindChoicesAndCommands(const std::vector<ui::MenuItem*>& mainItems,
+                                        const std::vector<ui::MenuItem*>& trayItems)
 {
-    std::vector<ui::ChoiceBinding<ScheduleMode>::Row> modeRows;
-    std::vector<ui::ChoiceBinding<PowerOperation>::Row> operationRows;
-    std::vector<ui::ChoiceBinding<morvane::Repeat>::Row> repeatRows;
+    choiceViews_ = std::make_unique<ChoiceViews>(
+        choices_, controls_, mainItems, trayItems,
+        ChoiceViews::PickSteps{.autoRun = [this](bool fromTray) { preferences_.AutoRunPicked(fromTray); },
+                               .warnBeforeFiring = [this] { runner_->WarningSwitched(); }});
     const auto rows = MenuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const MenuRow& row = rows[i];
-        ui::MenuItem* mainItem = mainItems[i];
-        ui::MenuItem* trayItem = trayItems[i];
-        const auto flag = [&](morvane::Flag & choice) -> auto&
-        {
-            return *flagBindings_.emplace_back(std::make_unique<ui::ChoiceBinding<morvane::FlagOn>>(
-                choice, std::vector<ui::ChoiceBinding<morvane::FlagOn>::Row>{
-                            {.value = morvane::FlagOn::On, .mainItem = mainItem, .trayItem = trayItem}}));
-        };
-        switch (row.command) {
-        case MenuCommand::TimingMode:
-            modeRows.push_back({ScheduleMode::Timing, controls_.timingRadio, mainItem, trayItem});
-            break;
-        case MenuCommand::CountdownMode:
-            modeRows.push_back({ScheduleMode::Countdown, controls_.countdownRadio, mainItem, trayItem});
-            break;
-        case MenuCommand::OperationType:
-            operationRows.push_back({*row.operation, &controls_.RadioOf(*row.operation), mainItem, trayItem});
-            break;
-        case MenuCommand::Repeat:
-            repeatRows.push_back({.value = *row.repeat, .mainItem = mainItem, .trayItem = trayItem});
-            break;
-        case MenuCommand::Wake:
-            flag(choices_.wake);
-            break;
-        case MenuCommand::OperationHints:
-            flag(choices_.operationHints);
-            break;
-        case MenuCommand::AutoRun:
-            flag(choices_.autoRun).onPicked = [this](bool fromTray) { preferences_.AutoRunPicked(fromTray); };
-            break;
-        case MenuCommand::WarnBeforeFiring:
-            flag(choices_.warnBeforeFiring).onPicked = [this](bool) { runner_->WarningSwitched(); };
-            break;
-        default:
-            for (ui::MenuItem* item : {mainItem, trayItem})
-                if (item)
-                    BindMenuCommand(row, item);
-            break;
-        }
-        if (row.command == MenuCommand::Start)
-            startItem_ = trayItem;
-        if (row.command == MenuCommand::Stop)
-            stopItem_ = trayItem;
+        for (ui::MenuItem* item : {mainItems[i], trayItems[i]})
+            if (item)
+                BindMenuCommand(rows[i], item);
+        if (rows[i].command == MenuCommand::Start)
+            startItem_ = trayItems[i];
+        if (rows[i].command == MenuCommand::Stop)
+            stopItem_ = trayItems[i];
     }
-    modeBinding_ = std::make_unique<ui::ChoiceBinding<ScheduleMode>>(choices_.mode, std::move(modeRows));
-    operationBinding_ = std::make_unique<ui::ChoiceBinding<PowerOperation>>(choices_.operation,
-                                                                            std::move(operationRows));
-    repeatBinding_ = std::make_unique<ui::ChoiceBinding<morvane::Repeat>>(choices_.repeat, std::move(repeatRows));
 }
 
 void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)

@@ -1,9 +1,10 @@
 #pragma once
 // The main window Fmain: its controls and both menus, bound to the choices the
 // user made (TaskChoices, the one place they are held) and to the classes that
-// act on them: the task's flow (TaskRunner), the fields (ScheduleFields), the
-// settings, languages and Auto Run (Preferences), the notification area
-// (TrayBinder) and a second start's command line (HandOver). The window itself
+// act on them: the choices' radio buttons and menu items (ChoiceViews), the
+// task's flow (TaskRunner), the fields (ScheduleFields), the settings,
+// languages and Auto Run (Preferences), the notification area (TrayBinder)
+// and a second start's command line (HandOver). The window itself
 // keeps its start-up and shut-down and its own messages.
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "about/about_window.h"
+#include "app/choice_views.h"
 #include "app/hand_over.h"
 #include "app/main_controls.h"
 #include "app/menus.h"
@@ -24,7 +26,6 @@
 #include "power/power_operation.h"
 #include "schedule/command_line.h"
 #include "schedule/task_schedule.h"
-#include "win32/choice_binding.h"
 #include "win32/form.h"
 #include "win32/menu.h"
 #include "win32/timer.h"
@@ -57,7 +58,8 @@ protected:
 
 private:
     void CreateMenus();
-    void BindChoices(const std::vector<ui::MenuItem*>& mainItems, const std::vector<ui::MenuItem*>& trayItems);
+    void BindChoicesAndCommands(const std::vector<ui::MenuItem*>& mainItems,
+                                const std::vector<ui::MenuItem*>& trayItems);
     void BindMenuCommand(const MenuRow& row, ui::MenuItem* item);
 
     // Start-up and shut-down.
@@ -80,11 +82,7 @@ private:
     ui::MenuItem* startItem_ = nullptr;
     ui::MenuItem* stopItem_ = nullptr;
 
-    std::unique_ptr<ui::ChoiceBinding<morvane::ScheduleMode>> modeBinding_;
-    std::unique_ptr<ui::ChoiceBinding<morvane::PowerOperation>> operationBinding_;
-    std::unique_ptr<ui::ChoiceBinding<morvane::Repeat>> repeatBinding_;
-    // Operation Hints, Auto Run, Warn Before Firing and Wake: menu items only.
-    std::vector<std::unique_ptr<ui::ChoiceBinding<morvane::FlagOn>>> flagBindings_;
+    std::unique_ptr<ChoiceViews> choiceViews_;
 
     std::unique_ptr<TrayBinder> tray_;
     std::unique_ptr<TaskRunner> runner_;

@@ -1,0 +1,30 @@
+#include "app/command_request.h"
+
+#include "common/app_error.h"
+
+void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, TaskChoices& choices,
+                     ScheduleFields& fields, TaskRunner& runner)
+{
+    if (command.cancel) {
+        runner.Stop();
+        return;
+    }
+    if (command.operation)
+        choices.operation.Set(*command.operation);
+    if (command.every)
+        choices.repeat.Set(*command.every);
+    if (command.wake)
+        choices.wake.SetOn(true);
+    if (command.in) {
+        choices.mode.Set(morvane::ScheduleMode::Countdown);
+        fields.ShowCountdown(*command.in);
+        runner.Start();
+    } else if (command.at) {
+        const auto next = morvane::NextOccurrenceOf(*command.at, now);
+        if (!next)
+            throw morvane::AppError(L"Invalid argument to date encode");
+        choices.mode.Set(morvane::ScheduleMode::Timing);
+        fields.ShowTimeOfDay(next->date, command.at->hour, command.at->minute);
+        runner.Start();
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What a command line asks of the running program, carried out the way a
+// user's clicks go: the choices and the fields are set, then Start runs.
+
+#include "app/schedule_fields.h"
+#include "app/task_choices.h"
+#include "app/task_runner.h"
+#include "common/date_time.h"
+#include "schedule/command_line.h"
+
+// The caller has made sure the command can be carried out; now is the clock's
+// reading, which "/at" counts from.
+void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, TaskChoices& choices,
+                     ScheduleFields& fields, TaskRunner& runner);
