@@ -9,7 +9,7 @@ using morvane::PowerOperation;
 using morvane::ScheduleMode;
 
 ChoiceViews::ChoiceViews(TaskChoices& choices, const MainControls& controls, std::span<ui::MenuItem* const> mainItems,
-                         std::span<ui::MenuItem* const> trayItems, PickSteps steps)
+                         std::span<ui::MenuItem* const> trayItems, const PickSteps& steps)
 {
     std::vector<ui::ChoiceBinding<ScheduleMode>::Row> modeRows;
     std::vector<ui::ChoiceBinding<PowerOperation>::Row> operationRows;

@@ -26,7 +26,7 @@ public:
     // mainItems and trayItems hold, row by row of the menu table, the item made
     // for it or nullptr.
     ChoiceViews(TaskChoices& choices, const MainControls& controls, std::span<ui::MenuItem* const> mainItems,
-                std::span<ui::MenuItem* const> trayItems, PickSteps steps);
+                std::span<ui::MenuItem* const> trayItems, const PickSteps& steps);
     ChoiceViews(const ChoiceViews&) = delete;
     ChoiceViews& operator=(const ChoiceViews&) = delete;
 
