@@ -6,6 +6,7 @@ set(MORVANE_SUPPORT_ADDRESS "support@morvane.example.com" CACHE STRING "The supp
 configure_file(src/resources/build_settings.h.in ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
 
 add_library(morvane_app STATIC
+    src/win32/accessible.cpp
     src/win32/alarm.cpp
     src/win32/application.cpp
     src/win32/component.cpp

@@ -41,6 +41,8 @@ BUILT_IN = (
     ("Fmain.LMinute.Caption", "Minute"),
     ("Fmain.Rtimecount.Caption", "Time Shutdown"),
     ("Fmain.Llater.Caption", "Later"),
+    # What a screen reader calls the countdown's count.
+    ("Fmain.CBCount.AccessibleName", "Countdown length"),
     ("Fmain.RShutdown.Caption", "Shutdown"),
     ("Fmain.RReboot.Caption", "Restart"),
     ("Fmain.RLogoff.Caption", "Log Off"),

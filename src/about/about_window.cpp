@@ -37,7 +37,7 @@ AboutWindow::AboutWindow(ui::Application& app, const ui::Platform& platform, HWN
     homepageLink_ = &Add<ui::Label>(L"Lurl", nullptr, DesignRect{26, 88, 154, 13}, MORVANE_HOMEPAGE_ADDRESS);
     mailLink_ = &Add<ui::Label>(L"Lemail", nullptr, DesignRect{26, 114, 141, 13}, MORVANE_SUPPORT_ADDRESS);
     for (ui::Label* link : {homepageLink_, mailLink_}) {
-        link->SetTextColor(RGB(0, 0, 255));
+        link->SetTextColor(RGB(0, 0, 255), COLOR_HOTLIGHT);
         link->SetHandCursor(true);
     }
     ApplyOwnResources();

@@ -40,6 +40,48 @@ constexpr OperationRadio kOperationRadios[] = {
     {PowerOperation::Sleep, L"RSleep", DesignRect{8, 134, 116, 17}, L"Sleep"},
 };
 
+// What a screen reader calls each field: the caption of its visible label, or,
+// where no label says what it holds, a text of its own (a language file's
+// "AccessibleName"). A new field is one more row.
+struct SpokenField {
+    const wchar_t* field;
+    const wchar_t* label;    // nullptr: the field's own text
+    const wchar_t* ownName;  // with no label
+};
+
+constexpr SpokenField kSpokenFields[] = {
+    {L"DateTimePicker1", L"LDate", nullptr},
+    {L"CBHour", L"LHour", nullptr},
+    {L"CBMinute", L"LMinute", nullptr},
+    // Its label is the countdown's radio button as much as "Later": neither
+    // tells a listener what the number is.
+    {L"CBCount", nullptr, L"Countdown length"},
+    // "<count> - <unit> Later": the unit is what is later.
+    {L"CBUnit", L"Llater", nullptr},
+};
+
+// A label's caption as a name: without the colon that leads the eye to the field.
+std::wstring SpokenCaption(std::wstring caption)
+{
+    while (!caption.empty() && (caption.back() == L':' || caption.back() == L'\uFF1A' || caption.back() == L' '))
+        caption.pop_back();
+    return caption;
+}
+
+void NameFieldsForScreenReaders(const ui::Form& window)
+{
+    for (const SpokenField& row : kSpokenFields) {
+        auto& field = window.Get<ui::Control>(row.field);
+        if (row.label) {
+            const auto& label = window.Get<ui::Label>(row.label);
+            field.SetSpokenName([&label] { return SpokenCaption(label.Caption()); });
+        } else {
+            field.SetAccessibleName(row.ownName);
+            field.SetSpokenName([&field] { return field.AccessibleName().value_or(L""); });
+        }
+    }
+}
+
 }  // namespace
 
 MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
@@ -105,6 +147,7 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     tabOrder.insert(tabOrder.end(), {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox,
                                      c.datePicker, c.startButton, c.stopButton});
     window.SetTabOrder(std::move(tabOrder));
+    NameFieldsForScreenReaders(window);
     return c;
 }
 

@@ -120,6 +120,9 @@ void WarningWindow::ShowCountdown(const std::wstring& operation, int secondsLeft
         return;
     PlaceInCorner();
     ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    // It takes no focus, so a screen reader would not notice it otherwise:
+    // announced as an alert, its text is read out.
+    ::NotifyWinEvent(EVENT_SYSTEM_ALERT, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void WarningWindow::SetNotice(std::wstring text)

@@ -46,6 +46,8 @@ Component::Component(Form* owner, std::wstring name, Kind kind) : owner_(owner),
 bool Component::HasProperty(std::wstring_view property) const
 {
     const auto& p = PropertiesOf(kind_);
+    if (property == L"AccessibleName")
+        return accessibleName_.has_value();
     if (property == L"Hint")
         return p.hint;
     return p.text && property == p.text;
@@ -55,6 +57,8 @@ std::optional<std::wstring> Component::GetProperty(std::wstring_view property) c
 {
     if (!HasProperty(property))
         return std::nullopt;
+    if (property == L"AccessibleName")
+        return accessibleName_;
     return property == L"Hint" ? hint_ : CaptionProperty();
 }
 
@@ -62,7 +66,9 @@ bool Component::SetProperty(std::wstring_view property, const std::wstring& valu
 {
     if (!HasProperty(property))
         return false;
-    if (property == L"Hint")
+    if (property == L"AccessibleName")
+        SetAccessibleName(value);
+    else if (property == L"Hint")
         SetHint(value);
     else
         SetCaptionProperty(value);

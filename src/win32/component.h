@@ -40,7 +40,8 @@ public:
     Kind GetKind() const { return kind_; }
     Form* Owner() const { return owner_; }
 
-    // The text properties a kind publishes: "Caption", "Hint", "Text", "SimpleText".
+    // The text properties a kind publishes: "Caption", "Hint", "Text", "SimpleText";
+    // and "AccessibleName" on a component given one.
     bool HasProperty(std::wstring_view property) const;
     std::optional<std::wstring> GetProperty(std::wstring_view property) const;
     // False, and nothing set, when the kind has no such property.
@@ -48,6 +49,9 @@ public:
 
     const std::wstring& Hint() const { return hint_; }
     virtual void SetHint(std::wstring hint) { hint_ = std::move(hint); }
+    // What screen readers call a component that has no visible label to be named after.
+    const std::optional<std::wstring>& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
 
 protected:
     // Kinds with a caption, a text or a simple text answer through these.
@@ -59,6 +63,7 @@ private:
     std::wstring name_;
     Kind kind_;
     std::wstring hint_;
+    std::optional<std::wstring> accessibleName_;
 };
 
 }  // namespace ui

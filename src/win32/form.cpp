@@ -39,6 +39,7 @@ Form::Form(Application& app, const Platform& platform, std::wstring name, const 
                          .buttonFaceBackground = true,
                          .programIcon = true});
 
+    highContrast_ = platform_.appearance.HighContrast();
     font_.Reset(CreateFormFont(style_.fontHeight, fontFace_, dpi_));
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
@@ -171,6 +172,18 @@ void Form::FitClientArea()
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::ThemeColorsChanged(bool forwardToControls)
+{
+    highContrast_ = platform_.appearance.HighContrast();
+    for (Control* control : controls_) {
+        // The common controls take their colours from the system when told.
+        if (forwardToControls)
+            ::SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+        control->OnThemeColorsChanged();
+    }
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void Form::FocusFirstTabStop()
 {
     for (Control* control : tabOrder_) {
@@ -248,6 +261,13 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         Rescale();
         return 0;
     }
+    case WM_SETTINGCHANGE:
+        if (wp == SPI_SETHIGHCONTRAST)
+            ThemeColorsChanged(false);
+        return DefaultProc(msg, wp, lp);
+    case WM_SYSCOLORCHANGE:
+        ThemeColorsChanged(true);
+        return DefaultProc(msg, wp, lp);
     case WM_TIMER: {
         const auto it = timers_.find(wp);
         if (it != timers_.end())

@@ -70,6 +70,8 @@ public:
     void SetFontFace(const std::wstring& face, int points);
     bool IsShowing() const;
     bool UsableOverModal() const { return style_.usableOverModal; }
+    // Whether a high-contrast theme is on, as last announced to the window.
+    bool HighContrast() const { return highContrast_; }
     // Places the window in the middle of the desktop's work area.
     void CenterOnDesktop();
     // Centres the window before its first showing, whichever way that comes
@@ -135,6 +137,10 @@ private:
     // it); a new face or size (not a new DPI) fits the labels to their texts.
     void ReplaceFont(UniqueFont font, bool fitLabels);
 
+    // The theme's colours changed, or high contrast went on or off: every
+    // control draws again in the colours that now hold.
+    void ThemeColorsChanged(bool forwardToControls);
+
     // The DPI a window made now starts at: its owner's when the owner is one of
     // the program's windows, else the application's start DPI.
     DpiScale InitialDpi() const;
@@ -147,6 +153,7 @@ private:
     UniqueFont font_;
     std::wstring fontFace_ = L"Tahoma";
     bool labelsFitText_ = false;
+    bool highContrast_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Control*> controls_;  // the components that are controls, in creation order
     std::map<std::wstring, Component*, std::less<>> byName_;

@@ -166,6 +166,15 @@ public:
     virtual ProcessWait OpenForWait(DWORD pid) = 0;
 };
 
+// How the user has the screen drawn.
+class Appearance {
+public:
+    virtual ~Appearance() = default;
+    // Whether a high-contrast theme is on: the program's fixed colours give
+    // way to the system's.
+    virtual bool HighContrast() = 0;
+};
+
 struct Platform {
     morvane::Clock& clock;
     Dialogs& dialogs;
@@ -177,6 +186,7 @@ struct Platform {
     Input& input;
     Network& network;
     RunningPrograms& programs;
+    Appearance& appearance;
 };
 
 // The real system.

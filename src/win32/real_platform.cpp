@@ -387,6 +387,16 @@ public:
     void ExitProcess(UINT code) override { ::ExitProcess(code); }
 };
 
+class RealAppearance : public Appearance {
+public:
+    bool HighContrast() override
+    {
+        HIGHCONTRASTW contrast{sizeof contrast};
+        return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+               (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    }
+};
+
 }  // namespace
 
 const Platform& RealPlatform()
@@ -401,7 +411,9 @@ const Platform& RealPlatform()
     static RealInput input;
     static RealNetwork network;
     static RealRunningPrograms programs;
-    static const Platform platform{clock, dialogs, menus, shell, power, messages, process, input, network, programs};
+    static RealAppearance appearance;
+    static const Platform platform{clock,   dialogs, menus,   shell,    power,     messages,
+                                   process, input,   network, programs, appearance};
     return platform;
 }
 

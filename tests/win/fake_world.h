@@ -6,6 +6,7 @@
 // test its own, so no window of an earlier test lingers in its list. A test that
 // needs only some seams sets up only those fakes (tests/win/fakes).
 
+#include "fakes/fake_appearance.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_context_menus.h"
 #include "fakes/fake_dialogs.h"
@@ -30,7 +31,8 @@ class FakeWorld : public FakeClock,
                   public FakeProcess,
                   public FakeInput,
                   public FakeNetwork,
-                  public FakeRunningPrograms {
+                  public FakeRunningPrograms,
+                  public FakeAppearance {
 public:
     // The monitor's request is a window message, yet it is a power request: it
     // is logged with the others, in order.
@@ -43,5 +45,5 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
 };

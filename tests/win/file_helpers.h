@@ -30,3 +30,12 @@ inline void WriteUtf16(const std::wstring& path, const std::wstring& text)
     }
     WriteBytes(path, bytes);
 }
+
+// The language files the program ships, built beside the test program.
+inline std::wstring ShippedLanguageFolder()
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"Language\\";
+}

@@ -28,15 +28,6 @@ const wchar_t* const kLanguages[] = {L"English",
                                      L"Russian",
                                      L"Korean"};
 
-// The shipped files, built beside the test program.
-std::wstring ShippedFolder()
-{
-    wchar_t path[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"Language\\";
-}
-
 std::map<std::wstring, std::wstring> Keys(const std::wstring& file)
 {
     std::vector<wchar_t> buffer(65536);
@@ -150,7 +141,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 
     for (const wchar_t* language : kLanguages) {
         SCOPED_TRACE(std::string(language, language + wcslen(language)));
-        const std::wstring file = ShippedFolder() + language + L".ini";
+        const std::wstring file = ShippedLanguageFolder() + language + L".ini";
         ASSERT_TRUE(std::filesystem::is_regular_file(file));
         EXPECT_EQ(ReadBytes(file).substr(0, 2), "\xFF\xFE");
         const auto keys = Keys(file);

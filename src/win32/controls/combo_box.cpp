@@ -1,5 +1,7 @@
 #include "win32/controls/combo_box.h"
 
+#include <oleacc.h>
+
 #include "win32/form.h"
 
 namespace ui {
@@ -165,8 +167,12 @@ void ComboBox::OnCommand(WORD code)
 
 HBRUSH ComboBox::OnColor(UINT message, HDC dc)
 {
-    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? FieldColors(dc) : nullptr;
+    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? FieldColors(dc, Owner()->HighContrast())
+                                                                       : nullptr;
 }
+
+// Not every system's standard object knows a combo box for one.
+LONG ComboBox::SpokenRole() const { return ROLE_SYSTEM_COMBOBOX; }
 
 LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
 {

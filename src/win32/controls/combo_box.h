@@ -42,6 +42,8 @@ public:
     void ApplyLayout() override;
 
 protected:
+    LONG SpokenRole() const override;
+    std::vector<HWND> InnerWindows() const override { return {edit_}; }
     std::wstring CaptionProperty() const override { return Text(); }
     void SetCaptionProperty(const std::wstring& v) override { SetText(v); }
 

@@ -107,6 +107,29 @@ void Control::ApplyLayout()
         UpdateTooltip(TTM_NEWTOOLRECTW);
 }
 
+void Control::SetSpokenName(SpokenName name)
+{
+    const bool hooked = spokenName_ != nullptr;
+    spokenName_ = std::make_shared<const SpokenName>(std::move(name));
+    if (hooked)
+        return;
+    HookWindow(hwnd_, SpokenNameProc, this);
+    for (HWND inner : InnerWindows())
+        if (inner)
+            HookWindow(inner, SpokenNameProc, this);
+}
+
+LRESULT Control::SpokenNameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
+{
+    if (msg == WM_GETOBJECT) {
+        const auto* self = static_cast<Control*>(context);
+        if (const LRESULT answer = AnswerGetObject(hwnd, wp, lp, self->spokenName_,
+                                                   hwnd == self->hwnd_ ? self->SpokenRole() : 0))
+            return answer;
+    }
+    return next(hwnd, msg, wp, lp);
+}
+
 void Control::ShowHintAsTooltip()
 {
     if (tooltip_)
@@ -167,9 +190,9 @@ void Control::SetFont(HFONT font) { ::SendMessageW(hwnd_, WM_SETFONT, reinterpre
 
 namespace ui {
 
-HBRUSH FieldColors(HDC dc)
+HBRUSH FieldColors(HDC dc, bool highContrast)
 {
-    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetTextColor(dc, highContrast ? ::GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
     ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
     return ::GetSysColorBrush(COLOR_WINDOW);
 }

@@ -6,10 +6,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "win32/accessible.h"
 #include "win32/component.h"
+#include "win32/window_hook.h"
 
 namespace ui {
 
@@ -44,6 +48,8 @@ public:
     virtual HBRUSH OnColor(UINT /*message*/, HDC /*dc*/) { return nullptr; }
     // The mouse moves over the control: true once it has set the cursor.
     virtual bool OnSetCursor() { return false; }
+    // The theme's colours changed, or high contrast went on or off.
+    virtual void OnThemeColorsChanged() {}
     // The form's font changed; fitText: labels take the size of their text.
     virtual void OnFormFontChanged(bool /*fitText*/) {}
 
@@ -56,6 +62,10 @@ public:
     // control is disabled. Hints are otherwise kept but not shown.
     void ShowHintAsTooltip();
     void SetHint(std::wstring hint) override;
+
+    // Screen readers call the control, and the windows inside it that they
+    // land on, what name says when they ask.
+    void SetSpokenName(SpokenName name);
 
     // Places the control again after a change of the layout scale.
     virtual void ApplyLayout();
@@ -77,8 +87,15 @@ protected:
     std::wstring WindowText() const;
     void SetWindowTextTo(const std::wstring& text);
     void SetFont(HFONT font);
+    // The role screen readers are told for the control's own window where the
+    // system's object says less; 0: the system's.
+    virtual LONG SpokenRole() const { return 0; }
+    // Windows inside the control that take the focus, and so its name.
+    virtual std::vector<HWND> InnerWindows() const { return {}; }
 
 private:
+    static LRESULT SpokenNameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next);
+
     // The tool's description; the tool belongs to the parent window, which gets
     // the mouse over a disabled child.
     void UpdateTooltip(UINT message);
@@ -87,6 +104,8 @@ private:
     DesignRect bounds_;
     HWND hwnd_ = nullptr;     // destroyed with its parent window
     HWND tooltip_ = nullptr;  // owned by the form's window, destroyed with it
+    // Shared with the objects handed to screen readers, which may outlive the control.
+    std::shared_ptr<const SpokenName> spokenName_;
 };
 
 // Paints one edge of a window's rectangle (a panel's frame, a bevel's rule) and,
@@ -98,7 +117,8 @@ LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides);
 namespace ui {
 
 // The colours of an entry field (a combo box's, a date picker's): black text on
-// the window colour, whatever the theme's.
-HBRUSH FieldColors(HDC dc);
+// the window colour, whatever the theme's, unless a high-contrast theme asks
+// for its own text colour.
+HBRUSH FieldColors(HDC dc, bool highContrast);
 
 }  // namespace ui

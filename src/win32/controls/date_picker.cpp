@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "win32/form.h"
+
 namespace ui {
 
 namespace {
@@ -23,6 +25,26 @@ DatePicker::DatePicker(Form* owner, std::wstring name, const CreateArgs& args)
     : Control(owner, std::move(name), Kind::DatePicker, args.parent, args.bounds)
 {
     CreateWindowFor(DATETIMEPICK_CLASSW, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_GROUP, 0, args.font);
+    for (size_t i = 0; i < kCalendarColors.size(); ++i)
+        ownCalendarColors_[i] = static_cast<COLORREF>(
+            ::SendMessageW(Handle(), DTM_GETMCCOLOR, static_cast<WPARAM>(kCalendarColors[i].part), 0));
+    if (Owner()->HighContrast())
+        OnThemeColorsChanged();
+}
+
+// The drop-down calendar keeps the colours it was made with; under high
+// contrast it takes the theme's, and gets its own back when that goes off.
+void DatePicker::OnThemeColorsChanged()
+{
+    const bool highContrast = Owner()->HighContrast();
+    // Out of high contrast the calendar follows the system as it always did.
+    if (!highContrast && !calendarInHighContrast_)
+        return;
+    calendarInHighContrast_ = highContrast;
+    for (size_t i = 0; i < kCalendarColors.size(); ++i) {
+        const COLORREF color = highContrast ? ::GetSysColor(kCalendarColors[i].systemColor) : ownCalendarColors_[i];
+        ::SendMessageW(Handle(), DTM_SETMCCOLOR, static_cast<WPARAM>(kCalendarColors[i].part), color);
+    }
 }
 
 morvane::CivilDate DatePicker::Date() const
@@ -65,7 +87,8 @@ LRESULT DatePicker::OnNotify(const NMHDR& header)
 
 HBRUSH DatePicker::OnColor(UINT message, HDC dc)
 {
-    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? FieldColors(dc) : nullptr;
+    return message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? FieldColors(dc, Owner()->HighContrast())
+                                                                       : nullptr;
 }
 
 }  // namespace ui

@@ -1,6 +1,10 @@
 #pragma once
 // A date picker showing the date in the user's short date format.
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
 #include <functional>
 
 #include "common/date_time.h"
@@ -28,6 +32,24 @@ public:
 
     LRESULT OnNotify(const NMHDR& header) override;
     HBRUSH OnColor(UINT message, HDC dc) override;
+    void OnThemeColorsChanged() override;
+
+private:
+    // Each part of the drop-down calendar and the system colour it takes under high contrast.
+    struct CalendarColor {
+        int part;
+        int systemColor;
+    };
+    static constexpr std::array<CalendarColor, 6> kCalendarColors{{
+        {MCSC_BACKGROUND, COLOR_WINDOW},
+        {MCSC_TEXT, COLOR_WINDOWTEXT},
+        {MCSC_TITLEBK, COLOR_ACTIVECAPTION},
+        {MCSC_TITLETEXT, COLOR_CAPTIONTEXT},
+        {MCSC_MONTHBK, COLOR_WINDOW},
+        {MCSC_TRAILINGTEXT, COLOR_GRAYTEXT},
+    }};
+    std::array<COLORREF, kCalendarColors.size()> ownCalendarColors_{};
+    bool calendarInHighContrast_ = false;
 };
 
 }  // namespace ui

@@ -78,7 +78,7 @@ HBRUSH Label::OnColor(UINT message, HDC dc)
 {
     if (message != WM_CTLCOLORSTATIC || textColor_ == CLR_INVALID)
         return nullptr;
-    ::SetTextColor(dc, textColor_);
+    ::SetTextColor(dc, Owner()->HighContrast() ? ::GetSysColor(highContrastColor_) : textColor_);
     ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
     return ::GetSysColorBrush(COLOR_BTNFACE);
 }

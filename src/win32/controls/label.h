@@ -20,9 +20,14 @@ public:
     // A label of its own font and colour; with OnClick and the hand cursor it
     // behaves as a link.
     void SetOwnFont(HFONT font);
-    // CLR_INVALID: the system's colour.
+    // CLR_INVALID: the system's colour. A fixed colour gives way to the system
+    // colour highContrastColor (a COLOR_* index) while high contrast is on.
     COLORREF TextColor() const { return textColor_; }
-    void SetTextColor(COLORREF color) { textColor_ = color; }
+    void SetTextColor(COLORREF color, int highContrastColor = COLOR_BTNTEXT)
+    {
+        textColor_ = color;
+        highContrastColor_ = highContrastColor;
+    }
     bool ShowsHandCursor() const { return handCursor_; }
     void SetHandCursor(bool hand) { handCursor_ = hand; }
     std::function<void()> OnClick;
@@ -39,6 +44,7 @@ protected:
 private:
     bool fitsText_ = false;
     COLORREF textColor_ = CLR_INVALID;
+    int highContrastColor_ = COLOR_BTNTEXT;
     bool handCursor_ = false;
 };
 

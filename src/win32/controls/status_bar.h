@@ -12,6 +12,7 @@ public:
     void SetSimpleText(std::wstring text);
 
 protected:
+    LONG SpokenRole() const override;
     std::wstring CaptionProperty() const override { return text_; }
     void SetCaptionProperty(const std::wstring& v) override { SetSimpleText(v); }
 
