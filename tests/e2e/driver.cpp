@@ -25,10 +25,14 @@
 //                                Rtimecount) is checked, else 0
 //   driver status-length         print the length of the status bar's text
 //                                ("Ready" is 5; a countdown's text is longer)
+//   driver spoken                for each entry field, as a screen reader reads it through
+//                                the accessibility interface: "<field> <role> <name>", in
+//                                UTF-8; a combo box is read at its edit field
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -190,6 +194,50 @@ int Launch(int argc, wchar_t** argv)
     return 0;
 }
 
+// Prints each field's role and name as a screen reader gets them, from this process.
+int PrintSpokenFields()
+{
+    const HWND form = WaitForMainWindow();
+    if (!form)
+        return 2;
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const struct {
+        const char* field;
+        POINT at;
+        const wchar_t* windowClass;
+    } fields[] = {{"DateTimePicker1", {68, 49}, DATETIMEPICK_CLASSW},
+                  {"CBHour", {68, 87}, L"ComboBox"},
+                  {"CBMinute", {158, 87}, L"ComboBox"},
+                  {"CBCount", {68, 153}, L"ComboBox"},
+                  {"CBUnit", {152, 153}, L"ComboBox"}};
+    for (const auto& f : fields) {
+        HWND window = ControlAt(form, f.at.x, f.at.y, f.windowClass);
+        if (window && std::wstring(f.windowClass) == L"ComboBox")
+            window = ::FindWindowExW(window, nullptr, L"Edit", nullptr);
+        IAccessible* object = nullptr;
+        if (!window || FAILED(::AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                           reinterpret_cast<void**>(&object))))
+            return 3;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        BSTR name = nullptr;
+        object->get_accRole(self, &role);
+        object->get_accName(self, &name);
+        const std::wstring text = name ? name : L"";
+        std::string utf8(static_cast<size_t>(text.size()) * 4, '\0');
+        utf8.resize(
+            static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                                      utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+        std::printf("%s %ld %s\n", f.field, role.vt == VT_I4 ? role.lVal : 0L, utf8.c_str());
+        ::SysFreeString(name);
+        object->Release();
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 {
     const HWND form = WaitForMainWindow();
@@ -276,6 +324,8 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"dialog")
         return AnswerDialog();
+    if (command == L"spoken")
+        return PrintSpokenFields();
     if (command == L"checked" && argc == 3) {
         const HWND form = WaitForMainWindow(false);
         const std::wstring name = argv[2];

@@ -34,6 +34,20 @@ e2e_start
 e2e_driver close
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
 
+echo "screen readers: each field is named after its label, in the language on show"
+spoken_english=$'DateTimePicker1 10 Date\nCBHour 42 Hour\nCBMinute 42 Minute\nCBCount 42 Countdown length\nCBUnit 42 Later'
+spoken_german=$'DateTimePicker1 10 Tag\nCBHour 42 Std.\nCBMinute 42 Min.\nCBCount 42 Länge des Countdowns\nCBUnit 42 später'
+for language in English German; do
+    sed -i '/^Language=/d' "$settings"
+    printf 'Language=%s\r\n' "$language" >>"$settings"
+    e2e_start
+    spoken=$(e2e_driver spoken)
+    expected=spoken_${language,,}
+    [ "$spoken" = "${!expected}" ] || e2e_fail "in $language a screen reader reads: $spoken"
+    e2e_driver close
+    e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+done
+
 echo "the start switch: exactly -s starts in the tray, -S and /s are unknown switches"
 e2e_start -s
 state=$(e2e_driver state)
