@@ -11,6 +11,21 @@
 #include "win32/application.h"
 #include "win32/dpi.h"
 
+#if defined(__GLIBCXX__)
+#include <cstdlib>
+
+// The C++ library's own answer to an exception nobody caught prints the
+// exception's demangled type on the standard error, which a windowed program
+// does not have, before it aborts; its demangler alone was close to a tenth of
+// the exe. Aborting is all that remains of it here.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
+{
+    std::abort();
+}
+}  // namespace __gnu_cxx
+#endif
+
 namespace {
 
 std::vector<std::wstring> Arguments()
