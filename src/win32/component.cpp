@@ -50,6 +50,8 @@ bool Component::HasProperty(std::wstring_view property) const
         return accessibleName_.has_value();
     if (property == L"Hint")
         return p.hint;
+    if (property == L"Items")
+        return kind_ == Kind::ComboBox;
     return p.text && property == p.text;
 }
 
@@ -59,6 +61,8 @@ std::optional<std::wstring> Component::GetProperty(std::wstring_view property) c
         return std::nullopt;
     if (property == L"AccessibleName")
         return accessibleName_;
+    if (property == L"Items")
+        return ItemsProperty();
     return property == L"Hint" ? hint_ : CaptionProperty();
 }
 
@@ -70,6 +74,8 @@ bool Component::SetProperty(std::wstring_view property, const std::wstring& valu
         SetAccessibleName(value);
     else if (property == L"Hint")
         SetHint(value);
+    else if (property == L"Items")
+        SetItemsProperty(value);
     else
         SetCaptionProperty(value);
     return true;

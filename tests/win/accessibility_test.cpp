@@ -82,6 +82,10 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
         {L"CBMinute", L"Minute", L"Min."},
         {L"CBCount", L"Countdown length", L"Länge des Countdowns"},
         {L"CBUnit", L"Later", L"später"},
+        {L"CBEvent", L"Event Shutdown", L"Bei Ereignis"},
+        // Named after the event chosen: the first one, until another is picked.
+        {L"CBEventCount", L"No Input For", L"Keine Eingabe seit"},
+        {L"CBEventUnit", L"No Input For", L"Keine Eingabe seit"},
     };
     SetField(L"CBHour", L"7");
     for (const auto& [file, german] : {std::pair{L"English", false}, std::pair{L"German", true}}) {
@@ -90,12 +94,16 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
         for (const Field& field : fields) {
             SCOPED_TRACE(std::wstring(field.name));
             const auto& box = Get<ui::ComboBox>(field.name);
-            const Spoken edit = Read(box.EditHandle());
-            EXPECT_EQ(edit.name, german ? field.german : field.english);
-            EXPECT_EQ(edit.role, ROLE_SYSTEM_TEXT);
-            EXPECT_EQ(edit.value, box.Text());
+            const std::wstring expected = german ? field.german : field.english;
+            // A drop-down list has no edit field to land on.
+            if (box.EditHandle()) {
+                const Spoken edit = Read(box.EditHandle());
+                EXPECT_EQ(edit.name, expected);
+                EXPECT_EQ(edit.role, ROLE_SYSTEM_TEXT);
+                EXPECT_EQ(edit.value, box.Text());
+            }
             const Spoken whole = Read(box.Handle());
-            EXPECT_EQ(whole.name, edit.name);
+            EXPECT_EQ(whole.name, expected);
             EXPECT_EQ(whole.role, ROLE_SYSTEM_COMBOBOX);
             EXPECT_EQ(whole.value, box.Text());
         }
