@@ -46,6 +46,16 @@ for argument in -S /s; do
     case "$box_text" in "Unknown switch: $argument"*) ;; *) e2e_fail "$argument showed: $box_text" ;; esac
 done
 
+echo "a right-to-left language: a start in Arabic is laid out from the right, English picked turns it back"
+printf '[set]\r\nLanguage=Arabic\r\n' >"$settings"
+e2e_start
+[ "$(e2e_driver mirrored)" = 1 ] || e2e_fail "started in Arabic the window is not laid out right to left"
+e2e_driver pick "English(English)" || e2e_fail "no English item in the main menu"
+for _ in $(seq 50); do [ "$(e2e_driver mirrored)" = 0 ] && break; sleep 0.1; done
+[ "$(e2e_driver mirrored)" = 0 ] || e2e_fail "English picked, the window is still laid out right to left"
+e2e_driver close
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+
 echo "the 0804 locale: a message, then the program ends by itself"
 rm -f "$settings"
 e2e_start_in_locale zh_CN.UTF-8
