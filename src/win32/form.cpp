@@ -149,8 +149,11 @@ void Form::SetRightToLeft(bool on)
     style_.exStyle = on ? style_.exStyle | WS_EX_LAYOUTRTL : style_.exStyle & ~WS_EX_LAYOUTRTL;
     for (const auto& [id, item] : menuItems_)
         item->FollowLayout();
-    // Placed again, the controls land at their places counted from the new side.
-    Rescale();
+    // Placed again, the controls land at their places counted from the new
+    // side; fonts and sizes stay.
+    for (Control* control : controls_)
+        control->ApplyLayout();
+    FitClientArea();
     ::DrawMenuBar(Handle());
     ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

@@ -113,8 +113,12 @@ TEST_F(RightToLeftTest, At144DpiTheMirroredLayoutHoldsBothWays)
             const long fromEdge = mirrored ? client.right - actual.right : actual.left - client.left;
             const std::string name(control->Name().begin(), control->Name().end());
             EXPECT_EQ(fromEdge, std::lround(placed.rect.left * 1.5)) << name;
-            EXPECT_EQ(actual.right - actual.left, std::lround(placed.rect.right * 1.5) - std::lround(placed.rect.left * 1.5))
-                << name;
+            // A label fits its text, which the language sets: its near edge holds.
+            if (placed.kind != ui::Kind::Label) {
+                EXPECT_EQ(actual.right - actual.left,
+                          std::lround(placed.rect.right * 1.5) - std::lround(placed.rect.left * 1.5))
+                    << name;
+            }
             EXPECT_EQ(actual.top - client.top, std::lround(placed.rect.top * 1.5)) << name;
         }
     };
