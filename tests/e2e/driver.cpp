@@ -20,7 +20,6 @@
 //                                right button or the menu key on the icon
 //   driver mirrored              print 1 when the main window is laid out right to
 //                                left (WS_EX_LAYOUTRTL), else 0
-//   driver pick <caption>        pick the main menu's item of that caption
 //   driver set-hour <text>       type over the hour field
 //   driver get-hour              print the hour field
 //   driver dialog                print the text of the program's message box, then press OK
@@ -85,23 +84,6 @@ HWND FindMainWindow()
         if (::GetMenu(form))
             return form;
     return nullptr;
-}
-
-// The command of a menu's item of that caption, in its submenus too; 0 for none.
-UINT FindMenuCommand(HMENU menu, const std::wstring& caption)
-{
-    for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i) {
-        if (const HMENU sub = ::GetSubMenu(menu, i)) {
-            if (const UINT id = FindMenuCommand(sub, caption))
-                return id;
-            continue;
-        }
-        wchar_t text[128] = {};
-        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        if (caption == text)
-            return ::GetMenuItemID(menu, i);
-    }
-    return 0;
 }
 
 HWND WaitForMainWindow(bool visible = true)
@@ -279,11 +261,6 @@ int wmain(int argc, wchar_t** argv)
             return 2;
         std::wprintf(L"%d\n", (::GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 ? 1 : 0);
         return 0;
-    }
-    if (command == L"pick" && argc == 3) {
-        const HWND form = WaitForMainWindow();
-        const UINT id = form ? FindMenuCommand(::GetMenu(form), argv[2]) : 0;
-        return id && ::PostMessageW(form, WM_COMMAND, MAKEWPARAM(id, 0), 0) ? 0 : 2;
     }
     if (command == L"select" && argc == 3) {
         const HWND form = WaitForMainWindow();
