@@ -120,8 +120,8 @@ PopupMenu::PopupMenu(Form* owner, std::wstring name)
 void PopupMenu::Popup(POINT at, HWND owner)
 {
     const UINT side = ::GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
-    const UINT id =
-        Owner()->Sys().menus.TrackPopupMenu(menu_, at, owner, side | (Owner()->IsRightToLeft() ? TPM_LAYOUTRTL : 0u));
+    const UINT id = Owner()->Sys().menus.TrackPopupMenu(menu_, at, owner,
+                                                        side | (Owner()->IsRightToLeft() ? TPM_LAYOUTRTL : 0u));
     // The owner gets the input focus back only after one more message (the
     // notification-area menu otherwise fails to close the next time).
     ::PostMessageW(owner, WM_NULL, 0, 0);

@@ -42,13 +42,13 @@ TEST(TextDirectionTest, LettersAreToldFromMarksDigitsAndSymbols)
         bool rightToLeft;
         bool leftToRight;
     } cases[] = {
-        {U'ا', true, false},      {U'ש', true, false},      {0x0710, true, false},  // Syriac
-        {0x0780, true, false},    {0x07CA, true, false},    {0xFEDF, true, false},  // Thaana, N'Ko, a presentation form
-        {0x1E900, true, false},   {U'A', false, true},      {U'é', false, true},    // Adlam
-        {U'Ж', false, true},      {U'中', false, true},     {U'한', false, true},
-        {0x064E, false, false},   {0x0661, false, false},   {0x06F5, false, false},  // a vowel mark and digits
-        {0x05B4, false, false},   {U'1', false, false},     {U' ', false, false},    // a Hebrew point
-        {U'：', false, false},    {U'(', false, false},     {0x00D7, false, false},  // the multiplication sign
+        {U'ا', true, false},    {U'ש', true, false},    {0x0710, true, false},  // Syriac
+        {0x0780, true, false},  {0x07CA, true, false},  {0xFEDF, true, false},  // Thaana, N'Ko, a presentation form
+        {0x1E900, true, false}, {U'A', false, true},    {U'é', false, true},    // Adlam
+        {U'Ж', false, true},    {U'中', false, true},   {U'한', false, true},
+        {0x064E, false, false}, {0x0661, false, false}, {0x06F5, false, false},  // a vowel mark and digits
+        {0x05B4, false, false}, {U'1', false, false},   {U' ', false, false},    // a Hebrew point
+        {U'：', false, false},  {U'(', false, false},   {0x00D7, false, false},  // the multiplication sign
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsRightToLeftLetter(c.c), c.rightToLeft) << static_cast<unsigned>(c.c);
