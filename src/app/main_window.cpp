@@ -56,6 +56,11 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
     trayIcon.popupMenu = trayMenu_;
+    trayIcon.OnDpiChanged = [this, &trayIcon](int dpi) {
+        ui::UniqueIcon picture(ui::LoadProgramIcon(ui::SmallIconSize(dpi)));
+        trayIcon.SetIcon(picture.Get());
+        trayPicture_ = std::move(picture);  // the shell has the new one: the old may go
+    };
     tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.running, *startItem_, *stopItem_);
     runner_ = std::make_unique<TaskRunner>(TaskRunner::Parts{.window = *this,
                                                              .choices = choices_,

@@ -22,8 +22,12 @@ void Preferences::ReadBeforeControls(ui::Form& window)
 {
     try {
         earlySettings_ = ReadSettings(SettingsFilePath(), DefaultLanguageName(sys_.shell));
-        if (HasLanguageFile(ProgramFolders(sys_.shell).Executable(), earlySettings_->language))
+        if (HasLanguageFile(ProgramFolders(sys_.shell).Executable(), earlySettings_->language)) {
             UseLanguageFont(window);
+            // Mirrored before its controls are made, the window has them
+            // mirrored from the start, with no second layout.
+            FollowDirection(earlySettings_->language);
+        }
     } catch (const morvane::AppError&) {
         earlySettings_.reset();
     }
@@ -46,8 +50,10 @@ void Preferences::Adopt(const Settings& stored)
     choices_.quietBytesPerSecond = stored.quietBytesPerSecond;
 
     // Applied, not adopted: only the Language menu sets the current language.
-    if (Translate(stored.language, app_.Forms()))
+    if (Translate(stored.language, app_.Forms())) {
         appliedLanguage_ = stored.language;
+        FollowDirection(stored.language);
+    }
 }
 
 void Preferences::Save(Settings fields) const
@@ -73,8 +79,15 @@ bool Preferences::Translate(const std::wstring& language, const std::vector<ui::
 void Preferences::LanguagePicked(const std::wstring& caption)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(caption);
-    if (Translate(name, app_.Forms()))
+    if (Translate(name, app_.Forms())) {
         currentLanguage_ = appliedLanguage_ = name;
+        FollowDirection(name);
+    }
+}
+
+void Preferences::FollowDirection(const std::wstring& language)
+{
+    app_.SetRightToLeft(LanguageReadsRightToLeft(ProgramFolders(sys_.shell).Executable(), language));
 }
 
 void Preferences::TranslateLateWindow(ui::Form& window, bool pickedOnly) const

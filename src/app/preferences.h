@@ -46,6 +46,10 @@ public:
     void AutoRunPicked(bool fromTray);
 
 private:
+    // The windows are laid out the way the language reads: right to left for
+    // a language whose texts are mostly in such a script.
+    void FollowDirection(const std::wstring& language);
+
     ui::Application& app_;
     const ui::Platform& sys_;
     TaskChoices& choices_;

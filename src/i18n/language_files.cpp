@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "i18n/language_catalogue.h"
+#include "i18n/text_direction.h"
 #include "win32/form.h"
 #include "win32/ini_file.h"
 #include "win32/file_kinds.h"
@@ -34,16 +35,40 @@ std::wstring LanguageFileInFolder(const std::wstring& executableFolder, const st
     return LanguageFile(executableFolder + L"Language\\", name);
 }
 
+namespace {
+
+// The places in the order they are applied, the later one winning.
+std::vector<std::wstring> LanguageFiles(const std::wstring& executableFolder, const std::wstring& name)
+{
+    std::vector<std::wstring> found;
+    for (const std::wstring& path :
+         {LanguageFileBesideExecutable(executableFolder, name), LanguageFileInFolder(executableFolder, name)}) {
+        if (!path.empty() && ui::IsFile(path))
+            found.push_back(path);
+    }
+    return found;
+}
+
+}  // namespace
+
 void UseLanguageFont(ui::Form& form) { form.SetFontFace(L"Tahoma", 9); }
 
 bool HasLanguageFile(const std::wstring& executableFolder, const std::wstring& name)
 {
-    for (const std::wstring& path :
-         {LanguageFileBesideExecutable(executableFolder, name), LanguageFileInFolder(executableFolder, name)}) {
-        if (!path.empty() && ui::IsFile(path))
-            return true;
+    return !LanguageFiles(executableFolder, name).empty();
+}
+
+bool LanguageReadsRightToLeft(const std::wstring& executableFolder, const std::wstring& name)
+{
+    std::vector<std::wstring> texts;
+    for (const std::wstring& path : LanguageFiles(executableFolder, name)) {
+        // A section too large to read whole is no language file of ours: it
+        // leaves the layout as it is for left to right.
+        if (const auto keys = ui::IniFile(path).ReadSection(kSection))
+            for (const auto& [key, value] : *keys)
+                texts.push_back(value);
     }
-    return false;
+    return morvane::ReadsRightToLeft(texts);
 }
 
 void TranslateForm(ui::Form& form, const std::wstring& path)
@@ -75,15 +100,9 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
 
 bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms)
 {
-    bool found = false;
-    for (ui::Form* form : forms) {
-        for (const std::wstring& path :
-             {LanguageFileBesideExecutable(executableFolder, name), LanguageFileInFolder(executableFolder, name)}) {
-            if (!path.empty() && ui::IsFile(path)) {
-                TranslateForm(*form, path);
-                found = true;
-            }
-        }
-    }
-    return found;
+    const std::vector<std::wstring> files = LanguageFiles(executableFolder, name);
+    for (ui::Form* form : forms)
+        for (const std::wstring& path : files)
+            TranslateForm(*form, path);
+    return !files.empty();
 }

@@ -24,6 +24,10 @@ void TranslateForm(ui::Form& form, const std::wstring& path);
 // "Language\" folder) to the windows; true when any file was found.
 bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms);
 
+// Whether the language's files read right to left, told by their texts; false
+// for a language with no file.
+bool LanguageReadsRightToLeft(const std::wstring& executableFolder, const std::wstring& name);
+
 // The two places a language's file may be; empty for a name that could leave them.
 std::wstring LanguageFileBesideExecutable(const std::wstring& executableFolder, const std::wstring& name);
 std::wstring LanguageFileInFolder(const std::wstring& executableFolder, const std::wstring& name);

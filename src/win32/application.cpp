@@ -43,6 +43,13 @@ void ShowMessageBox(const Application& app, Dialogs& dialogs, const std::wstring
     ShowBox(app, dialogs, text, MB_OK);
 }
 
+void Application::SetRightToLeft(bool on)
+{
+    rightToLeft_ = on;
+    for (Form* form : forms_)
+        form->SetRightToLeft(on);
+}
+
 Form* Application::MainForm() const
 {
     for (Form* form : forms_)

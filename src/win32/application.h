@@ -45,6 +45,11 @@ public:
     DpiScale StartDpi() const { return startDpi_; }
     void SetStartDpi(DpiScale dpi) { startDpi_ = dpi; }
 
+    // Whether the program's windows are laid out right to left: the open ones
+    // follow a change at once, and a window made while it is on starts so.
+    bool IsRightToLeft() const { return rightToLeft_; }
+    void SetRightToLeft(bool on);
+
     // The program's open windows, in creation order.
     const std::vector<Form*>& Forms() const { return forms_; }
     void AddForm(Form* form) { forms_.push_back(form); }
@@ -77,6 +82,7 @@ private:
     std::wstring title_;
     DpiScale startDpi_;
     bool startMinimized_ = false;
+    bool rightToLeft_ = false;
     std::vector<Form*> forms_;
 };
 

@@ -20,4 +20,16 @@ int SystemDpi()
     return dpi;
 }
 
+int SmallIconSize(int dpi)
+{
+    // GetSystemMetricsForDpi only exists from Windows 10 (1607) on; before it,
+    // the metric at the system DPI is scaled.
+    using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+    const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    if (forDpi)
+        return forDpi(SM_CXSMICON, static_cast<UINT>(DpiScale(dpi).Dpi()));
+    return ::MulDiv(::GetSystemMetrics(SM_CXSMICON), DpiScale(dpi).Dpi(), SystemDpi());
+}
+
 }  // namespace ui

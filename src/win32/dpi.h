@@ -24,4 +24,7 @@ private:
 // The DPI of the primary display, as this per-monitor aware program sees it.
 int SystemDpi();
 
+// The side of a small icon (the notification area's, a caption's) at a DPI.
+int SmallIconSize(int dpi);
+
 }  // namespace ui

@@ -42,6 +42,8 @@ Form::Form(Application& app, const Platform& platform, std::wstring name, const 
     highContrast_ = platform_.appearance.HighContrast();
     font_.Reset(CreateFormFont(style_.fontHeight, fontFace_, dpi_));
     RECT rc{0, 0, Scale(style_.clientWidth), Scale(style_.clientHeight)};
+    if (app_.IsRightToLeft())
+        style_.exStyle |= WS_EX_LAYOUTRTL;
     ::AdjustWindowRectEx(&rc, style_.style, style_.menuBar, style_.exStyle);
     hwnd_.Reset(Created(::CreateWindowExW(style_.exStyle, kFormClass, caption.c_str(), style_.style, CW_USEDEFAULT,
                                           CW_USEDEFAULT, rc.right - rc.left, rc.bottom - rc.top, style_.owner, nullptr,
@@ -118,6 +120,43 @@ void Form::Rescale()
     for (Control* control : controls_)
         control->ApplyLayout();
     FitClientArea();
+}
+
+bool Form::IsRightToLeft() const { return (::GetWindowLongPtrW(Handle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+
+void Form::SetRightToLeft(bool on)
+{
+    if (on == IsRightToLeft())
+        return;
+    // Children take the style only when they are made: those made already
+    // (the controls' inner windows too) are switched one by one.
+    const auto flip = [](HWND window, LPARAM mirrored) -> BOOL {
+        const auto one = [mirrored](HWND w) {
+            const LONG_PTR style = ::GetWindowLongPtrW(w, GWL_EXSTYLE);
+            ::SetWindowLongPtrW(w, GWL_EXSTYLE, mirrored ? style | WS_EX_LAYOUTRTL : style & ~WS_EX_LAYOUTRTL);
+        };
+        one(window);
+        // A combo box's list is a window of the desktop's, not a child.
+        COMBOBOXINFO combo{sizeof combo};
+        if (::GetComboBoxInfo(window, &combo) && combo.hwndList)
+            one(combo.hwndList);
+        return TRUE;
+    };
+    flip(Handle(), on);
+    ::EnumChildWindows(Handle(), flip, on);
+    // The caption's buttons change sides with the frame.
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    style_.exStyle = on ? style_.exStyle | WS_EX_LAYOUTRTL : style_.exStyle & ~WS_EX_LAYOUTRTL;
+    for (const auto& [id, item] : menuItems_)
+        item->FollowLayout();
+    // Placed again, the controls land at their places counted from the new
+    // side; fonts and sizes stay.
+    for (Control* control : controls_)
+        control->ApplyLayout();
+    FitClientArea();
+    ::DrawMenuBar(Handle());
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 bool Form::IsShowing() const { return ::IsWindowVisible(Handle()) != FALSE; }

@@ -121,6 +121,12 @@ public:
     // Lays the window out again for its DPI: fonts, places, size.
     void Rescale();
 
+    // Mirrored: the window, its controls and its menus laid out from the right,
+    // each control's place measured from the right edge. A window made while
+    // the application is so starts mirrored.
+    bool IsRightToLeft() const;
+    void SetRightToLeft(bool on);
+
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp);
     // Fonts and pictures of a form's own, made again for a new DPI.

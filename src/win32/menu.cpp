@@ -42,7 +42,7 @@ MenuItem::MenuItem(Form* owner, std::wstring name, MenuContainer* parent, const 
     info.wID = id_;
     const std::wstring text = MenuText(caption_);
     info.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    info.fType = IsSeparator() ? MFT_SEPARATOR : (style_.radio ? MFT_RADIOCHECK : MFT_STRING);
+    info.fType = ItemType();
     info.fState = checked_ ? MFS_CHECKED : MFS_UNCHECKED;
     ::InsertMenuItemW(parent_->menu_, static_cast<UINT>(parent_->items_.size()), TRUE, &info);
     parent_->items_.push_back(this);
@@ -54,7 +54,7 @@ void MenuItem::Update()
     info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
     const std::wstring text = MenuText(caption_);
     info.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    info.fType = IsSeparator() ? MFT_SEPARATOR : (style_.radio ? MFT_RADIOCHECK : MFT_STRING);
+    info.fType = ItemType();
     info.fState = (checked_ ? MFS_CHECKED : MFS_UNCHECKED) | (enabled_ ? MFS_ENABLED : MFS_DISABLED);
     info.hSubMenu = menu_;
     ::SetMenuItemInfoW(parent_->menu_, id_, FALSE, &info);
@@ -62,6 +62,16 @@ void MenuItem::Update()
     // still recalculate the window's frame.
     if (auto* bar = dynamic_cast<MainMenu*>(parent_); bar && bar->IsAttached())
         ::DrawMenuBar(bar->Owner()->Handle());
+}
+
+UINT MenuItem::ItemType() const
+{
+    UINT type = IsSeparator() ? MFT_SEPARATOR : (style_.radio ? MFT_RADIOCHECK : MFT_STRING);
+    // Right to left, items read and cascade from the right, and the bar's
+    // headings line up from its right end, as Windows lays out such menus.
+    if (Owner()->IsRightToLeft())
+        type |= MFT_RIGHTORDER | (dynamic_cast<const MainMenu*>(parent_) ? MFT_RIGHTJUSTIFY : 0u);
+    return type;
 }
 
 void MenuItem::SetCaption(std::wstring caption)
@@ -109,7 +119,9 @@ PopupMenu::PopupMenu(Form* owner, std::wstring name)
 
 void PopupMenu::Popup(POINT at, HWND owner)
 {
-    const UINT id = Owner()->Sys().menus.TrackPopupMenu(menu_, at, owner);
+    const UINT side = ::GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    const UINT id = Owner()->Sys().menus.TrackPopupMenu(menu_, at, owner,
+                                                        side | (Owner()->IsRightToLeft() ? TPM_LAYOUTRTL : 0u));
     // The owner gets the input focus back only after one more message (the
     // notification-area menu otherwise fails to close the next time).
     ::PostMessageW(owner, WM_NULL, 0, 0);

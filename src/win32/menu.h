@@ -54,6 +54,8 @@ public:
 
     // As a user's pick of the item.
     void Click();
+    // Takes the reading order of the form's layout (right to left or not).
+    void FollowLayout() { Update(); }
     std::function<void()> OnClick;
 
 protected:
@@ -62,6 +64,7 @@ protected:
 
 private:
     void Update();
+    UINT ItemType() const;
     MenuContainer* parent_;
     std::wstring caption_;
     MenuItemStyle style_;
@@ -85,8 +88,10 @@ private:
 class PopupMenu : public Component, public MenuContainer {
 public:
     PopupMenu(Form* owner, std::wstring name);
-    // Opens the menu with its top-left corner at a screen point; the picked item's
-    // OnClick runs after the menu has closed.
+    // Opens the menu at a screen point, on the side of it the system's drop
+    // alignment says (its top-left corner there by default), mirrored while the
+    // form is laid out right to left; the picked item's OnClick runs after the
+    // menu has closed.
     void Popup(POINT at, HWND owner);
 
 private:

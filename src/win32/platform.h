@@ -28,8 +28,10 @@ public:
 class ContextMenus {
 public:
     virtual ~ContextMenus() = default;
-    // Returns the command picked, 0 for none.
-    virtual UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
+    // Returns the command picked, 0 for none. The layout is the menu's
+    // horizontal alignment to the point (TPM_LEFTALIGN or TPM_RIGHTALIGN),
+    // with TPM_LAYOUTRTL for a menu laid out right to left.
+    virtual UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner, UINT layout) = 0;
     virtual POINT CursorPos() = 0;
 };
 

@@ -76,11 +76,10 @@ public:
 
 class RealContextMenus : public ContextMenus {
 public:
-    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner, UINT layout) override
     {
-        return static_cast<UINT>(
-            ::TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                               at.x, at.y, owner, nullptr));
+        return static_cast<UINT>(::TrackPopupMenuEx(
+            menu, layout | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner, nullptr));
     }
     POINT CursorPos() override
     {

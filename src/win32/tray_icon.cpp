@@ -1,5 +1,7 @@
 #include "win32/tray_icon.h"
 
+#include <windowsx.h>
+
 #include <cwchar>
 
 #include "win32/application.h"
@@ -62,7 +64,8 @@ NOTIFYICONDATAW TrayIcon::BaseData(UINT flags) const
 
 bool TrayIcon::Add()
 {
-    auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    // Version 4 hides the standard tip unless it is asked for.
+    auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_;
     CopyTruncated(data.szTip, Hint());
@@ -70,9 +73,14 @@ bool TrayIcon::Add()
     // A shell that timed out on an earlier add may have made the icon all the
     // same: then it takes a change, and adding again would fail for ever.
     added_ = shell.NotifyIcon(NIM_ADD, data) || shell.NotifyIcon(NIM_MODIFY, data);
-    if (added_)
+    if (added_) {
         ::KillTimer(window_.Get(), kRetryTimer);
-    else
+        // Each add starts at the old protocol, a new taskbar's too. A shell
+        // that refuses the version goes on with it, mouse paths and all.
+        auto version = BaseData(0);
+        version.uVersion = NOTIFYICON_VERSION_4;
+        currentProtocol_ = shell.NotifyIcon(NIM_SETVERSION, version);
+    } else
         ::SetTimer(window_.Get(), kRetryTimer, kRetryMs, nullptr);
     return added_;
 }
@@ -117,7 +125,7 @@ void TrayIcon::SetHint(std::wstring hint)
         Add();  // with the new tip
         return;
     }
-    auto data = BaseData(NIF_TIP);
+    auto data = BaseData(NIF_TIP | NIF_SHOWTIP);
     CopyTruncated(data.szTip, Hint());
     Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
 }
@@ -133,19 +141,33 @@ void TrayIcon::ShowBalloonHint()
     Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
 }
 
-void TrayIcon::ShowPopupMenu()
+void TrayIcon::SetIcon(HICON icon)
+{
+    icon_ = icon;
+    if (!visible_ || !added_)
+        return;  // an add to come takes it
+    auto data = BaseData(NIF_ICON);
+    data.hIcon = icon_;
+    Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
+}
+
+void TrayIcon::ShowPopupMenu() { ShowPopupMenuAt(Owner()->Sys().menus.CursorPos()); }
+
+void TrayIcon::ShowPopupMenuAt(POINT at)
 {
     if (!popupMenu)
         return;
     // The menu only closes on a click elsewhere when its owner is in front.
     ::SetForegroundWindow(window_.Get());
     Owner()->App().ProcessMessages();
-    popupMenu->Popup(Owner()->Sys().menus.CursorPos(), window_.Get());
+    popupMenu->Popup(at, window_.Get());
 }
 
-void TrayIcon::HandleMouse(UINT mouseMessage)
+void TrayIcon::HandleNotification(WPARAM wp, LPARAM lp)
 {
-    switch (mouseMessage) {
+    // The old protocol has the event in all of lParam and no anchor; the current
+    // one the event in the low word and the icon's id in the high word.
+    switch (LOWORD(lp)) {
     case WM_LBUTTONDOWN:
         leftDown_ = true;
         break;
@@ -162,12 +184,24 @@ void TrayIcon::HandleMouse(UINT mouseMessage)
             OnDblClick();
         break;
     case WM_RBUTTONUP:
-        ShowPopupMenu();
+        // The current protocol follows it with WM_CONTEXTMENU, which opens the menu.
+        if (!currentProtocol_)
+            ShowPopupMenu();
+        break;
+    case WM_CONTEXTMENU:
+        // The right button's release, or the menu key or Shift+F10 on the
+        // icon: at the point the shell anchors it to (the pointer, or the icon).
+        ShowPopupMenuAt(POINT{GET_X_LPARAM(wp), GET_Y_LPARAM(wp)});
+        break;
+    case NIN_KEYSELECT:
+        if (OnDblClick)
+            OnDblClick();
         break;
     case WM_MOUSEMOVE:
         if (OnMouseMove)
             OnMouseMove();
         break;
+    // NIN_SELECT follows a left button's release, which has done the click's work.
     default:
         break;
     }
@@ -178,7 +212,12 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* self = reinterpret_cast<TrayIcon*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self) {
         if (msg == kCallbackMessage) {
-            self->Owner()->Guarded([&] { self->HandleMouse(static_cast<UINT>(lp)); });
+            self->Owner()->Guarded([&] { self->HandleNotification(wp, lp); });
+            return 0;
+        }
+        if (msg == WM_DPICHANGED) {
+            if (self->OnDpiChanged)
+                self->Owner()->Guarded([&] { self->OnDpiChanged(HIWORD(wp)); });
             return 0;
         }
         if (msg == kAddMessage || (msg == WM_TIMER && wp == kRetryTimer)) {

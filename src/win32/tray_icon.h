@@ -1,6 +1,8 @@
 #pragma once
 // The notification-area icon: its tip (the component's hint), its balloon, and the
-// mouse on it. It keeps a hidden window of its own for the shell's notifications.
+// mouse and keyboard on it. It keeps a hidden window of its own for the shell's
+// notifications, which come in the current protocol (version 4) wherever the
+// shell speaks it, so that the icon can be reached from the keyboard.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -37,11 +39,16 @@ public:
     void ShowBalloonHint();
 
     PopupMenu* popupMenu = nullptr;
-    // Opens popupMenu at the pointer, as the right button does.
+    // Opens popupMenu at the pointer, as a left click on a hidden window does.
     void ShowPopupMenu();
     std::function<void()> OnClick;
+    // A double-click, and Enter or Space on the icon reached from the keyboard.
     std::function<void()> OnDblClick;
     std::function<void()> OnMouseMove;
+    // The DPI the icon is shown at changed; its picture should follow.
+    std::function<void(int dpi)> OnDpiChanged;
+    // A new picture, which the caller keeps alive as long as the icon shows it.
+    void SetIcon(HICON icon);
 
     HWND WindowHandle() const { return window_.Get(); }
     // The shell's callback message, for tests that play the shell.
@@ -54,7 +61,8 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    void HandleMouse(UINT mouseMessage);
+    void HandleNotification(WPARAM wp, LPARAM lp);
+    void ShowPopupMenuAt(POINT at);
     NOTIFYICONDATAW BaseData(UINT flags) const;
     // True once the shell has the icon; otherwise the retry timer runs.
     bool Add();
@@ -65,6 +73,9 @@ private:
     HICON icon_;
     bool visible_ = false;
     bool added_ = false;  // the shell took the icon
+    // The shell took version 4: its notifications carry the event in the low
+    // word and the anchor point in wParam, and the menu comes as WM_CONTEXTMENU.
+    bool currentProtocol_ = false;
     bool leftDown_ = false;
 };
 

@@ -16,7 +16,10 @@
 //   driver select <operation radio>   click an operation's radio button
 //   driver where                 print the main window's left and top on the screen
 //   driver hide                  close the window with its close box (it hides to the tray)
-//   driver tray-menu             the right mouse button released on the tray icon
+//   driver tray-menu             the tray menu asked for, as the shell does for the
+//                                right button or the menu key on the icon
+//   driver mirrored              print 1 when the main window is laid out right to
+//                                left (WS_EX_LAYOUTRTL), else 0
 //   driver set-hour <text>       type over the hour field
 //   driver get-hour              print the hour field
 //   driver dialog                print the text of the program's message box, then press OK
@@ -297,7 +300,15 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"tray-menu") {
         const HWND tray = ::FindWindowW(L"MorvaneTrayWindow", nullptr);
-        return tray && ::PostMessageW(tray, WM_APP + 1, 1, WM_RBUTTONUP) ? 0 : 2;
+        // As the shell asks for the menu in the current protocol: the menu key on the icon.
+        return tray && ::PostMessageW(tray, WM_APP + 1, MAKEWPARAM(100, 100), MAKELPARAM(WM_CONTEXTMENU, 1)) ? 0 : 2;
+    }
+    if (command == L"mirrored") {
+        const HWND form = WaitForMainWindow();
+        if (!form)
+            return 2;
+        std::wprintf(L"%d\n", (::GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 ? 1 : 0);
+        return 0;
     }
     if (command == L"select" && argc == 3) {
         const HWND form = WaitForMainWindow();

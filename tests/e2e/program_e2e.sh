@@ -60,6 +60,18 @@ for argument in -S /s; do
     case "$box_text" in "Unknown switch: $argument"*) ;; *) e2e_fail "$argument showed: $box_text" ;; esac
 done
 
+echo "a right-to-left language: a start in Arabic is laid out from the right, one in English from the left"
+# (Picking English from the menu at run time is a window test: the menus are out of reach here.)
+for language in Arabic English; do
+    printf '[set]\r\nLanguage=%s\r\n' "$language" >"$settings"
+    e2e_start
+    mirrored=$(e2e_driver mirrored)
+    [ "$mirrored" = "$([ $language = Arabic ] && echo 1 || echo 0)" ] ||
+        e2e_fail "started in $language the window's right-to-left layout is '$mirrored'"
+    e2e_driver close
+    e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+done
+
 echo "the 0804 locale: a message, then the program ends by itself"
 rm -f "$settings"
 e2e_start_in_locale zh_CN.UTF-8

@@ -1,5 +1,5 @@
-// Hiding to the notification area and the tray icon's mouse, driven by the
-// system's messages.
+// Hiding to the notification area and the tray icon's mouse and keyboard, driven
+// by the system's messages.
 
 #include "window_fixture.h"
 
@@ -13,10 +13,24 @@ protected:
         ::ShowWindow(form->Handle(), SW_SHOW);
         world.notifications.clear();
     }
-    // The shell reporting the mouse on the icon.
+    // The shell reporting the mouse on the icon as the current protocol does,
+    // with what it sends after a button's release. The shell can only report
+    // on an icon it has: the add waiting for the loop goes first.
     void Mouse(UINT message)
     {
-        ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage, 1, message);
+        Pump();
+        Notify(message, world.cursor);
+        if (message == WM_RBUTTONUP)
+            Notify(WM_CONTEXTMENU, world.cursor);
+        if (message == WM_LBUTTONUP)
+            Notify(NIN_SELECT, world.cursor);
+    }
+    // One notification of the current protocol: the event and the icon's id
+    // in lParam, the anchor point in wParam.
+    void Notify(UINT event, POINT anchor)
+    {
+        ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage,
+                       MAKEWPARAM(anchor.x, anchor.y), MAKELPARAM(event, 1));
     }
     bool Shown() const { return form->IsShowing(); }
     static bool QuitRequested()
@@ -249,5 +263,77 @@ TEST_F(TrayTest, ARefusalWhileHiddenComesToTheFront)
         EXPECT_EQ(world.boxes[0].type & attention, hidden ? attention : 0u);
         Tick();
         ::ShowWindow(form->Handle(), SW_SHOW);
+    }
+}
+
+TEST_F(TrayTest, EveryAddAsksForTheCurrentProtocolAndKeepsTheTip)
+{
+    Pump();
+    EXPECT_EQ(world.versionsSet, std::vector<UINT>{NOTIFYICON_VERSION_4});
+    const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), taskbarCreated, 0, 0);
+    EXPECT_EQ(world.versionsSet, (std::vector<UINT>{NOTIFYICON_VERSION_4, NOTIFYICON_VERSION_4}));
+    // Without it the current protocol shows no tip at all.
+    ASSERT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(world.notifications.back().flags & NIF_SHOWTIP);
+    Get<ui::TrayIcon>(L"TrayIcon1").SetHint(L"Morvane(Start)");
+    EXPECT_TRUE(world.notifications.back().flags & NIF_SHOWTIP);
+}
+
+TEST_F(TrayTest, EnterOrSpaceOnTheIconDoesWhatADoubleClickDoes)
+{
+    ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    Notify(NIN_KEYSELECT, POINT{900, 1040});
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(::GetForegroundWindow(), form->Handle());
+    EXPECT_TRUE(world.popups.empty());
+}
+
+TEST_F(TrayTest, TheMenuKeyOpensTheTrayMenuAtTheIcon)
+{
+    world.cursor = POINT{5, 5};  // the pointer is elsewhere
+    Pump();
+    Notify(WM_CONTEXTMENU, POINT{900, 1040});
+    ASSERT_EQ(world.popups.size(), 1u);
+    EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
+    EXPECT_EQ(world.popups[0].at.x, 900);
+    EXPECT_EQ(world.popups[0].at.y, 1040);
+    EXPECT_EQ(world.popups[0].owner, Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle());
+}
+
+// A shell that keeps the old protocol sends no WM_CONTEXTMENU: the right
+// button's release opens the menu there, at the pointer, as it always did.
+TEST_F(TrayTest, AShellOfTheOldProtocolStillOpensTheMenuOnTheRightButton)
+{
+    world.refuseVersions = true;
+    world.cursor = POINT{640, 780};
+    Pump();
+    ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage, 1, WM_RBUTTONUP);
+    ASSERT_EQ(world.popups.size(), 1u);
+    EXPECT_EQ(world.popups[0].at.x, 640);
+    EXPECT_EQ(world.popups[0].at.y, 780);
+}
+
+TEST_F(TrayTest, TheIconIsLoadedAgainForANewDpi)
+{
+    Pump();
+    const HWND trayWindow = Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle();
+    for (const int dpi : {144, 96}) {
+        SCOPED_TRACE(dpi);
+        world.notifications.clear();
+        RECT suggested{0, 0, 0, 0};
+        ::SendMessageW(trayWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(world.notifications.size(), 1u);
+        EXPECT_EQ(world.notifications[0].message, static_cast<DWORD>(NIM_MODIFY));
+        EXPECT_EQ(world.notifications[0].flags, static_cast<UINT>(NIF_ICON));
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(world.notifications[0].icon, &info));
+        BITMAP bitmap{};
+        ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        if (info.hbmColor)
+            ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        EXPECT_EQ(bitmap.bmWidth, ::MulDiv(16, dpi, 96));
     }
 }

@@ -17,12 +17,13 @@ public:
         HMENU menu;
         POINT at;
         HWND owner;
+        UINT layout;
     };
     std::vector<RecordedPopup> popups;
     UINT popupAnswer = 0;  // the command picked; 0 closes the menu unpicked
-    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner) override
+    UINT TrackPopupMenu(HMENU menu, POINT at, HWND owner, UINT layout) override
     {
-        popups.push_back({menu, at, owner});
+        popups.push_back({menu, at, owner, layout});
         return popupAnswer;
     }
 };

@@ -22,6 +22,7 @@ struct RecordedNotify {
     std::wstring title;
     DWORD infoFlags;
     std::wstring info;
+    HICON icon;
 };
 
 class FakeShell : public ui::Shell {
@@ -89,10 +90,17 @@ public:
     // The next adds the shell refuses, as at logon before it is up.
     int refusedIconAdds = 0;
     bool iconShown = false;
+    // The protocol versions asked for, kept apart from what the icon shows.
+    std::vector<UINT> versionsSet;
+    bool refuseVersions = false;  // as a shell older than the protocol does
     bool NotifyIcon(DWORD message, NOTIFYICONDATAW& data) override
     {
-        notifications.push_back(
-            {message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle, data.dwInfoFlags, data.szInfo});
+        if (message == NIM_SETVERSION) {
+            versionsSet.push_back(data.uVersion);
+            return iconShown && !refuseVersions;
+        }
+        notifications.push_back({message, data.uFlags, data.szTip, data.uTimeout, data.szInfoTitle, data.dwInfoFlags,
+                                 data.szInfo, data.hIcon});
         if (message == NIM_ADD) {
             if (refusedIconAdds > 0) {
                 --refusedIconAdds;
