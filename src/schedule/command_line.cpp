@@ -137,8 +137,8 @@ std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event)
     if (!count || *count < 1 || *count > longest)
         return L"'" + value + L"' is out of range: wait 1m to 24 days (" + std::to_wstring(kLongestEventMinutes) +
                L"m or " + std::to_wstring(kLongestEventMinutes / 60) + L"h)";
-    event.count = *count;
-    event.unit = hours ? CountdownUnit::Hour : CountdownUnit::Minute;
+    event.count = std::to_wstring(*count);
+    event.unit = hours ? EventUnit::Hour : EventUnit::Minute;
     return {};
 }
 
@@ -170,7 +170,7 @@ bool IsFullPath(std::wstring_view path)
 }
 
 // "/exits": a pid, a program's file name or its full path.
-std::wstring ReadProgram(const std::wstring& value, EventRequest& event)
+std::wstring ReadProgram(const std::wstring& value, EventCommand& event)
 {
     if (AllDigits(value)) {
         const auto pid = ParseDigits(value);
@@ -301,10 +301,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
             const auto& e = *std::ranges::find(kEvents, s->keyword, &EventSwitch::keyword);
             if (!HasValue(arguments, i))
                 return Failure(e.missing);
-            EventRequest event{.kind = e.kind};
+            EventCommand event{.request = {.kind = e.kind}};
             const std::wstring& value = arguments[++i];
             std::wstring error = e.kind == EventKind::ProgramExits ? ReadProgram(value, event)
-                                                                   : ReadEventSpan(value, event);
+                                                                   : ReadEventSpan(value, event.request);
             if (!error.empty())
                 return Failure(std::move(error));
             command.event = std::move(event);
@@ -343,7 +343,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     if (command.every && !command.at)
         return Failure(L"'/every' needs a time of day: /at HH:MM");
     if (rate) {
-        if (!command.event || command.event->kind != EventKind::NetworkQuiet)
+        if (!command.event || command.event->request.kind != EventKind::NetworkQuiet)
             return Failure(L"'/rate' goes with /quiet");
         command.event->rateKBs = rate;
     }
@@ -353,7 +353,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     return result;
 }
 
-WatchedProgram ProgramToWatch(const EventRequest& request, const std::optional<ProcessList>& running)
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running)
 {
     const std::wstring named = request.pid ? L"process " + std::to_wstring(*request.pid) : request.program;
     if (!running)
@@ -390,7 +390,7 @@ WatchedProgram ProgramToWatch(const EventRequest& request, const std::optional<P
 std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
                        const ProcessLister& running)
 {
-    if (command.event && command.event->kind == EventKind::ProgramExits) {
+    if (command.event && command.event->request.kind == EventKind::ProgramExits) {
         std::wstring refusal = ProgramToWatch(*command.event, running ? running() : std::nullopt).refusal;
         if (!refusal.empty())
             return refusal;

@@ -21,21 +21,27 @@ struct CountdownRequest {
     friend bool operator==(const CountdownRequest&, const CountdownRequest&) = default;
 };
 
-// The events a task may wait for.
+// Stand-ins for the event task's model until it lands (the same shape).
 enum class EventKind { NoInput, NetworkQuiet, ProgramExits };
-
-// "/idle", "/quiet" or "/exits".
+enum class EventUnit { Minute, Hour };
 struct EventRequest {
     EventKind kind = EventKind::NoInput;
-    // No input and network quiet: how long, in minutes or hours; 1 up to 24 days.
-    std::int32_t count = 0;
-    CountdownUnit unit = CountdownUnit::Minute;
-    // Network quiet: "/rate", the KB/s at or below which the network counts as quiet.
+    std::wstring count = L"10";
+    EventUnit unit = EventUnit::Minute;
+    std::wstring programPath;
+    friend bool operator==(const EventRequest&, const EventRequest&) = default;
+};
+
+// "/idle", "/quiet" or "/exits": the task as its fields take it, and what
+// only a command line gives.
+struct EventCommand {
+    EventRequest request;  // for "/exits" without its program's path, which the running processes tell
+    // "/quiet": "/rate", the KB/s at or below which the network counts as quiet.
     std::optional<std::int32_t> rateKBs;
-    // Program exits: a file name such as encoder.exe, or a full path; empty when a pid is given.
+    // "/exits": a file name such as encoder.exe, or a full path; empty when a pid is given.
     std::wstring program;
     std::optional<std::uint32_t> pid;
-    friend bool operator==(const EventRequest&, const EventRequest&) = default;
+    friend bool operator==(const EventCommand&, const EventCommand&) = default;
 };
 
 // The longest wait "/idle" and "/quiet" take, in minutes: 24 days, as far as
@@ -52,7 +58,7 @@ struct CommandLine {
     // "/every": the days a time of day comes round on; only with "/at".
     std::optional<Repeat> every;
     bool wake = false;  // "/wake": wake the computer for the task
-    std::optional<EventRequest> event;
+    std::optional<EventCommand> event;
 
     // True when it holds anything beyond "-s": a running instance has something to do.
     bool HasRequest() const { return usage || cancel || in || at || operation || every || wake || event; }
@@ -85,7 +91,7 @@ struct WatchedProgram {
     std::wstring path;
     std::wstring refusal;  // empty when path is found
 };
-WatchedProgram ProgramToWatch(const EventRequest& request, const std::optional<ProcessList>& running);
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running);
 
 // Why a well-formed command cannot be carried out now, in the words shown to the
 // user; empty when it can. Its time is worked out before anything is touched,

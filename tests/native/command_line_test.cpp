@@ -41,9 +41,10 @@ std::wstring Summary(const ParsedCommandLine& parsed)
         text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
     if (c.event) {
         static const wchar_t* const kKinds[] = {L"idle", L"quiet", L"exits"};
-        text += std::wstring(L" ") + kKinds[static_cast<int>(c.event->kind)];
-        if (c.event->kind != EventKind::ProgramExits)
-            text += L" " + std::to_wstring(c.event->count) + L" " + kUnits[static_cast<int>(c.event->unit)];
+        const EventRequest& request = c.event->request;
+        text += std::wstring(L" ") + kKinds[static_cast<int>(request.kind)];
+        if (request.kind != EventKind::ProgramExits)
+            text += L" " + request.count + L" " + kUnits[static_cast<int>(request.unit)];
         if (c.event->rateKBs)
             text += L" rate " + std::to_wstring(*c.event->rateKBs);
         if (c.event->pid)
