@@ -25,6 +25,11 @@
 //                                Rtimecount) is checked, else 0
 //   driver status-length         print the length of the status bar's text
 //                                ("Ready" is 5; a countdown's text is longer)
+//   driver status                print the status bar's text
+//   driver linger                a process for the program to watch: print its pid, wait
+//                                for "driver release", then print "end <tick>" (GetTickCount,
+//                                the clock of Wine's debug timestamps) and end at once
+//   driver release               end the lingering process
 
 #include <windows.h>
 
@@ -190,6 +195,71 @@ int Launch(int argc, wchar_t** argv)
     return 0;
 }
 
+// The status bar of the main window.
+HWND StatusBar()
+{
+    const HWND form = WaitForMainWindow(false);
+    return form ? ControlAt(form, 100, 413, L"msctls_statusbar32") : nullptr;
+}
+
+// A status bar copies its text only into memory of its own process: the
+// buffer is lent there and read back.
+int PrintStatusText()
+{
+    const HWND bar = StatusBar();
+    DWORD pid = 0;
+    if (!bar || !::GetWindowThreadProcessId(bar, &pid))
+        return 2;
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return 2;
+    constexpr SIZE_T kChars = 512;
+    void* remote = ::VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    wchar_t text[kChars] = {};
+    bool read = false;
+    if (remote) {
+        // Systems differ on which part names the simple text: the longer of both.
+        for (const WPARAM part : {WPARAM{SB_SIMPLEID}, WPARAM{0}}) {
+            if (LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) >= kChars)
+                continue;
+            wchar_t candidate[kChars] = {};
+            ::SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
+            if (::ReadProcessMemory(process, remote, candidate, sizeof candidate - sizeof(wchar_t), nullptr) &&
+                std::wcslen(candidate) >= std::wcslen(text)) {
+                std::wcscpy(text, candidate);
+                read = true;
+            }
+        }
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    if (!read)
+        return 2;
+    std::wprintf(L"%ls\n", text);
+    return 0;
+}
+
+constexpr const wchar_t* kReleaseEvent = L"MorvaneE2eRelease";
+
+int Linger()
+{
+    const HANDLE release = ::CreateEventW(nullptr, FALSE, FALSE, kReleaseEvent);
+    if (!release)
+        return 2;
+    std::wprintf(L"%lu\n", ::GetCurrentProcessId());
+    std::fflush(stdout);
+    ::WaitForSingleObject(release, INFINITE);
+    std::wprintf(L"end %lu\n", ::GetTickCount());
+    std::fflush(stdout);
+    ::ExitProcess(0);
+}
+
+int Release()
+{
+    const HANDLE release = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, kReleaseEvent);
+    return release && ::SetEvent(release) ? 0 : 2;
+}
+
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 {
     const HWND form = WaitForMainWindow();
@@ -291,12 +361,17 @@ int wmain(int argc, wchar_t** argv)
         std::wprintf(L"%d\n", ::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
+    if (command == L"status")
+        return PrintStatusText();
+    if (command == L"linger")
+        return Linger();
+    if (command == L"release")
+        return Release();
     if (command == L"status-length") {
-        const HWND form = WaitForMainWindow(false);
-        const HWND bar = form ? ControlAt(form, 100, 413, L"msctls_statusbar32") : nullptr;
+        const HWND bar = StatusBar();
         if (!bar)
             return 2;
-        // The text itself cannot be read from another process; its length can.
+        // The length needs no buffer in the program's memory.
         // Systems differ on which part names the simple text: ask both.
         const WORD simple = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, SB_SIMPLEID, 0));
         const WORD first = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0));
