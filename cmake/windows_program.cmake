@@ -42,6 +42,7 @@ add_library(morvane_app STATIC
     src/settings/settings_file.cpp
     src/i18n/user_language.cpp
     src/i18n/language_files.cpp
+    src/app/event_watch.cpp
     src/app/firing_warning.cpp
     src/app/hand_over.cpp
     src/app/lifetime.cpp

@@ -32,6 +32,9 @@ ChoiceViews::ChoiceViews(TaskChoices& choices, const MainControls& controls, std
         case MenuCommand::CountdownMode:
             modeRows.push_back({ScheduleMode::Countdown, controls.countdownRadio, mainItem, trayItem});
             break;
+        case MenuCommand::EventMode:
+            modeRows.push_back({ScheduleMode::Event, controls.eventRadio, mainItem, trayItem});
+            break;
         case MenuCommand::OperationType:
             operationRows.push_back({*row.operation, &controls.RadioOf(*row.operation), mainItem, trayItem});
             break;

@@ -21,6 +21,13 @@ struct MainControls {
     ui::RadioButton* countdownRadio = nullptr;
     ui::ComboBox* countBox = nullptr;
     ui::ComboBox* unitBox = nullptr;
+    ui::RadioButton* eventRadio = nullptr;
+    // What the event task waits for (in the order of EventKind), and by
+    // event its count and unit or the program to watch, which share a place.
+    ui::ComboBox* eventBox = nullptr;
+    ui::ComboBox* eventCountBox = nullptr;
+    ui::ComboBox* eventUnitBox = nullptr;
+    ui::ComboBox* programBox = nullptr;
     // The operation panel, in the order of PowerOperation.
     std::array<ui::RadioButton*, morvane::kPowerOperationCount> operationRadios{};
     ui::Button* startButton = nullptr;

@@ -20,7 +20,7 @@ ui::FormStyle MainWindowStyle()
     // Fixed single border with only the close box.
     style.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     style.clientWidth = 268;
-    style.clientHeight = 423;
+    style.clientHeight = 503;
     style.fontHeight = -11;  // Tahoma 8 pt
     style.menuBar = true;
     return style;
@@ -51,6 +51,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     fields_ = std::make_unique<ScheduleFields>(*this, controls_, choices_.mode);
     fields_->onTimingEdited = [this] { runner_->FieldEdited(true); };
     fields_->onCountdownEdited = [this] { runner_->FieldEdited(false); };
+    fields_->onEventEdited = [this] { runner_->EventEdited(); };
 
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");

@@ -44,6 +44,8 @@ constexpr std::array kRows = {
         MenuCommand::TimingMode),
     Row(2, {L"Ntimecount", L"Time shutdown", kChoiceGroup}, {L"NNtimecount", L"Time Shutdown", kChoiceGroup},
         MenuCommand::CountdownMode),
+    Row(2, {L"Nevent", L"Event Shutdown", kChoiceGroup}, {L"NNevent", L"Event Shutdown", kChoiceGroup},
+        MenuCommand::EventMode),
     Row(1, {L"N8", L"Shutdown Type", kPlain}, {L"N13", L"Shutdown Type", kPlain}),
     Row(2, {L"NShutdown", L"Shutdown", kChoiceGroup}, {L"NNShutdown", L"Shutdown", kChoiceGroup},
         MenuCommand::OperationType, PowerOperation::Shutdown),

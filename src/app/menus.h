@@ -24,6 +24,7 @@ enum class MenuCommand {
     Exit,
     TimingMode,
     CountdownMode,
+    EventMode,
     OperationType,  // of the row's operation
     Repeat,         // the row's days
     AutoRun,

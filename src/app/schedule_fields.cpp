@@ -2,14 +2,21 @@
 
 #include "app/schedule_fields.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/app_error.h"
 #include "common/int_text.h"
+#include "win32/platform.h"
 
+using morvane::EventKind;
 using morvane::ScheduleMode;
 
 namespace {
+
+void NoTyping(wchar_t& key) { key = L'\0'; }
 
 // Digits only; Backspace still deletes. Everything else, the control characters
 // of Ctrl shortcuts included, never reaches the field.
@@ -24,23 +31,33 @@ void DigitsOnly(wchar_t& key)
 ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<ScheduleMode>& mode)
     : window_(window), c_(controls)
 {
-    c_.hourBox->OnKeyPress = c_.minuteBox->OnKeyPress = c_.countBox->OnKeyPress = DigitsOnly;
-    // The unit changes only by picking an entry.
-    c_.unitBox->OnKeyPress = [](wchar_t& key) { key = L'\0'; };
+    c_.hourBox->OnKeyPress = c_.minuteBox->OnKeyPress = c_.countBox->OnKeyPress = c_.eventCountBox->OnKeyPress =
+        DigitsOnly;
+    // The lists change only by picking an entry.
+    c_.unitBox->OnKeyPress = c_.eventBox->OnKeyPress = c_.eventUnitBox->OnKeyPress = c_.programBox->OnKeyPress =
+        NoTyping;
 
     // Entering a field selects its mode.
     c_.datePicker->OnEnter = c_.hourBox->OnEnter = c_.minuteBox->OnEnter = [&mode] { mode.Set(ScheduleMode::Timing); };
     c_.countBox->OnEnter = c_.unitBox->OnEnter = [&mode] { mode.Set(ScheduleMode::Countdown); };
+    c_.eventBox->OnEnter = c_.eventCountBox->OnEnter = c_.eventUnitBox->OnEnter = c_.programBox->OnEnter = [&mode] {
+        mode.Set(ScheduleMode::Event);
+    };
     // A mode chosen while the window shows takes the focus to its first field;
     // in the tray there is no focus to move.
     mode.Subscribe([this](const std::optional<ScheduleMode>& now) {
-        if (now && window_.IsShowing())
-            (*now == ScheduleMode::Timing ? static_cast<ui::Control*>(c_.datePicker) : c_.countBox)->SetFocus();
+        if (!now || !window_.IsShowing())
+            return;
+        ui::Control* first = *now == ScheduleMode::Timing      ? static_cast<ui::Control*>(c_.datePicker)
+                             : *now == ScheduleMode::Countdown ? c_.countBox
+                                                               : c_.eventBox;
+        first->SetFocus();
     });
 
     c_.hourBox->OnExit = [this] { RangeTestOnExit(*c_.hourBox, 23); };
     c_.minuteBox->OnExit = [this] { RangeTestOnExit(*c_.minuteBox, 59); };
     c_.countBox->OnExit = [this] { RangeTestOnExit(*c_.countBox, INT32_MAX); };
+    c_.eventCountBox->OnExit = [this] { RangeTestOnExit(*c_.eventCountBox, INT32_MAX); };
 
     // The next field after a drop-down closes, while the window shows.
     const auto focusWhenShowing = [this](ui::Control* next) {
@@ -52,6 +69,9 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     c_.datePicker->OnCloseUp = focusWhenShowing(c_.hourBox);
     c_.hourBox->OnCloseUp = focusWhenShowing(c_.minuteBox);
     c_.countBox->OnCloseUp = focusWhenShowing(c_.unitBox);
+    c_.eventCountBox->OnCloseUp = focusWhenShowing(c_.eventUnitBox);
+    // The program list shows the programs running when it opens.
+    c_.programBox->OnDropDown = [this] { RefreshPrograms(); };
 
     const auto timingEdited = [this] {
         if (onTimingEdited)
@@ -63,6 +83,16 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     };
     c_.datePicker->OnChange = c_.hourBox->OnChange = c_.minuteBox->OnChange = timingEdited;
     c_.countBox->OnChange = c_.unitBox->OnChange = countdownEdited;
+    const auto eventEdited = [this] {
+        if (onEventEdited)
+            onEventEdited();
+    };
+    c_.eventCountBox->OnChange = c_.eventUnitBox->OnChange = c_.programBox->OnChange = eventEdited;
+    c_.eventBox->OnChange = [this, eventEdited] {
+        ShowEventKindFields();
+        eventEdited();
+    };
+    ShowEventKindFields();
 }
 
 morvane::TimingFields ScheduleFields::Timing() const
@@ -96,6 +126,76 @@ void ScheduleFields::ShowCountdown(const morvane::CountdownRequest& countdown)
 
 void ScheduleFields::ShowToday(morvane::DateTime now) { c_.datePicker->SetDate(morvane::DecodeDate(now)); }
 
+morvane::EventRequest ScheduleFields::Event() const
+{
+    morvane::EventRequest event;
+    const int kind = c_.eventBox->ItemIndex();
+    event.kind = kind > 0 && kind < morvane::kEventKindCount ? static_cast<EventKind>(kind) : EventKind::NoInput;
+    event.count = c_.eventCountBox->Text();
+    event.unit = c_.eventUnitBox->ItemIndex() == 1 ? morvane::EventUnit::Hour : morvane::EventUnit::Minute;
+    const int program = c_.programBox->ItemIndex();
+    if (program >= 0 && program < static_cast<int>(programPaths_.size()))
+        event.programPath = programPaths_[static_cast<size_t>(program)];
+    return event;
+}
+
+void ScheduleFields::ShowEvent(const morvane::EventRequest& event)
+{
+    c_.eventBox->SetItemIndex(static_cast<int>(event.kind));
+    c_.eventCountBox->SetText(event.count);
+    c_.eventUnitBox->SetItemIndex(static_cast<int>(event.unit));
+    std::vector<std::pair<std::wstring, std::wstring>> programs;
+    for (size_t i = 0; i < programPaths_.size(); ++i)
+        programs.emplace_back(programPaths_[i], c_.programBox->Item(static_cast<int>(i)));
+    ShowPrograms(std::move(programs), event.programPath);
+    ShowEventKindFields();
+}
+
+void ScheduleFields::RefreshPrograms()
+{
+    std::vector<std::pair<std::wstring, std::wstring>> programs;
+    for (const ui::ProgramWindow& program : window_.Sys().programs.ProgramsWithWindows()) {
+        const bool listed = std::any_of(programs.begin(), programs.end(), [&program](const auto& entry) {
+            return morvane::SameProgramPath(entry.first, program.path);
+        });
+        if (!listed && !program.path.empty())
+            programs.emplace_back(program.path, morvane::ProgramFileName(program.path) +
+                                                    (program.title.empty() ? L"" : L" - " + program.title));
+    }
+    ShowPrograms(std::move(programs), Event().programPath);
+}
+
+// Each entry is a path and its text; the picked program stays in the list even
+// when it no longer runs, so that a pick is never lost by looking again.
+void ScheduleFields::ShowPrograms(std::vector<std::pair<std::wstring, std::wstring>> programs,
+                                  const std::wstring& picked)
+{
+    int index = -1;
+    for (size_t i = 0; i < programs.size() && !picked.empty(); ++i)
+        if (morvane::SameProgramPath(programs[i].first, picked))
+            index = static_cast<int>(i);
+    if (index < 0 && !picked.empty()) {
+        index = static_cast<int>(programs.size());
+        programs.emplace_back(picked, morvane::ProgramFileName(picked));
+    }
+    std::vector<std::wstring> texts;
+    programPaths_.clear();
+    for (auto& [path, text] : programs) {
+        programPaths_.push_back(std::move(path));
+        texts.push_back(std::move(text));
+    }
+    c_.programBox->SetItems(texts);
+    c_.programBox->SetItemIndex(index);
+}
+
+void ScheduleFields::ShowEventKindFields()
+{
+    const bool program = Event().kind == EventKind::ProgramExits;
+    for (ui::Control* field : {static_cast<ui::Control*>(c_.eventCountBox), static_cast<ui::Control*>(c_.eventUnitBox)})
+        ::ShowWindow(field->Handle(), program ? SW_HIDE : SW_SHOWNA);
+    ::ShowWindow(c_.programBox->Handle(), program ? SW_SHOWNA : SW_HIDE);
+}
+
 void ScheduleFields::Load(const Settings& stored)
 {
     c_.hourBox->SetText(stored.hour);
@@ -103,6 +203,7 @@ void ScheduleFields::Load(const Settings& stored)
     // An index outside the list selects nothing and leaves the box empty.
     c_.unitBox->SetItemIndex(stored.unit >= 0 && stored.unit < c_.unitBox->ItemCount() ? stored.unit : -1);
     c_.countBox->SetText(stored.count);
+    ShowEvent(stored.event);
 }
 
 void ScheduleFields::SaveInto(Settings& settings) const
@@ -111,6 +212,7 @@ void ScheduleFields::SaveInto(Settings& settings) const
     settings.minute = c_.minuteBox->Text();
     settings.count = c_.countBox->Text();
     settings.unit = c_.unitBox->ItemIndex();
+    settings.event = Event();
 }
 
 void ScheduleFields::RangeTestOnExit(ui::ComboBox& field, int highest)

@@ -1,6 +1,7 @@
 #pragma once
 // The schedule panel's fields as the task rules read them: the date, hour and
-// minute of a timing task, the count and unit of a countdown. Digits only, the
+// minute of a timing task, the count and unit of a countdown, the event, its
+// count and unit or its program. Digits only, the
 // range test when a field is left, the mode of a field entered, and the focus
 // moving on to the next field; an edit is told to the task.
 
@@ -9,6 +10,7 @@
 #include "app/main_controls.h"
 #include "common/choice.h"
 #include "schedule/command_line.h"
+#include "schedule/event_rules.h"
 #include "schedule/task_schedule.h"
 #include "settings/settings_file.h"
 
@@ -23,6 +25,11 @@ public:
     void ShowTimeOfDay(morvane::CivilDate date, int hour, int minute);
     void ShowCountdown(const morvane::CountdownRequest& countdown);
     void ShowToday(morvane::DateTime now);
+    // The event task's fields; a program not in the list is added to it.
+    morvane::EventRequest Event() const;
+    void ShowEvent(const morvane::EventRequest& event);
+    // Lists the running programs with a window afresh, keeping the one picked.
+    void RefreshPrograms();
 
     void Load(const Settings& stored);
     // The fields' part of the settings record.
@@ -30,10 +37,16 @@ public:
 
     std::function<void()> onTimingEdited;
     std::function<void()> onCountdownEdited;
+    std::function<void()> onEventEdited;
 
 private:
     void RangeTestOnExit(ui::ComboBox& field, int highest);
+    // The count and unit, or the program, as the event picked asks.
+    void ShowEventKindFields();
+    void ShowPrograms(std::vector<std::pair<std::wstring, std::wstring>> programs, const std::wstring& picked);
 
     ui::Form& window_;
     const MainControls& c_;
+    // The full path of each entry of the program list, in its order.
+    std::vector<std::wstring> programPaths_;
 };

@@ -6,6 +6,7 @@
 
 #include "common/choice.h"
 #include "power/power_operation.h"
+#include "schedule/event_rules.h"
 #include "schedule/repeat_rules.h"
 #include "schedule/schedule_mode.h"
 
@@ -22,6 +23,9 @@ struct TaskChoices {
     morvane::Choice<morvane::Repeat> repeat{morvane::Repeat::Once};
     // The alarm of a clock task wakes a sleeping computer.
     morvane::Flag wake;
+    // Below this many bytes a second the network counts as quiet for an event
+    // task; a setting of its own, which no control shows.
+    double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
     // Neither before the first Start or Stop, nor after a Start refused.
     morvane::Choice<RunMark> running;
 

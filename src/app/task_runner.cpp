@@ -19,6 +19,10 @@ constexpr wchar_t kRoutineNotice[] =
 constexpr wchar_t kWakeTimersOff[] =
     L"The computer will not wake for the task: the power plan does not allow wake timers on this power source.";
 constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this system cannot wake on a timer.";
+constexpr wchar_t kWrongCount[] = L"Please fill in the correct time!";
+constexpr wchar_t kNoProgram[] = L"Choose the program to wait for first.";
+// The warning before firing counts this long from the event.
+constexpr double kEventWarningDays = 60.0 / 86400.0;
 
 }  // namespace
 
@@ -30,8 +34,11 @@ TaskRunner::TaskRunner(Parts parts)
                 .reschedule = [this] { Reschedule(); },
                 .refreshStatus = [this] { RefreshStatus(); },
                 .showTimingTarget = [this](morvane::DateTime target) { p_.fields.ShowTarget(target); },
-                .execute = [this](morvane::PowerOperation operation) { Execute(operation); }})
+                .execute = [this](morvane::PowerOperation operation) { Execute(operation); }}),
+      watch_(parts.window)
 {
+    watch_.onHeld = [this] { EventHeld(); };
+    watch_.onLookAgain = [this] { Reschedule(); };
     p_.tickTimer.OnTimer = [this] { Tick(); };
     // The alarm rings from the message loop itself, outside any window
     // procedure: its errors are reported here, or they would end the program.
@@ -40,6 +47,10 @@ TaskRunner::TaskRunner(Parts parts)
 
 void TaskRunner::Start()
 {
+    if (p_.choices.SelectedMode() == morvane::ScheduleMode::Event) {
+        StartEvent();
+        return;
+    }
     // A repeating task begins at its next occurrence, which replaces the date
     // the user picked.
     const morvane::Repeat repeat = p_.choices.SelectedRepeat();
@@ -55,6 +66,7 @@ void TaskRunner::Start()
         p_.window.ShowMessage(kIncompleteTime);
         break;
     case morvane::StartOutcome::Armed:
+        watch_.Disarm();
         routine_ = routine ? std::optional(repeat) : std::nullopt;
         wakeArmed_ = false;
         KeepAwake(false);
@@ -62,6 +74,85 @@ void TaskRunner::Start()
         ShowArmed();
         break;
     }
+}
+
+void TaskRunner::StartEvent()
+{
+    if (const auto refusal = ArmEvent()) {
+        p_.choices.running.Set(std::nullopt);
+        p_.window.ShowMessage(*refusal);
+        return;
+    }
+    schedule_.Stop();
+    warning_.Dismiss();
+    routine_.reset();
+    wakeArmed_ = false;
+    KeepAwake(false);
+    ShowArmed();
+}
+
+std::optional<std::wstring> TaskRunner::ArmEvent()
+{
+    const morvane::EventRequest event = p_.fields.Event();
+    std::int64_t limitMs = 0;
+    if (event.kind == morvane::EventKind::ProgramExits) {
+        if (event.programPath.empty())
+            return kNoProgram;
+    } else {
+        if (event.count.empty())
+            return kIncompleteTime;
+        const auto limit = morvane::EventLimitMs(event.count, event.unit);
+        if (!limit)
+            return kWrongCount;
+        limitMs = *limit;
+    }
+    return watch_.Arm(event, limitMs, p_.choices.quietBytesPerSecond);
+}
+
+void TaskRunner::EventEdited()
+{
+    if (!watch_.IsArmed())
+        return;
+    const morvane::EventRequest event = p_.fields.Event();
+    // A count being typed, or a kind picked before its program: the task
+    // waits as it was until the fields are complete.
+    const bool complete = event.kind == morvane::EventKind::ProgramExits ? !event.programPath.empty()
+                                                                         : !event.count.empty();
+    if (!complete)
+        return;
+    if (const auto refusal = ArmEvent()) {
+        Stop();
+        p_.window.ShowMessage(*refusal);
+        return;
+    }
+    LookAtEvent();
+}
+
+void TaskRunner::LookAtEvent()
+{
+    if (watch_.Look()) {
+        EventHeld();
+        return;
+    }
+    RefreshStatus();
+    Reschedule();
+}
+
+void TaskRunner::EventHeld()
+{
+    watch_.Disarm();
+    const bool warn = p_.choices.warnBeforeFiring.IsOn();
+    const morvane::Clock& clock = p_.window.Sys().clock;
+    // From here on the task is a countdown to the operation, which the tick
+    // fires in its second, with the operation selected then.
+    schedule_.ArmAt(clock.Now() + (warn ? kEventWarningDays : 0), clock);
+    if (!warn) {
+        Tick();
+        return;
+    }
+    RefreshStatus();
+    warning_.Update();
+    Reschedule();
 }
 
 void TaskRunner::RestoreRoutine(morvane::Repeat repeat)
@@ -144,6 +235,11 @@ void TaskRunner::ShowNotices()
 // wake falls back asleep within minutes.
 void TaskRunner::Resumed()
 {
+    if (watch_.IsArmed()) {
+        watch_.Resumed();
+        LookAtEvent();
+        return;
+    }
     if (!schedule_.IsRunning())
         return;
     const morvane::Clock& clock = p_.window.Sys().clock;
@@ -172,6 +268,7 @@ void TaskRunner::ShowArmed()
 
 void TaskRunner::Stop()
 {
+    watch_.Disarm();
     schedule_.Stop();
     routine_.reset();
     wakeArmed_ = false;
@@ -185,6 +282,10 @@ void TaskRunner::Stop()
 
 void TaskRunner::Tick()
 {
+    if (watch_.IsArmed()) {
+        LookAtEvent();
+        return;
+    }
     const auto outcome = schedule_.Tick(p_.window.Sys().clock, [this] { return p_.choices.operation.Value(); });
     const auto show = [&] {
         if (outcome.remaining)
@@ -217,6 +318,16 @@ void TaskRunner::Tick()
 
 void TaskRunner::Reschedule(std::optional<bool> statusShown)
 {
+    if (watch_.IsArmed()) {
+        // The event's own looks, and no alarm: there is no moment to wake for.
+        alarm_.Cancel();
+        const bool shown = statusShown.value_or(p_.window.IsShowing()) && !::IsIconic(p_.window.Handle());
+        if (const auto next = watch_.NextLookMs(shown))
+            p_.tickTimer.Schedule(static_cast<UINT>(std::ceil(*next)) + 1);
+        else
+            p_.tickTimer.SetEnabled(false);
+        return;
+    }
     if (!schedule_.IsRunning()) {
         p_.tickTimer.SetEnabled(false);
         alarm_.Cancel();
@@ -240,6 +351,10 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
 
 void TaskRunner::RefreshStatus()
 {
+    if (watch_.IsArmed()) {
+        p_.statusBar.SetSimpleText(watch_.StatusText());
+        return;
+    }
     if (!schedule_.IsRunning())
         return;
     if (const auto remaining = schedule_.Remaining(p_.window.Sys().clock))
@@ -277,7 +392,7 @@ void TaskRunner::FieldEdited(bool timing)
 
 void TaskRunner::WindowChanged(std::optional<bool> shown)
 {
-    if (!schedule_.IsRunning())
+    if (!Armed())
         return;
     RefreshStatus();
     Reschedule(shown);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/event_watch.h"
 #include "app/firing_warning.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
@@ -39,6 +40,10 @@ public:
     void Tick();
     // While a task runs, an edit replaces its target.
     void FieldEdited(bool timing);
+    // While an event task waits, an edit of its fields arms it afresh.
+    void EventEdited();
+    // An event task waits for its event (not yet counting down to firing).
+    bool EventArmed() const { return watch_.IsArmed(); }
     // Sets the tick and the alarm for the next moment the task needs a look;
     // whether the status bar is on screen, when the window knows it better.
     void Reschedule(std::optional<bool> statusShown = std::nullopt);
@@ -77,12 +82,21 @@ private:
     void ShowArmed();
     void RefreshStatus();
     void Execute(morvane::PowerOperation operation);
+    // The schedule runs, or an event task waits.
+    bool Armed() const { return schedule_.IsRunning() || watch_.IsArmed(); }
+    void StartEvent();
+    // Arms the event the fields give; the text to tell the user when it cannot.
+    std::optional<std::wstring> ArmEvent();
+    void LookAtEvent();
+    // The event happened: the operation now, or after the minute's warning.
+    void EventHeld();
 
     Parts p_;
     morvane::TaskSchedule schedule_;
     // Rings at the start of the target's second, for firing on the dot.
     ui::Alarm alarm_;
     FiringWarning warning_;
+    EventWatch watch_;
     // The days of the routine armed; none for a one-off task.
     std::optional<morvane::Repeat> routine_;
     bool routineNoticeShown_ = false;

@@ -11,7 +11,7 @@ namespace {
 
 const std::wstring kSection = L"Language";
 // The text properties the component layer publishes; a kind has a few of them.
-const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Text", L"SimpleText"};
+const wchar_t* const kProperties[] = {L"Caption", L"Hint", L"Text", L"SimpleText", L"Items"};
 
 // The name comes from the settings file and from menu captions that a language
 // file can rewrite: it must not lead anywhere but the two language places.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/int_text.h"
 #include "schedule/remaining_text.h"
 
 namespace morvane {
@@ -18,6 +19,18 @@ std::uint32_t TicksSince(std::uint32_t earlier, std::uint32_t now)
 }
 
 }  // namespace
+
+std::optional<std::int64_t> EventLimitMs(std::wstring_view count, EventUnit unit)
+{
+    const auto value = ParseDigits(count);
+    if (!value || *value < 1)
+        return std::nullopt;
+    const std::int64_t unitMs = unit == EventUnit::Hour ? 3600000 : 60000;
+    const std::int64_t limit = *value * unitMs;
+    if (limit > kLongestEventMs)
+        return std::nullopt;
+    return limit;
+}
 
 IdleDecision IdleCount::Look(const IdleReading& reading)
 {

@@ -12,6 +12,33 @@
 
 namespace morvane {
 
+// ---- The task the user sets up -------------------------------------------
+
+// What the task waits for, in the order of the event list in the window.
+enum class EventKind { NoInput, NetworkQuiet, ProgramExits };
+constexpr int kEventKindCount = 3;
+// The unit of a count of no input or of quiet, in the order of its list.
+enum class EventUnit { Minute, Hour };
+constexpr int kEventUnitCount = 2;
+
+// What an event task waits for, as its fields show it and a command line gives
+// it: the count and unit for no input and network quiet, the program's full
+// path for a program's exit.
+struct EventRequest {
+    EventKind kind = EventKind::NoInput;
+    std::wstring count = L"10";  // decimal digits, as the count field holds them
+    EventUnit unit = EventUnit::Minute;
+    std::wstring programPath;
+    friend bool operator==(const EventRequest&, const EventRequest&) = default;
+};
+
+// The longest count the rules take: the idle count's tick arithmetic holds 24 days.
+constexpr std::int64_t kLongestEventMs = 24LL * 24 * 3600 * 1000;
+
+// The count in milliseconds; none for a count that is not a whole number from
+// 1, or that comes to more than kLongestEventMs.
+std::optional<std::int64_t> EventLimitMs(std::wstring_view count, EventUnit unit);
+
 // ---- No input for a while ------------------------------------------------
 
 // How often to look while a program holds the display on: its end cannot be

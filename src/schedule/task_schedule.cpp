@@ -31,6 +31,7 @@ StartOutcome TaskSchedule::Start(ScheduleMode mode, const TimingFields& timing, 
     const DateTime now = clock.Now();
     switch (mode) {
     case ScheduleMode::None:
+    case ScheduleMode::Event:  // no moment to aim at: the window waits for it
         return StartOutcome::Ignored;
     case ScheduleMode::Timing:
         if (!IsComplete(timing))

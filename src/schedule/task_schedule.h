@@ -117,6 +117,13 @@ public:
     // a target or for one outside the calendar or the time-zone rules.
     std::optional<std::int64_t> TargetSecondStartUtc(const Clock& clock) const;
 
+    // Arms the task for a target the program sets, as when an awaited event
+    // has happened: the operation follows at once or after the warning.
+    void ArmAt(DateTime target, const Clock& clock)
+    {
+        SetTarget(target, clock);
+        running_ = true;
+    }
     // Sets a new target as the task's own, as Start and the field edits do.
     void SetTarget(DateTime target, const Clock& clock);
     // Moves the target as it stands, running or not, with none of SetTarget's

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "win32/ini_file.h"
@@ -7,6 +9,8 @@
 namespace {
 
 const std::wstring kSection = L"set";
+// A gigabyte a second: beyond it no network is quiet.
+constexpr int kHighestQuietRate = 1024 * 1024;
 
 using morvane::PowerOperation;
 using morvane::ScheduleMode;
@@ -41,7 +45,11 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
 
     const bool timing = ini.ReadBool(L"Timing", true);
     const bool countdown = ini.ReadBool(L"TimeCount", false);
-    settings.mode = countdown ? ScheduleMode::Countdown : timing ? ScheduleMode::Timing : ScheduleMode::None;
+    const bool event = ini.ReadBool(L"Event", false);
+    settings.mode = event       ? ScheduleMode::Event
+                    : countdown ? ScheduleMode::Countdown
+                    : timing    ? ScheduleMode::Timing
+                                : ScheduleMode::None;
 
     settings.operation.reset();
     for (const auto& [key, operation] : kReadOrder)
@@ -54,6 +62,18 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     settings.repeat = morvane::RepeatFromStored(ini.ReadInteger(L"Repeat", 0));
     settings.wake = ini.ReadBool(L"Wake", false);
     settings.routine = ini.ReadBool(L"Routine", false);
+
+    const int kind = ini.ReadInteger(L"EventKind", 0);
+    settings.event.kind = kind >= 0 && kind < morvane::kEventKindCount ? static_cast<morvane::EventKind>(kind)
+                                                                       : morvane::EventKind::NoInput;
+    const std::wstring count = ini.ReadString(L"EventCount", settings.event.count);
+    if (morvane::EventLimitMs(count, morvane::EventUnit::Minute))
+        settings.event.count = count;
+    settings.event.unit = ini.ReadInteger(L"EventUnit", 0) == 1 ? morvane::EventUnit::Hour : morvane::EventUnit::Minute;
+    settings.event.programPath = ini.ReadString(L"EventProgram", L"");
+    const int rate = ini.ReadInteger(L"QuietRate", 0);
+    if (rate > 0 && rate <= kHighestQuietRate)
+        settings.quietBytesPerSecond = rate * 1024.0;
     return settings;
 }
 
@@ -87,5 +107,15 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
         writeUnlessDefault(L"Wake", *settings.wake);
     if (settings.routine)
         writeUnlessDefault(L"Routine", *settings.routine);
+    writeUnlessDefault(L"Event", settings.mode == ScheduleMode::Event);
+    if (settings.mode == ScheduleMode::Event) {
+        ini.WriteInteger(kSection, L"EventKind", static_cast<int>(settings.event.kind));
+        ini.WriteString(kSection, L"EventCount", settings.event.count);
+        ini.WriteInteger(kSection, L"EventUnit", static_cast<int>(settings.event.unit));
+        ini.WriteString(kSection, L"EventProgram", settings.event.programPath);
+    }
+    const double kb = std::clamp(std::round(settings.quietBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
+    writeUnlessDefault(L"QuietRate",
+                       settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
     ini.Flush();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "power/power_operation.h"
+#include "schedule/event_rules.h"
 #include "schedule/repeat_rules.h"
 #include "schedule/schedule_mode.h"
 
@@ -34,6 +35,13 @@ struct Settings {
     // arms it again. Stored only while one is; like the two above, none on
     // writing leaves the file's key alone.
     std::optional<bool> routine;
+    // The event task's fields. Read, each at its default where missing or out
+    // of range; written only while the event mode is selected, and otherwise
+    // left in the file as they are, for the next time the mode is chosen.
+    morvane::EventRequest event;
+    // The rate below which the network counts as quiet, stored in whole KB/s
+    // only while not the default.
+    double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
 };
 
 // The settings in the file, each missing or unreadable value at its default. Of

@@ -48,6 +48,8 @@ bool Component::HasProperty(std::wstring_view property) const
     const auto& p = PropertiesOf(kind_);
     if (property == L"Hint")
         return p.hint;
+    if (property == L"Items")
+        return kind_ == Kind::ComboBox;
     return p.text && property == p.text;
 }
 
@@ -55,6 +57,8 @@ std::optional<std::wstring> Component::GetProperty(std::wstring_view property) c
 {
     if (!HasProperty(property))
         return std::nullopt;
+    if (property == L"Items")
+        return ItemsProperty();
     return property == L"Hint" ? hint_ : CaptionProperty();
 }
 
@@ -64,6 +68,8 @@ bool Component::SetProperty(std::wstring_view property, const std::wstring& valu
         return false;
     if (property == L"Hint")
         SetHint(value);
+    else if (property == L"Items")
+        SetItemsProperty(value);
     else
         SetCaptionProperty(value);
     return true;

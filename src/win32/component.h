@@ -40,7 +40,8 @@ public:
     Kind GetKind() const { return kind_; }
     Form* Owner() const { return owner_; }
 
-    // The text properties a kind publishes: "Caption", "Hint", "Text", "SimpleText".
+    // The text properties a kind publishes: "Caption", "Hint", "Text",
+    // "SimpleText", and a list's "Items", one text with the items parted by "|".
     bool HasProperty(std::wstring_view property) const;
     std::optional<std::wstring> GetProperty(std::wstring_view property) const;
     // False, and nothing set, when the kind has no such property.
@@ -53,6 +54,8 @@ protected:
     // Kinds with a caption, a text or a simple text answer through these.
     virtual std::wstring CaptionProperty() const { return {}; }
     virtual void SetCaptionProperty(const std::wstring&) {}
+    virtual std::wstring ItemsProperty() const { return {}; }
+    virtual void SetItemsProperty(const std::wstring&) {}
 
 private:
     Form* owner_;

@@ -53,8 +53,10 @@ std::vector<Group> Groups()
 {
     return {
         GroupOf<ScheduleMode>("mode",
-                              {{L"Rtiming", L"Ntiming", L"NNtiming"}, {L"Rtimecount", L"Ntimecount", L"NNtimecount"}},
-                              {ScheduleMode::Timing, ScheduleMode::Countdown}, &TaskChoices::mode),
+                              {{L"Rtiming", L"Ntiming", L"NNtiming"},
+                               {L"Rtimecount", L"Ntimecount", L"NNtimecount"},
+                               {L"Revent", L"Nevent", L"NNevent"}},
+                              {ScheduleMode::Timing, ScheduleMode::Countdown, ScheduleMode::Event}, &TaskChoices::mode),
         GroupOf<PowerOperation>(
             "operation",
             {{L"RShutdown", L"NShutdown", L"NNShutdown"},

@@ -35,7 +35,7 @@ protected:
         RECT client;
         ::GetClientRect(form.Handle(), &client);
         EXPECT_EQ(client.right, std::lround(268 * factor));
-        EXPECT_EQ(client.bottom, std::lround(423 * factor));
+        EXPECT_EQ(client.bottom, std::lround(503 * factor));
         for (const auto& placed : kLayout) {
             const auto* control = dynamic_cast<const ui::Control*>(form.Find(placed.name));
             RECT actual;

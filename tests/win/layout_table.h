@@ -15,14 +15,14 @@ struct Placed {
     const wchar_t* caption;  // nullptr: not compared
 };
 
-constexpr int P1 = 0, P2 = 186, P3 = 359;
+constexpr int P1 = 0, P2 = 266, P3 = 439;
 constexpr RECT R(int top, int left, int y, int w, int h) { return RECT{left, top + y, left + w, top + y + h}; }
 
 const Placed kLayout[] = {
-    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 186}, nullptr},
-    {L"TntPanel2", ui::Kind::Panel, {0, 186, 268, 359}, nullptr},
-    {L"TntPanel3", ui::Kind::Panel, {0, 359, 268, 404}, nullptr},
-    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 404, 268, 423}, L"Ready"},
+    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 266}, nullptr},
+    {L"TntPanel2", ui::Kind::Panel, {0, 266, 268, 439}, nullptr},
+    {L"TntPanel3", ui::Kind::Panel, {0, 439, 268, 484}, nullptr},
+    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 484, 268, 503}, L"Ready"},
     {L"Rtiming", ui::Kind::RadioButton, R(P1, 13, 9, 183, 17), L"Timing Shutdown"},
     {L"LDate", ui::Kind::Label, R(P1, 16, 42, 35, 13), L"Date\uFF1A"},
     {L"DateTimePicker1", ui::Kind::DatePicker, R(P1, 58, 39, 186, 21), nullptr},
@@ -36,6 +36,11 @@ const Placed kLayout[] = {
     {L"Bevel1", ui::Kind::Bevel, R(P1, 116, 152, 20, 3), nullptr},
     {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L"Minute"},  // set by the start-up
     {L"Llater", ui::Kind::Label, R(P1, 211, 146, 25, 13), L"Later"},
+    {L"Revent", ui::Kind::RadioButton, R(P1, 13, 177, 183, 17), L"Event Shutdown"},
+    {L"CBEvent", ui::Kind::ComboBox, R(P1, 58, 203, 186, 21), L"No Input For"},
+    {L"CBEventCount", ui::Kind::ComboBox, R(P1, 58, 229, 52, 21), L"10"},
+    {L"CBEventUnit", ui::Kind::ComboBox, R(P1, 142, 229, 64, 21), L"Minutes"},
+    {L"CBProgram", ui::Kind::ComboBox, R(P1, 58, 229, 186, 21), nullptr},  // in the place of the two above
     {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
     {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 113, 17), L"Restart"},
     {L"RLogoff", ui::Kind::RadioButton, R(P2, 8, 58, 113, 17), L"Log Off"},

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Mode { Timing, Countdown, None };
+enum class Mode { Timing, Countdown, None, Event };
 
 class ModeTest : public MainWindowTest {
 protected:
@@ -18,7 +18,9 @@ protected:
     void Enter(Mode mode)
     {
         ChooseMode(morvane::ScheduleMode::Countdown);
-        if (mode != Mode::Countdown)
+        if (mode == Mode::Event)
+            ChooseMode(morvane::ScheduleMode::Event);
+        else if (mode != Mode::Countdown)
             ChooseMode(morvane::ScheduleMode::Timing);
         if (mode == Mode::None)
             Pick(L"Ntiming");
@@ -34,6 +36,10 @@ protected:
         EXPECT_EQ(Selected(L"Rtimecount"), countdown);
         EXPECT_EQ(Marked(L"Ntimecount"), countdown);
         EXPECT_EQ(Marked(L"NNtimecount"), countdown);
+        const bool event = mode == Mode::Event;
+        EXPECT_EQ(Selected(L"Revent"), event);
+        EXPECT_EQ(Marked(L"Nevent"), event);
+        EXPECT_EQ(Marked(L"NNevent"), event);
     }
     ui::Control* Focused() const
     {
@@ -61,6 +67,11 @@ const ModeCase kCases[] = {
     {Mode::Timing, L"NNtiming", Mode::None, L"BStop"},
     {Mode::Countdown, L"Ntimecount", Mode::None, L"BStop"},
     {Mode::Countdown, L"NNtimecount", Mode::None, L"BStop"},
+    {Mode::Timing, L"Revent", Mode::Event, L"CBEvent"},
+    {Mode::Countdown, L"Nevent", Mode::Event, L"CBEvent"},
+    {Mode::None, L"NNevent", Mode::Event, L"CBEvent"},
+    {Mode::Event, L"Rtimecount", Mode::Countdown, L"CBCount"},
+    {Mode::Event, L"NNevent", Mode::None, L"BStop"},
 };
 
 }  // namespace

@@ -131,10 +131,49 @@ std::wstring ComboBox::Item(int index) const
     return text;
 }
 
+void ComboBox::SetItems(const std::vector<std::wstring>& items)
+{
+    pendingItems_.clear();
+    settingText_ = true;
+    const std::wstring text = Text();
+    ::SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+    for (const auto& item : items)
+        ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SetWindowTextTo(text);
+    settingText_ = false;
+}
+
+std::wstring ComboBox::ItemsProperty() const
+{
+    std::wstring joined;
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i)
+        joined += (i ? L"|" : L"") + Item(i);
+    return joined;
+}
+
+void ComboBox::SetItemsProperty(const std::wstring& v)
+{
+    std::vector<std::wstring> items{{}};
+    for (const wchar_t ch : v) {
+        if (ch == L'|')
+            items.emplace_back();
+        else
+            items.back() += ch;
+    }
+    if (static_cast<int>(items.size()) != ItemCount())
+        return;
+    const int index = ItemIndex();
+    SetItems(items);
+    SetItemIndex(index);
+}
+
 void ComboBox::OnCommand(WORD code)
 {
     switch (code) {
     case CBN_DROPDOWN:
+        if (OnDropDown)
+            Owner()->Guarded([this] { OnDropDown(); });
         // Sent before the list opens and takes its size from its items.
         EnsureItems();
         break;

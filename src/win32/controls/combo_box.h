@@ -31,10 +31,14 @@ public:
     void SetItemIndex(int index);
     int ItemCount() const;
     std::wstring Item(int index) const;
+    // Replaces the list; the field's text stays as it is.
+    void SetItems(const std::vector<std::wstring>& items);
     HWND EditHandle() const { return edit_; }
 
     std::function<void()> OnChange;
     std::function<void()> OnCloseUp;
+    // Just before the list opens: it may be filled afresh.
+    std::function<void()> OnDropDown;
     std::function<void(wchar_t&)> OnKeyPress;
 
     void OnCommand(WORD code) override;
@@ -44,6 +48,10 @@ public:
 protected:
     std::wstring CaptionProperty() const override { return Text(); }
     void SetCaptionProperty(const std::wstring& v) override { SetText(v); }
+    // The items translated: a text with another number of items than the
+    // list holds is ignored, as the items' places carry their meaning.
+    std::wstring ItemsProperty() const override;
+    void SetItemsProperty(const std::wstring& v) override;
 
 private:
     static LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next);

@@ -1,0 +1,308 @@
+// The event task in the window: its fields, arming and firing for each event
+// through the fake input, network and processes, the warning before firing
+// and the settings it keeps.
+
+#include <filesystem>
+
+#include "app/warning_window.h"
+#include "file_helpers.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr wchar_t kEncoder[] = L"C:\\Tools\\encoder.exe";
+
+class EventTaskTest : public MainWindowTest {
+protected:
+    // A user's pick from a list: the list tells its window of the change.
+    void Choose(std::wstring_view combo, int index)
+    {
+        Notify(combo, CBN_SELCHANGE, [&](ui::ComboBox& box) { box.SetItemIndex(index); });
+    }
+    // The list opens, as at a click on its arrow.
+    void Open(std::wstring_view combo) { Notify(combo, CBN_DROPDOWN, [](ui::ComboBox&) {}); }
+    void Notify(std::wstring_view combo, WORD code, const std::function<void(ui::ComboBox&)>& before)
+    {
+        auto& box = Get<ui::ComboBox>(combo);
+        before(box);
+        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), code),
+                       reinterpret_cast<LPARAM>(box.Handle()));
+    }
+    // Arms the event at the item of CBEvent given, with a count of minutes.
+    void Arm(int kind, const std::wstring& minutes = L"2")
+    {
+        ChooseMode(morvane::ScheduleMode::Event);
+        Choose(L"CBEvent", kind);
+        SetField(L"CBEventCount", minutes);
+        Get<ui::ComboBox>(L"CBEventUnit").SetItemIndex(0);
+        Click(L"BStart");
+    }
+    // Arms the exit of the program listed with a window at the index given.
+    void ArmProgram(int index)
+    {
+        ChooseMode(morvane::ScheduleMode::Event);
+        Choose(L"CBEvent", 2);
+        Open(L"CBProgram");
+        Choose(L"CBProgram", index);
+        Click(L"BStart");
+    }
+    std::vector<std::wstring> Requests() const
+    {
+        std::vector<std::wstring> requests;
+        for (const auto& call : world.calls)
+            if (call.rfind(L"ExitWindowsEx", 0) == 0)
+                requests.push_back(call);
+        return requests;
+    }
+    // What the loop does between messages: the waited-on handles that came due.
+    void Loop()
+    {
+        Pump();
+        world.App().ProcessMessages();
+    }
+    void Resume() { ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
+    bool Armed() const { return form->Choices().running.Value() == RunMark::Started; }
+    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+};
+
+}  // namespace
+
+TEST_F(EventTaskTest, TheEventPickedShowsItsOwnFieldsAndEnteringOneSelectsTheMode)
+{
+    auto visible = [this](const wchar_t* name) { return ::IsWindowVisible(Get<ui::ComboBox>(name).Handle()) != 0; };
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    Pump();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").Text(), L"No Input For");
+    EXPECT_TRUE(visible(L"CBEventCount"));
+    EXPECT_FALSE(visible(L"CBProgram"));
+
+    Choose(L"CBEvent", 2);
+    EXPECT_FALSE(visible(L"CBEventCount"));
+    EXPECT_FALSE(visible(L"CBEventUnit"));
+    EXPECT_TRUE(visible(L"CBProgram"));
+    Choose(L"CBEvent", 1);
+    EXPECT_TRUE(visible(L"CBEventUnit"));
+    EXPECT_FALSE(visible(L"CBProgram"));
+
+    Get<ui::ComboBox>(L"CBEventCount").SetFocus();
+    EXPECT_TRUE(Selected(L"Revent"));
+    EXPECT_TRUE(Marked(L"Nevent"));
+    EXPECT_TRUE(Marked(L"NNevent"));
+}
+
+TEST_F(EventTaskTest, TheProgramListIsReadWhenOpenedOneEntryAProgramAndKeepsThePick)
+{
+    world.programWindows = {{100, kEncoder, L"Encoding 45%"},
+                            {104, L"c:/tools/ENCODER.EXE", L"Second window"},
+                            {200, L"C:\\Windows\\notepad.exe", L"Untitled - Notepad"}};
+    auto& list = Get<ui::ComboBox>(L"CBProgram");
+    EXPECT_EQ(list.ItemCount(), 0);
+    Open(L"CBProgram");
+    ASSERT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.Item(0), L"encoder.exe - Encoding 45%");
+    EXPECT_EQ(list.Item(1), L"notepad.exe - Untitled - Notepad");
+    Choose(L"CBProgram", 1);
+
+    world.programWindows.erase(world.programWindows.begin() + 2);  // Notepad closed
+    Open(L"CBProgram");
+    ASSERT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(list.Item(1), L"notepad.exe");
+}
+
+TEST_F(EventTaskTest, NoInputFiresAfterItsCountRestartedByInputAHeldDisplayAndAResume)
+{
+    Arm(0);
+    ASSERT_TRUE(Armed());
+    Tick();
+    EXPECT_EQ(Status(), L"No input: 2 minute - 0 second left");
+    // Hidden, the next look is when the count could run out, not a beat.
+    Tick();
+    EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), 120001u);
+
+    world.AdvanceTicks(90000);
+    world.InputNow();
+    world.AdvanceTicks(60000);
+    Tick();
+    EXPECT_EQ(Status(), L"No input: 1 minute - 0 second left");
+
+    world.displayHeld = true;  // a film plays on past the count
+    world.AdvanceTicks(120000);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), static_cast<UINT>(morvane::kHeldLookMs + 1));
+    world.displayHeld = false;
+    Tick();
+    world.AdvanceTicks(100000);
+    Resume();  // the input tick stood still while asleep
+    world.AdvanceTicks(100000);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    world.AdvanceTicks(20000);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_FALSE(TimerOn() && form->Schedule().IsRunning());
+}
+
+TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficRises)
+{
+    form->Choices().quietBytesPerSecond = 10 * 1024;
+    world.trafficTotal = 1'000'000;
+    PumpFor(100);
+    EXPECT_EQ(world.trafficReads, 0);
+    Arm(1, L"1");
+    EXPECT_EQ(world.trafficReads, 1);
+    EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), 50u);
+    const auto sample = [this](ULONG64 bytes) {
+        world.AdvanceTicks(static_cast<DWORD>(morvane::kQuietSampleMs));
+        *world.trafficTotal += bytes;
+        Tick();
+    };
+    sample(5 * 40 * 1024);  // 40 KB/s: a download still running
+    EXPECT_EQ(Status(), L"Network quiet: 0 minute - 0 second of 1 minute (40 KB/s)");
+    EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), static_cast<UINT>(morvane::kQuietSampleMs + 1));
+    for (int i = 0; i < 11; ++i)
+        sample(5 * 2 * 1024);
+    EXPECT_EQ(Status(), L"Network quiet: 0 minute - 55 second of 1 minute (2 KB/s)");
+    EXPECT_TRUE(Requests().empty());
+    sample(5 * 2 * 1024);
+    EXPECT_EQ(Requests().size(), 1u);
+
+    const int reads = world.trafficReads;
+    Arm(1, L"1");
+    Click(L"BStop");
+    world.AdvanceTicks(60000);
+    PumpFor(100);
+    EXPECT_EQ(world.trafficReads, reads + 1);
+    EXPECT_FALSE(TimerOn());
+}
+
+TEST_F(EventTaskTest, ProgramExitWaitsForEveryProcessOfTheProgramANewOneIncluded)
+{
+    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.StartProcess(100, kEncoder);
+    world.StartProcess(104, L"c:\\tools\\Encoder.exe");
+    world.StartProcess(108, kEncoder, 2);  // another user's session: not waited for
+    world.StartProcess(200, L"C:\\Windows\\notepad.exe");
+    ArmProgram(0);
+    ASSERT_TRUE(Armed());
+    Tick();
+    EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
+    EXPECT_FALSE(TimerOn());  // no polling: the loop waits on the processes
+
+    world.EndProcess(100);
+    Loop();
+    world.StartProcess(112, kEncoder);
+    world.EndProcess(104);
+    Loop();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(Armed());
+    world.EndProcess(112);
+    Loop();
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(EventTaskTest, AProgramNotRunningOrNotToBeWatchedIsNamedAndNothingIsArmed)
+{
+    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    struct Case {
+        const char* name;
+        std::function<void(FakeWorld&)> setUp;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"gone before Start", [](FakeWorld&) {}, L"encoder.exe is not running: there is nothing to wait for."},
+        {"elevated",
+         [](FakeWorld& w) {
+             w.StartProcess(100, kEncoder);
+             w.openErrors[100] = ERROR_ACCESS_DENIED;
+         },
+         L"encoder.exe cannot be watched: it runs as another user or with higher rights."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.processes.clear();
+        world.openErrors.clear();
+        world.boxes.clear();
+        c.setUp(world);
+        ArmProgram(0);
+        ASSERT_EQ(world.boxes.size(), 1u);
+        EXPECT_EQ(world.boxes[0].text, c.message);
+        EXPECT_FALSE(Armed());
+        EXPECT_FALSE(TimerOn());
+        EXPECT_EQ(Status(), L"Ready");
+    }
+}
+
+TEST_F(EventTaskTest, WithTheWarningAProgramExitFiresAMinuteAfterTheExit)
+{
+    world.now = At(2026, 12, 15, 10, 0, 0);
+    Pick(L"NWarn");
+    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.StartProcess(100, kEncoder);
+    ArmProgram(0);
+    world.AdvanceSeconds(3600);
+    world.EndProcess(100);
+    Loop();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u) << Status();  // counting down to the operation
+    const auto warning = [this] {
+        for (ui::Form* open : world.App().Forms())
+            if (auto* shown = dynamic_cast<WarningWindow*>(open); shown && shown->IsShowing())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(warning());
+    world.AdvanceSeconds(59);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    world.AdvanceSeconds(1);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
+{
+    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 2);
+    Open(L"CBProgram");
+    Choose(L"CBProgram", 0);
+    form->Choices().quietBytesPerSecond = 64 * 1024;
+    form->SaveSettings();
+    const std::string bytes = ReadBytes(SettingsPath());
+    EXPECT_NE(bytes.find("Timing=0\r\nTimeCount=0\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Event=1\r\nEventKind=2\r\nEventCount=10\r\nEventUnit=0\r\n"
+                         "EventProgram=C:\\Tools\\encoder.exe\r\nQuietRate=64\r\n"),
+              std::string::npos)
+        << bytes;
+
+    world.programWindows.clear();
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_TRUE(Selected(L"Revent"));
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").ItemIndex(), 2);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBProgram").Text(), L"encoder.exe");
+    EXPECT_EQ(form->Choices().quietBytesPerSecond, 64 * 1024);
+
+    // Back to a clock mode: Event goes, the event's keys stay for next time.
+    ChooseMode(morvane::ScheduleMode::Countdown);
+    form->Choices().quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
+    form->SaveSettings();
+    const std::string after = ReadBytes(SettingsPath());
+    EXPECT_EQ(after.find("Event="), std::string::npos) << after;
+    EXPECT_EQ(after.find("QuietRate"), std::string::npos) << after;
+    EXPECT_NE(after.find("EventProgram=C:\\Tools\\encoder.exe"), std::string::npos) << after;
+}
+
+TEST_F(EventTaskTest, BadEventValuesReadAsDefaults)
+{
+    std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
+    WriteBytes(SettingsPath(), "[set]\r\nEvent=1\r\nEventKind=7\r\nEventCount=ten\r\nEventUnit=-3\r\nQuietRate=-5\r\n");
+    form->LoadSettings();
+    EXPECT_TRUE(Selected(L"Revent"));
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").ItemIndex(), 0);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventCount").Text(), L"10");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").ItemIndex(), 0);
+    EXPECT_EQ(form->Choices().quietBytesPerSecond, morvane::kDefaultQuietBytesPerSecond);
+}
