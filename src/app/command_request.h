@@ -16,6 +16,7 @@ morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs);
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);
 
 // The caller has made sure the command can be carried out; now is the clock's
-// reading, which "/at" counts from.
-void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, TaskChoices& choices,
-                     ScheduleFields& fields, TaskRunner& runner);
+// reading, which "/at" counts from, and running lists the processes "/exits"
+// looks for.
+void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, const morvane::ProcessLister& running,
+                     TaskChoices& choices, ScheduleFields& fields, TaskRunner& runner);

@@ -98,21 +98,35 @@ bool AllDigits(std::wstring_view text)
     return std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
+// A count with a unit after it, as "/in", "/idle" and "/quiet" take it.
+struct CountText {
+    std::wstring_view digits;
+    std::wstring_view unit;
+    // Digits first, then letters only: "1.5h" and "-5" read better as a bad
+    // number than as a bad unit.
+    bool wellFormed = false;
+};
+
+CountText SplitCount(std::wstring_view value)
+{
+    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
+    const std::wstring_view unit = value.substr(unitStart);
+    const bool lettersOnly = std::ranges::all_of(
+        unit, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
+    return {value.substr(0, unitStart), unit, unitStart > 0 && lettersOnly};
+}
+
 // An empty text on success.
 std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownRequest>& in)
 {
-    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
-    const std::wstring_view suffix = std::wstring_view(value).substr(unitStart);
-    const auto unit = std::ranges::find_if(kUnits, [&](const Unit& u) { return SameIgnoringCase(suffix, u.suffix); });
-    const bool lettersOnly = std::ranges::all_of(
-        suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
-
-    // "1.5h" and "-5" read better as a bad number than as a bad unit.
-    if (unitStart == 0 || (unit == std::end(kUnits) && !lettersOnly))
+    const CountText text = SplitCount(value);
+    const auto unit = std::ranges::find_if(kUnits,
+                                           [&](const Unit& u) { return SameIgnoringCase(text.unit, u.suffix); });
+    if (text.digits.empty() || (unit == std::end(kUnits) && !text.wellFormed))
         return L"'" + value + L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years";
     if (unit == std::end(kUnits))
         return L"'" + value + L"' has an unknown unit: use s, m, h, d, w, mo or y";
-    const auto count = ParseDigits(std::wstring_view(value).substr(0, unitStart));
+    const auto count = ParseDigits(text.digits);
     if (!count)
         return L"'" + value + L"' is too large: the count may be at most 2147483647";
     in = CountdownRequest{std::to_wstring(*count), unit->unit};
@@ -123,22 +137,19 @@ std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownReq
 // only these two units, and a wait of seconds or weeks is no one's intent.
 std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event)
 {
-    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
-    const std::wstring_view suffix = std::wstring_view(value).substr(unitStart);
-    const bool hours = SameIgnoringCase(suffix, L"h");
-    const bool lettersOnly = std::ranges::all_of(
-        suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
-    if (unitStart == 0 || !lettersOnly)
+    const CountText text = SplitCount(value);
+    if (!text.wellFormed)
         return L"'" + value + L"' is not a whole number of minutes or hours";
-    if (!hours && !suffix.empty() && !SameIgnoringCase(suffix, L"m"))
+    const bool hours = SameIgnoringCase(text.unit, L"h");
+    if (!hours && !text.unit.empty() && !SameIgnoringCase(text.unit, L"m"))
         return L"'" + value + L"' has an unknown unit: use m or h";
-    const auto count = ParseDigits(std::wstring_view(value).substr(0, unitStart));
-    const std::int32_t longest = hours ? kLongestEventMinutes / 60 : kLongestEventMinutes;
-    if (!count || *count < 1 || *count > longest)
-        return L"'" + value + L"' is out of range: wait 1m to 24 days (" + std::to_wstring(kLongestEventMinutes) +
-               L"m or " + std::to_wstring(kLongestEventMinutes / 60) + L"h)";
+    const EventUnit unit = hours ? EventUnit::Hour : EventUnit::Minute;
+    const auto count = ParseDigits(text.digits);
+    if (!count || !EventLimitMs(text.digits, unit))
+        return L"'" + value + L"' is out of range: wait 1m to 24 days (" + std::to_wstring(kLongestEventMs / 60000) +
+               L"m or " + std::to_wstring(kLongestEventMs / 3600000) + L"h)";
     event.count = std::to_wstring(*count);
-    event.unit = hours ? EventUnit::Hour : EventUnit::Minute;
+    event.unit = unit;
     return {};
 }
 

@@ -21,17 +21,6 @@ struct CountdownRequest {
     friend bool operator==(const CountdownRequest&, const CountdownRequest&) = default;
 };
 
-// Stand-ins for the event task's model until it lands (the same shape).
-enum class EventKind { NoInput, NetworkQuiet, ProgramExits };
-enum class EventUnit { Minute, Hour };
-struct EventRequest {
-    EventKind kind = EventKind::NoInput;
-    std::wstring count = L"10";
-    EventUnit unit = EventUnit::Minute;
-    std::wstring programPath;
-    friend bool operator==(const EventRequest&, const EventRequest&) = default;
-};
-
 // "/idle", "/quiet" or "/exits": the task as its fields take it, and what
 // only a command line gives.
 struct EventCommand {
@@ -43,10 +32,6 @@ struct EventCommand {
     std::optional<std::uint32_t> pid;
     friend bool operator==(const EventCommand&, const EventCommand&) = default;
 };
-
-// The longest wait "/idle" and "/quiet" take, in minutes: 24 days, as far as
-// the idle count's 32-bit ticks reach with room to spare.
-constexpr std::int32_t kLongestEventMinutes = 24 * 24 * 60;
 
 struct CommandLine {
     bool startHidden = false;  // "-s"
