@@ -70,6 +70,10 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     c_.hourBox->OnCloseUp = focusWhenShowing(c_.minuteBox);
     c_.countBox->OnCloseUp = focusWhenShowing(c_.unitBox);
     c_.eventCountBox->OnCloseUp = focusWhenShowing(c_.eventUnitBox);
+    c_.eventBox->OnCloseUp = [this] {
+        if (window_.IsShowing())
+            (Event().kind == EventKind::ProgramExits ? c_.programBox : c_.eventCountBox)->SetFocus();
+    };
     // The program list shows the programs running when it opens.
     c_.programBox->OnDropDown = [this] { RefreshPrograms(); };
 

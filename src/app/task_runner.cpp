@@ -79,6 +79,11 @@ void TaskRunner::Start()
 void TaskRunner::StartEvent()
 {
     if (const auto refusal = ArmEvent()) {
+        // An event armed before is gone with the refused one.
+        if (!Armed()) {
+            Reschedule();
+            p_.statusBar.SetSimpleText(kIdleBanner);
+        }
         p_.choices.running.Set(std::nullopt);
         p_.window.ShowMessage(*refusal);
         return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 #include <limits>
 #include <optional>
 #include <string>
@@ -244,6 +245,29 @@ TEST(EventRulesTest, AProcessGivenByPidIsWatchedThroughItsProgram)
         SCOPED_TRACE(c.pid);
         EXPECT_EQ(ProgramOfProcess(processes, c.pid, 1), c.program);
     }
+}
+
+TEST(EventRulesTest, TheCountIsAWholeNumberFromOneUpToTwentyFourDays)
+{
+    const struct {
+        const wchar_t* count;
+        EventUnit unit;
+        std::optional<std::int64_t> limitMs;
+    } cases[] = {
+        {L"1", EventUnit::Minute, 60000},
+        {L"90", EventUnit::Hour, 90LL * 3600000},
+        {L"007", EventUnit::Minute, 7 * 60000},
+        {L"576", EventUnit::Hour, kLongestEventMs},
+        {L"577", EventUnit::Hour, std::nullopt},
+        {L"34561", EventUnit::Minute, std::nullopt},
+        {L"0", EventUnit::Minute, std::nullopt},
+        {L"", EventUnit::Minute, std::nullopt},
+        {L"-5", EventUnit::Minute, std::nullopt},
+        {L"1e3", EventUnit::Minute, std::nullopt},
+        {L"99999999999", EventUnit::Minute, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EventLimitMs(c.count, c.unit), c.limitMs) << std::string(c.count, c.count + wcslen(c.count));
 }
 
 TEST(EventRulesTest, StatusTextsSayWhatTheTaskWaitsFor)

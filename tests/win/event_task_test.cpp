@@ -141,7 +141,10 @@ TEST_F(EventTaskTest, NoInputFiresAfterItsCountRestartedByInputAHeldDisplayAndAR
     world.AdvanceTicks(20000);
     Tick();
     EXPECT_EQ(Requests().size(), 1u);
-    EXPECT_FALSE(TimerOn() && form->Schedule().IsRunning());
+    Tick();  // back to idle, as after a clock task
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Status(), L"Ready");
+    EXPECT_FALSE(TimerOn());
 }
 
 TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficRises)

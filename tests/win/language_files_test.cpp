@@ -211,3 +211,18 @@ TEST_F(LanguageTest, AboutMadeAtItsFirstShowingTakesTheLanguagePickedBefore)
     EXPECT_EQ(about->Get<ui::Button>(L"BtnClose").Caption(), L"Zumachen");
     EXPECT_FALSE(about->IsShowing());
 }
+
+TEST_F(LanguageTest, AListsItemsAreTranslatedInPlaceOnlyWhenTheyAreAllThere)
+{
+    auto& events = Get<ui::ComboBox>(L"CBEvent");
+    events.SetItemIndex(1);
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.CBEvent.Items=Keine Eingabe|Netz ruhig|Programm beendet\r\n"
+                                    "Fmain.CBEventUnit.Items=Minuten\r\n");
+    Apply(L"German");
+    EXPECT_EQ(events.ItemCount(), 3);
+    EXPECT_EQ(events.Item(2), L"Programm beendet");
+    EXPECT_EQ(events.ItemIndex(), 1);
+    EXPECT_EQ(events.Text(), L"Netz ruhig");
+    // One item for a list of two: the places would no longer say what they mean.
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").GetProperty(L"Items"), L"Minutes|Hours");
+}

@@ -299,6 +299,9 @@ TEST_F(SoakTest, ShownCountdownsAndHundredsOfRoundsLeakNothing)
     StartStop(1);
     Languages(2);
     Abouts(1);
+    // The first painting of lists whose items a language replaced fills the
+    // system's text caches, which the next language empties again.
+    Countdowns(1);
     const Counts before = Take();
 
     struct Round {
