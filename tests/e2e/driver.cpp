@@ -127,10 +127,15 @@ int AnswerDialog()
     return 0;
 }
 
+// What the event task's rows add above the operations and the buttons.
+constexpr int kEventRows = 80;
+
 // Places of the operation radio buttons in the form's client area.
 const std::map<std::wstring, POINT> kOperations = {
-    {L"RShutdown", {18, 211}}, {L"RReboot", {161, 211}},       {L"RLogoff", {18, 252}}, {L"Rhibernation", {161, 252}},
-    {L"RLock", {18, 290}},     {L"RCloseMonitor", {161, 290}}, {L"RSleep", {18, 328}},
+    {L"RShutdown", {18, 211 + kEventRows}}, {L"RReboot", {161, 211 + kEventRows}},
+    {L"RLogoff", {18, 252 + kEventRows}},   {L"Rhibernation", {161, 252 + kEventRows}},
+    {L"RLock", {18, 290 + kEventRows}},     {L"RCloseMonitor", {161, 290 + kEventRows}},
+    {L"RSleep", {18, 328 + kEventRows}},
 };
 
 double UnixMs()
@@ -195,11 +200,25 @@ int Launch(int argc, wchar_t** argv)
     return 0;
 }
 
-// The status bar of the main window.
+BOOL CALLBACK FindStatusBar(HWND hwnd, LPARAM lp)
+{
+    wchar_t name[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    if (_wcsicmp(name, STATUSCLASSNAMEW) != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+}
+
+// The status bar of the main window, found by its class: its place moves as
+// the window grows.
 HWND StatusBar()
 {
     const HWND form = WaitForMainWindow(false);
-    return form ? ControlAt(form, 100, 413, L"msctls_statusbar32") : nullptr;
+    HWND bar = nullptr;
+    if (form)
+        ::EnumChildWindows(form, FindStatusBar, reinterpret_cast<LPARAM>(&bar));
+    return bar;
 }
 
 // A status bar copies its text only into memory of its own process: the
@@ -270,7 +289,7 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
     const HWND count = ControlAt(form, 68, 153, L"ComboBox");
     const HWND unit = ControlAt(form, 152, 153, L"ComboBox");
     const HWND radio = ControlAt(form, place->second.x, place->second.y, L"Button");
-    const HWND start = ControlAt(form, 50, 380, L"Button");
+    const HWND start = ControlAt(form, 50, 380 + kEventRows, L"Button");
     if (!countdown || !count || !unit || !radio || !start)
         return 3;
     ::SendMessageW(countdown, BM_CLICK, 0, 0);
