@@ -27,9 +27,10 @@
 //                                ("Ready" is 5; a countdown's text is longer)
 //   driver status                print the status bar's text
 //   driver linger                a process for the program to watch: print its pid, wait
-//                                for "driver release", then print "end <tick>" (GetTickCount,
-//                                the clock of Wine's debug timestamps) and end at once
-//   driver release               end the lingering process
+//                                for "driver release", then end at once
+//   driver release <pid>         end the lingering process of that pid, wait for its end as
+//                                a program watching it does, and print "end <tick>"
+//                                (GetTickCount, the clock of Wine's debug timestamps)
 
 #include <windows.h>
 
@@ -268,15 +269,17 @@ int Linger()
     std::wprintf(L"%lu\n", ::GetCurrentProcessId());
     std::fflush(stdout);
     ::WaitForSingleObject(release, INFINITE);
-    std::wprintf(L"end %lu\n", ::GetTickCount());
-    std::fflush(stdout);
     ::ExitProcess(0);
 }
 
-int Release()
+int Release(const wchar_t* pid)
 {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid, nullptr, 10));
     const HANDLE release = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, kReleaseEvent);
-    return release && ::SetEvent(release) ? 0 : 2;
+    if (!process || !release || !::SetEvent(release) || ::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+        return 2;
+    std::wprintf(L"end %lu\n", ::GetTickCount());
+    return 0;
 }
 
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
@@ -384,8 +387,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintStatusText();
     if (command == L"linger")
         return Linger();
-    if (command == L"release")
-        return Release();
+    if (command == L"release" && argc == 3)
+        return Release(argv[2]);
     if (command == L"status-length") {
         const HWND bar = StatusBar();
         if (!bar)

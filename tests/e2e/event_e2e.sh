@@ -8,9 +8,10 @@
 # untouched; a start that arms no event writes a fresh settings file as ever.
 #
 # The Close Monitor is seen where Wine's default handling of the window's system
-# command traces it (channel "win"), stamped with Wine's tick count, which the
-# helper also prints as it ends. Each run is printed; the median of three must be
-# under 50 ms, so that one run slowed by a loaded machine does not fail the test.
+# command traces it (channel "win"), stamped with Wine's tick count; the driver
+# that ends the helper waits for its end as the program does, and prints the same
+# tick then. Each run is printed; the median of three must be under 50 ms, so
+# that one run slowed by a loaded machine does not fail the test.
 set -u
 e2e_exe=$1 e2e_driver_exe=$2
 source "$(dirname "$0")/lib.sh"
@@ -97,9 +98,9 @@ for run in 1 2 3; do
         [ "$second_code" = 0 ] || e2e_fail "handing over /exits $pid ended with code $second_code"
     fi
     status_becomes "Waiting for morvane_e2e_driver.exe to exit" || e2e_fail "/exits $pid shows: $(status)"
-    e2e_driver release || e2e_fail "the helper could not be released"
+    ended=$(e2e_driver release "$pid" | sed -n 's/^end \([0-9]*\).*/\1/p')
+    [ -n "$ended" ] || e2e_fail "the helper could not be ended"
     wait "$helper"
-    ended=$(sed -n 's/^end \([0-9]*\).*/\1/p' "$helper_output")
     fired=""
     for _ in $(seq 50); do
         fired=$(grep 'WM_SYSCOMMAND f170 2' "$trace" | sed -n "${run}s/^ *\([0-9]*\)\.\([0-9]*\):.*/\1\2/p")
