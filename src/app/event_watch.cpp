@@ -151,7 +151,8 @@ bool EventWatch::WaitForProgram()
             continue;
         }
         const HANDLE handle = wait.handle.Get();
-        window_.App().AddWaitable(handle, [this, handle] { window_.Guarded([this, handle] { ProcessEnded(handle); }); });
+        window_.App().AddWaitable(handle,
+                                  [this, handle] { window_.Guarded([this, handle] { ProcessEnded(handle); }); });
         waits_.push_back(std::move(wait.handle));
     }
     return waits_.empty() && !retry_;

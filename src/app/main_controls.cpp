@@ -52,8 +52,10 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     // creation order.
     auto* operationPanel = &window.Add<ui::Panel>(L"TntPanel2", nullptr, DesignRect{0, kSchedulePanelHeight, 268, 173});
     auto* schedulePanel = &window.Add<ui::Panel>(L"TntPanel1", nullptr, DesignRect{0, 0, 268, kSchedulePanelHeight});
-    auto* commandPanel = &window.Add<ui::Panel>(L"TntPanel3", nullptr, DesignRect{0, kSchedulePanelHeight + 173, 268, 45});
-    c.statusBar = &window.Add<ui::StatusBar>(L"TntStatusBar1", nullptr, DesignRect{0, kSchedulePanelHeight + 218, 268, 19});
+    auto* commandPanel = &window.Add<ui::Panel>(L"TntPanel3", nullptr,
+                                                DesignRect{0, kSchedulePanelHeight + 173, 268, 45});
+    c.statusBar = &window.Add<ui::StatusBar>(L"TntStatusBar1", nullptr,
+                                             DesignRect{0, kSchedulePanelHeight + 218, 268, 19});
 
     std::vector<ui::Control*> tabOrder;
     for (const OperationRadio& r : kOperationRadios) {
@@ -98,10 +100,12 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     // The dash between the count and its unit.
     window.Add<ui::Bevel>(L"Bevel1", schedulePanel, DesignRect{116, 152, 20, 3});
     window.Add<ui::Label>(L"Llater", schedulePanel, DesignRect{211, 146, 25, 13}, L"Later");
-    c.eventRadio = &window.Add<ui::RadioButton>(
-        L"Revent",
-        ui::RadioButton::CreateArgs{.parent = schedulePanel, .bounds = DesignRect{13, 177, 183, 17}, .caption = L"Event Shutdown"});
-    c.eventBox = field(L"CBEvent", DesignRect{58, 203, 186, 21}, {L"No Input For", L"Network Quiet For", L"Program Exits"});
+    c.eventRadio = &window.Add<ui::RadioButton>(L"Revent",
+                                                ui::RadioButton::CreateArgs{.parent = schedulePanel,
+                                                                            .bounds = DesignRect{13, 177, 183, 17},
+                                                                            .caption = L"Event Shutdown"});
+    c.eventBox = field(L"CBEvent", DesignRect{58, 203, 186, 21},
+                       {L"No Input For", L"Network Quiet For", L"Program Exits"});
     c.eventCountBox = field(L"CBEventCount", DesignRect{58, 229, 52, 21}, Numbers(1, 60));
     c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 64, 21}, {L"Minutes", L"Hours"});
     c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {});
@@ -115,17 +119,16 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     c.startButton = &window.Add<ui::Button>(L"BStart", commandPanel, DesignRect{20, 9, 75, 25}, L"Start");
     c.stopButton = &window.Add<ui::Button>(L"BStop", commandPanel, DesignRect{153, 9, 75, 25}, L"Stop");
 
-    tabOrder.insert(tabOrder.end(),
-                    {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox, c.datePicker,
-                     c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox, c.programBox, c.startButton,
-                     c.stopButton});
+    tabOrder.insert(tabOrder.end(), {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox,
+                                     c.datePicker, c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox,
+                                     c.programBox, c.startButton, c.stopButton});
     window.SetTabOrder(std::move(tabOrder));
     return c;
 }
 
 void MainControls::SetFieldFont(HFONT font) const
 {
-    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox, minuteBox, countBox, unitBox, datePicker, eventBox,
-                                                                   eventCountBox, eventUnitBox, programBox})
+    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox, minuteBox, countBox, unitBox, datePicker,
+                                                                  eventBox, eventCountBox, eventUnitBox, programBox})
         ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -20,7 +20,10 @@ protected:
         Notify(combo, CBN_SELCHANGE, [&](ui::ComboBox& box) { box.SetItemIndex(index); });
     }
     // The list opens, as at a click on its arrow.
-    void Open(std::wstring_view combo) { Notify(combo, CBN_DROPDOWN, [](ui::ComboBox&) {}); }
+    void Open(std::wstring_view combo)
+    {
+        Notify(combo, CBN_DROPDOWN, [](ui::ComboBox&) {});
+    }
     void Notify(std::wstring_view combo, WORD code, const std::function<void(ui::ComboBox&)>& before)
     {
         auto& box = Get<ui::ComboBox>(combo);
