@@ -20,7 +20,7 @@ morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs)
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command)
 {
     const bool watches = command.event && command.event->request.kind == morvane::EventKind::ProgramExits;
-    const auto list = watches ? ProcessListerOf(sys.programs)() : std::nullopt;
+    auto list = watches ? ProcessListerOf(sys.programs)() : std::nullopt;
     std::wstring refusal = morvane::RefusalOf(
         command, sys.clock.Now(),
         [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); },
