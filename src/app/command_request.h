@@ -7,8 +7,16 @@
 #include "app/task_runner.h"
 #include "common/date_time.h"
 #include "schedule/command_line.h"
+#include "win32/platform.h"
+
+// The system's processes as the command line's rules read them.
+morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs);
+
+// Why the command cannot be carried out on this system now; empty when it can.
+std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);
 
 // The caller has made sure the command can be carried out; now is the clock's
-// reading, which "/at" counts from.
-void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, TaskChoices& choices,
-                     ScheduleFields& fields, TaskRunner& runner);
+// reading, which "/at" counts from, and running lists the processes "/exits"
+// looks for.
+void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, const morvane::ProcessLister& running,
+                     TaskChoices& choices, ScheduleFields& fields, TaskRunner& runner);

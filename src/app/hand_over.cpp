@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_request.h"
 #include "app/single_instance.h"
-#include "power/executor.h"
 #include "win32/application.h"
 
 HandOver::HandOver(ui::Form& window, Steps steps) : window_(window), steps_(std::move(steps)) {}
@@ -34,9 +34,7 @@ LRESULT HandOver::Received(const COPYDATASTRUCT& data, bool ending) const
     if (!parsed.error.empty())
         return SingleInstance::kReplyIgnored;
     const ui::Platform& sys = window_.Sys();
-    const std::wstring refusal = morvane::RefusalOf(
-        parsed.command, sys.clock.Now(),
-        [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); });
+    const std::wstring refusal = RefusalOn(sys, parsed.command);
     const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
     // The second start ends at once; a box shown from here on waits for the user.
     ::ReplyMessage(reply);

@@ -39,7 +39,7 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 
 void MainWindow::Request(const morvane::CommandLine& command)
 {
-    CarryOutRequest(command, Sys().clock.Now(), choices_, *fields_, *runner_);
+    CarryOutRequest(command, Sys().clock.Now(), ProcessListerOf(Sys().programs), choices_, *fields_, *runner_);
 }
 
 void MainWindow::StartMinimized()

@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/command_request.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "power/executor.h"
 #include "schedule/command_line.h"
 #include "win32/application.h"
 #include "win32/dpi.h"
@@ -91,9 +91,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     if (parsed.command.cancel)
         return morvane::kExitDone;
     // Refused before the window reads or writes anything.
-    const std::wstring refusal = morvane::RefusalOf(
-        parsed.command, platform.clock.Now(),
-        [&](morvane::PowerOperation operation) { return OperationOffered(platform.power, operation); });
+    const std::wstring refusal = RefusalOn(platform, parsed.command);
     if (!refusal.empty())
         return EndWith(app, platform, morvane::kExitRefused, refusal);
 

@@ -10,7 +10,7 @@ namespace morvane {
 
 namespace {
 
-enum class Keyword { At, In, Every, Wake, Cancel, Usage, Operation };
+enum class Keyword { At, In, Idle, Quiet, Exits, Rate, Every, Wake, Cancel, Usage, Operation };
 
 struct Switch {
     std::wstring_view name;
@@ -21,6 +21,10 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {L"at", Keyword::At},
     {L"in", Keyword::In},
+    {L"idle", Keyword::Idle},
+    {L"quiet", Keyword::Quiet},
+    {L"exits", Keyword::Exits},
+    {L"rate", Keyword::Rate},
     {L"every", Keyword::Every},
     {L"wake", Keyword::Wake},
     {L"cancel", Keyword::Cancel},
@@ -94,24 +98,105 @@ bool AllDigits(std::wstring_view text)
     return std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
+// A count with a unit after it, as "/in", "/idle" and "/quiet" take it.
+struct CountText {
+    std::wstring_view digits;
+    std::wstring_view unit;
+    // Digits first, then letters only: "1.5h" and "-5" read better as a bad
+    // number than as a bad unit.
+    bool wellFormed = false;
+};
+
+CountText SplitCount(std::wstring_view value)
+{
+    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
+    const std::wstring_view unit = value.substr(unitStart);
+    const bool lettersOnly = std::ranges::all_of(
+        unit, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
+    return {value.substr(0, unitStart), unit, unitStart > 0 && lettersOnly};
+}
+
 // An empty text on success.
 std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownRequest>& in)
 {
-    const std::size_t unitStart = std::min(value.find_first_not_of(L"0123456789"), value.size());
-    const std::wstring_view suffix = std::wstring_view(value).substr(unitStart);
-    const auto unit = std::ranges::find_if(kUnits, [&](const Unit& u) { return SameIgnoringCase(suffix, u.suffix); });
-    const bool lettersOnly = std::ranges::all_of(
-        suffix, [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); });
-
-    // "1.5h" and "-5" read better as a bad number than as a bad unit.
-    if (unitStart == 0 || (unit == std::end(kUnits) && !lettersOnly))
+    const CountText text = SplitCount(value);
+    const auto unit = std::ranges::find_if(kUnits,
+                                           [&](const Unit& u) { return SameIgnoringCase(text.unit, u.suffix); });
+    if (text.digits.empty() || (unit == std::end(kUnits) && !text.wellFormed))
         return L"'" + value + L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years";
     if (unit == std::end(kUnits))
         return L"'" + value + L"' has an unknown unit: use s, m, h, d, w, mo or y";
-    const auto count = ParseDigits(std::wstring_view(value).substr(0, unitStart));
+    const auto count = ParseDigits(text.digits);
     if (!count)
         return L"'" + value + L"' is too large: the count may be at most 2147483647";
     in = CountdownRequest{std::to_wstring(*count), unit->unit};
+    return {};
+}
+
+// "/idle" and "/quiet": minutes unless an "h" follows. The events' fields offer
+// only these two units, and a wait of seconds or weeks is no one's intent.
+std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event)
+{
+    const CountText text = SplitCount(value);
+    if (!text.wellFormed)
+        return L"'" + value + L"' is not a whole number of minutes or hours";
+    const bool hours = SameIgnoringCase(text.unit, L"h");
+    if (!hours && !text.unit.empty() && !SameIgnoringCase(text.unit, L"m"))
+        return L"'" + value + L"' has an unknown unit: use m or h";
+    const EventUnit unit = hours ? EventUnit::Hour : EventUnit::Minute;
+    const auto count = ParseDigits(text.digits);
+    if (!count || !EventLimitMs(text.digits, unit))
+        return L"'" + value + L"' is out of range: wait 1m to 24 days (" + std::to_wstring(kLongestEventMs / 60000) +
+               L"m or " + std::to_wstring(kLongestEventMs / 3600000) + L"h)";
+    event.count = std::to_wstring(*count);
+    event.unit = unit;
+    return {};
+}
+
+// A whole number of KB/s: beyond a million (a gigabyte a second) the network is
+// never busy, and a rate of nothing would wait for a silence that never comes.
+std::wstring ReadRate(const std::wstring& value, std::optional<std::int32_t>& rate)
+{
+    constexpr std::int32_t kHighestRate = 1000000;
+    const auto kbs = AllDigits(value) ? ParseDigits(value) : std::nullopt;
+    if (!kbs || *kbs < 1 || *kbs > kHighestRate)
+        return L"'" + value + L"' is not a rate of 1 to " + std::to_wstring(kHighestRate) + L" KB/s";
+    rate = *kbs;
+    return {};
+}
+
+bool EndsWithExe(std::wstring_view name)
+{
+    return name.size() > 4 && SameIgnoringCase(name.substr(name.size() - 4), L".exe");
+}
+
+// "C:\dir\x.exe" or "\\server\share\x.exe".
+bool IsFullPath(std::wstring_view path)
+{
+    const bool drive = path.size() > 3 &&
+                       ((path[0] >= L'a' && path[0] <= L'z') || (path[0] >= L'A' && path[0] <= L'Z')) &&
+                       path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool share = path.size() > 2 && (path.starts_with(L"\\\\") || path.starts_with(L"//"));
+    return drive || share;
+}
+
+// "/exits": a pid, a program's file name or its full path.
+std::wstring ReadProgram(const std::wstring& value, EventCommand& event)
+{
+    if (AllDigits(value)) {
+        const auto pid = ParseDigits(value);
+        if (!pid || *pid == 0)
+            return L"'" + value + L"' is not a process id";
+        event.pid = static_cast<std::uint32_t>(*pid);
+        return {};
+    }
+    const bool hasFolder = value.find_first_of(L"\\/") != std::wstring::npos;
+    const bool badCharacter = value.find_first_of(L"*?\"<>|") != std::wstring::npos ||
+                              (!hasFolder && value.find(L':') != std::wstring::npos);
+    if (badCharacter || !EndsWithExe(value) || (hasFolder && !IsFullPath(value)))
+        return L"'" + value +
+               L"' is not a program: give its file name (such as encoder.exe), its full path or a process id";
+    event.program = value;
     return {};
 }
 
@@ -154,12 +239,15 @@ bool HasValue(const std::vector<std::wstring>& arguments, std::size_t i)
 
 ParsedCommandLine Failure(std::wstring error) { return {{}, std::move(error)}; }
 
+constexpr const wchar_t* kOnlyOneTask = L"Only one of /at, /in, /idle, /quiet and /exits may be given";
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
 {
     ParsedCommandLine result;
     CommandLine& command = result.command;
+    std::optional<std::int32_t> rate;  // kept until the event it goes with is known
 
     if (HasKeyword(arguments, Keyword::Usage)) {
         command.usage = true;
@@ -206,8 +294,47 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
                 return Failure(std::move(error));
             break;
         }
+        case Keyword::Idle:
+        case Keyword::Quiet:
+        case Keyword::Exits: {
+            if (command.at || command.in || command.event)
+                return Failure(kOnlyOneTask);
+            struct EventSwitch {
+                Keyword keyword;
+                EventKind kind;
+                const wchar_t* missing;
+            };
+            static constexpr EventSwitch kEvents[] = {
+                {Keyword::Idle, EventKind::NoInput, L"'/idle' needs a count such as 30m"},
+                {Keyword::Quiet, EventKind::NetworkQuiet, L"'/quiet' needs a count such as 10m"},
+                {Keyword::Exits, EventKind::ProgramExits, L"'/exits' needs a program such as encoder.exe, or a pid"},
+            };
+            const auto& e = *std::ranges::find(kEvents, s->keyword, &EventSwitch::keyword);
+            if (!HasValue(arguments, i))
+                return Failure(e.missing);
+            EventCommand event{.request = {.kind = e.kind}};
+            const std::wstring& value = arguments[++i];
+            std::wstring error = e.kind == EventKind::ProgramExits ? ReadProgram(value, event)
+                                                                   : ReadEventSpan(value, event.request);
+            if (!error.empty())
+                return Failure(std::move(error));
+            command.event = std::move(event);
+            break;
+        }
+        case Keyword::Rate: {
+            if (rate)
+                return Failure(L"Only one /rate may be given");
+            if (!HasValue(arguments, i))
+                return Failure(L"'/rate' needs a number of KB/s such as 16");
+            std::wstring error = ReadRate(arguments[++i], rate);
+            if (!error.empty())
+                return Failure(std::move(error));
+            break;
+        }
         case Keyword::At:
         case Keyword::In: {
+            if (command.event)
+                return Failure(kOnlyOneTask);
             if (command.at || command.in)
                 return Failure(L"Only one time may be given");
             const bool isIn = s->keyword == Keyword::In;
@@ -226,11 +353,59 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     // A countdown ends once; only a time of day comes round again.
     if (command.every && !command.at)
         return Failure(L"'/every' needs a time of day: /at HH:MM");
+    if (rate) {
+        if (!command.event || command.event->request.kind != EventKind::NetworkQuiet)
+            return Failure(L"'/rate' goes with /quiet");
+        command.event->rateKBs = rate;
+    }
+    // An event has no moment known beforehand to wake the computer for.
+    if (command.wake && command.event)
+        return Failure(L"'/wake' needs a time: /at or /in");
     return result;
 }
 
-std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered)
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running)
 {
+    const std::wstring named = request.pid ? L"process " + std::to_wstring(*request.pid) : request.program;
+    if (!running)
+        return {{}, L"The running programs could not be listed to find " + named + L": nothing was changed"};
+    if (request.pid) {
+        if (auto path = ProgramOfProcess(running->processes, *request.pid, running->session))
+            return {std::move(*path), {}};
+        return {{}, L"No " + named + L" runs in this session: nothing was changed"};
+    }
+    if (IsFullPath(request.program)) {
+        if (ProcessesOfProgram(running->processes, request.program, running->session).empty())
+            return {{}, request.program + L" is not running: nothing was changed"};
+        return {request.program, {}};
+    }
+    // By its name: every process of the session that runs a file of that name,
+    // which must all be one program for the name to say which.
+    std::wstring found;
+    for (const ProcessEntry& process : running->processes) {
+        if (process.session != running->session || process.path.empty() ||
+            !SameProgramPath(ProgramFileName(process.path), request.program))
+            continue;
+        if (found.empty())
+            found = process.path;
+        else if (!SameProgramPath(found, process.path))
+            return {{},
+                    L"More than one program named " + request.program +
+                        L" is running: give its full path or a process id. Nothing was changed"};
+    }
+    if (found.empty())
+        return {{}, request.program + L" is not running: nothing was changed"};
+    return {std::move(found), {}};
+}
+
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
+                       const ProcessLister& running)
+{
+    if (command.event && command.event->request.kind == EventKind::ProgramExits) {
+        std::wstring refusal = ProgramToWatch(*command.event, running ? running() : std::nullopt).refusal;
+        if (!refusal.empty())
+            return refusal;
+    }
     if (command.operation == PowerOperation::Hibernation && !offered(PowerOperation::Hibernation))
         return L"Hibernation is not available on this computer: nothing was changed";
     if (command.operation == PowerOperation::Sleep && !offered(PowerOperation::Sleep))
@@ -261,6 +436,8 @@ std::wstring UsageText(std::wstring_view error)
     }
     text += L"morvane.exe [-s] [/at HH:MM [/every day|weekdays|weekend] | /in <count>[unit]] [/wake]\n"
             L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff | /sleep]\n"
+            L"morvane.exe [-s] /idle <count>[m|h] | /quiet <count>[m|h] [/rate <KB/s>] | /exits <program>\n"
+            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff | /sleep]\n"
             L"morvane.exe /cancel\n"
             L"morvane.exe /?\n"
             L"\n"
@@ -270,6 +447,14 @@ std::wstring UsageText(std::wstring_view error)
             L"Sunday.\n"
             L"/in <count>[unit]\tCarry it out after the count: units s, m (the default), h, d, w, mo, y; "
             L"for example 90m or 2h.\n"
+            L"/idle <count>[m|h]\tCarry it out when there has been no keyboard or mouse input for that long "
+            L"(minutes by default, at most 24 days); a program holding the display on counts as input.\n"
+            L"/quiet <count>[m|h]\tCarry it out when the network has stayed quiet for that long.\n"
+            L"/rate <KB/s>\tWith /quiet: the traffic that still counts as quiet (" +
+            std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024)) +
+            L" unless given).\n"
+            L"/exits <program>\tCarry it out when the program has ended: its file name such as encoder.exe, "
+            L"its full path, or the id of one of its processes.\n"
             L"/wake\tWake the computer from sleep or hibernation for the task.\n"
             L"/shutdown ... /sleep\tThe operation; without a time it is only selected.\n"
             L"/cancel\tStop the task the running Morvane has armed.\n"

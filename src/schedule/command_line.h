@@ -9,6 +9,7 @@
 
 #include "common/date_time.h"
 #include "power/power_operation.h"
+#include "schedule/event_rules.h"
 #include "schedule/repeat_rules.h"
 #include "schedule/target_rules.h"
 
@@ -18,6 +19,18 @@ struct CountdownRequest {
     std::wstring count;  // decimal digits without leading zeros, ready for the count field
     CountdownUnit unit = CountdownUnit::Minute;
     friend bool operator==(const CountdownRequest&, const CountdownRequest&) = default;
+};
+
+// "/idle", "/quiet" or "/exits": the task as its fields take it, and what
+// only a command line gives.
+struct EventCommand {
+    EventRequest request;  // for "/exits" without its program's path, which the running processes tell
+    // "/quiet": "/rate", the KB/s at or below which the network counts as quiet.
+    std::optional<std::int32_t> rateKBs;
+    // "/exits": a file name such as encoder.exe, or a full path; empty when a pid is given.
+    std::wstring program;
+    std::optional<std::uint32_t> pid;
+    friend bool operator==(const EventCommand&, const EventCommand&) = default;
 };
 
 struct CommandLine {
@@ -30,9 +43,10 @@ struct CommandLine {
     // "/every": the days a time of day comes round on; only with "/at".
     std::optional<Repeat> every;
     bool wake = false;  // "/wake": wake the computer for the task
+    std::optional<EventCommand> event;
 
     // True when it holds anything beyond "-s": a running instance has something to do.
-    bool HasRequest() const { return usage || cancel || in || at || operation || every || wake; }
+    bool HasRequest() const { return usage || cancel || in || at || operation || every || wake || event; }
 };
 
 struct ParsedCommandLine {
@@ -46,13 +60,33 @@ struct ParsedCommandLine {
 // counts then, as it always has.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 
+// The processes running, and the session of the user's own.
+struct ProcessList {
+    std::vector<ProcessEntry> processes;
+    std::uint32_t session = 0;
+};
+// nullopt when the system cannot list them.
+using ProcessLister = std::function<std::optional<ProcessList>()>;
+
+// The program "/exits" asks to watch, by the full path of its executable, or
+// why there is none, in the words shown to the user: a pid or a name that runs
+// in no process of the user's session, or a name that more than one program
+// bears.
+struct WatchedProgram {
+    std::wstring path;
+    std::wstring refusal;  // empty when path is found
+};
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running);
+
 // Why a well-formed command cannot be carried out now, in the words shown to the
 // user; empty when it can. Its time is worked out before anything is touched,
 // so that a refused command changes nothing: a countdown or a time of day that
-// ends beyond the calendar, or hibernation or sleep where the system offers
-// none. The system is asked whether it offers an operation (offered) only for
-// a command that asks for hibernation or sleep.
-std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered);
+// ends beyond the calendar, hibernation or sleep where the system offers none,
+// or a program to watch that does not run. The system is asked whether it
+// offers an operation (offered) only for a command that asks for hibernation
+// or sleep, and for its processes (running) only for "/exits".
+std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
+                       const ProcessLister& running = {});
 
 // What a start of the program ends with, for the script that started it.
 enum ExitCode : int {

@@ -31,6 +31,12 @@
 //   driver spoken                for each entry field, as a screen reader reads it through
 //                                the accessibility interface: "<field> <role> <name>", in
 //                                UTF-8; a combo box is read at its edit field
+//   driver status                print the status bar's text
+//   driver linger                a process for the program to watch: print its pid, wait
+//                                for "driver release", then end at once
+//   driver release <pid>         end the lingering process of that pid, wait for its end as
+//                                a program watching it does, and print "end <tick>"
+//                                (GetTickCount, the clock of Wine's debug timestamps)
 
 #include <windows.h>
 
@@ -129,10 +135,15 @@ int AnswerDialog()
     return 0;
 }
 
+// What the event task's rows add above the operations and the buttons.
+constexpr int kEventRows = 80;
+
 // Places of the operation radio buttons in the form's client area.
 const std::map<std::wstring, POINT> kOperations = {
-    {L"RShutdown", {18, 211}}, {L"RReboot", {161, 211}},       {L"RLogoff", {18, 252}}, {L"Rhibernation", {161, 252}},
-    {L"RLock", {18, 290}},     {L"RCloseMonitor", {161, 290}}, {L"RSleep", {18, 328}},
+    {L"RShutdown", {18, 211 + kEventRows}}, {L"RReboot", {161, 211 + kEventRows}},
+    {L"RLogoff", {18, 252 + kEventRows}},   {L"Rhibernation", {161, 252 + kEventRows}},
+    {L"RLock", {18, 290 + kEventRows}},     {L"RCloseMonitor", {161, 290 + kEventRows}},
+    {L"RSleep", {18, 328 + kEventRows}},
 };
 
 double UnixMs()
@@ -241,6 +252,87 @@ int PrintSpokenFields()
     return 0;
 }
 
+BOOL CALLBACK FindStatusBar(HWND hwnd, LPARAM lp)
+{
+    wchar_t name[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    if (_wcsicmp(name, STATUSCLASSNAMEW) != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+}
+
+// The status bar of the main window, found by its class: its place moves as
+// the window grows.
+HWND StatusBar()
+{
+    const HWND form = WaitForMainWindow(false);
+    HWND bar = nullptr;
+    if (form)
+        ::EnumChildWindows(form, FindStatusBar, reinterpret_cast<LPARAM>(&bar));
+    return bar;
+}
+
+// A status bar copies its text only into memory of its own process: the
+// buffer is lent there and read back.
+int PrintStatusText()
+{
+    const HWND bar = StatusBar();
+    DWORD pid = 0;
+    if (!bar || !::GetWindowThreadProcessId(bar, &pid))
+        return 2;
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process)
+        return 2;
+    constexpr SIZE_T kChars = 512;
+    void* remote = ::VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    wchar_t text[kChars] = {};
+    bool read = false;
+    if (remote) {
+        // Systems differ on which part names the simple text: the longer of both.
+        for (const WPARAM part : {WPARAM{SB_SIMPLEID}, WPARAM{0}}) {
+            if (LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, part, 0)) >= kChars)
+                continue;
+            wchar_t candidate[kChars] = {};
+            ::SendMessageW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(remote));
+            if (::ReadProcessMemory(process, remote, candidate, sizeof candidate - sizeof(wchar_t), nullptr) &&
+                std::wcslen(candidate) >= std::wcslen(text)) {
+                std::wcscpy(text, candidate);
+                read = true;
+            }
+        }
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    if (!read)
+        return 2;
+    std::wprintf(L"%ls\n", text);
+    return 0;
+}
+
+constexpr const wchar_t* kReleaseEvent = L"MorvaneE2eRelease";
+
+int Linger()
+{
+    const HANDLE release = ::CreateEventW(nullptr, FALSE, FALSE, kReleaseEvent);
+    if (!release)
+        return 2;
+    std::wprintf(L"%lu\n", ::GetCurrentProcessId());
+    std::fflush(stdout);
+    ::WaitForSingleObject(release, INFINITE);
+    ::ExitProcess(0);
+}
+
+int Release(const wchar_t* pid)
+{
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid, nullptr, 10));
+    const HANDLE release = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, kReleaseEvent);
+    if (!process || !release || !::SetEvent(release) || ::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+        return 2;
+    std::wprintf(L"end %lu\n", ::GetTickCount());
+    return 0;
+}
+
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 {
     const HWND form = WaitForMainWindow();
@@ -251,7 +343,7 @@ int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
     const HWND count = ControlAt(form, 68, 153, L"ComboBox");
     const HWND unit = ControlAt(form, 152, 153, L"ComboBox");
     const HWND radio = ControlAt(form, place->second.x, place->second.y, L"Button");
-    const HWND start = ControlAt(form, 50, 380, L"Button");
+    const HWND start = ControlAt(form, 50, 380 + kEventRows, L"Button");
     if (!countdown || !count || !unit || !radio || !start)
         return 3;
     ::SendMessageW(countdown, BM_CLICK, 0, 0);
@@ -352,12 +444,17 @@ int wmain(int argc, wchar_t** argv)
         std::wprintf(L"%d\n", ::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
     }
+    if (command == L"status")
+        return PrintStatusText();
+    if (command == L"linger")
+        return Linger();
+    if (command == L"release" && argc == 3)
+        return Release(argv[2]);
     if (command == L"status-length") {
-        const HWND form = WaitForMainWindow(false);
-        const HWND bar = form ? ControlAt(form, 100, 413, L"msctls_statusbar32") : nullptr;
+        const HWND bar = StatusBar();
         if (!bar)
             return 2;
-        // The text itself cannot be read from another process; its length can.
+        // The length needs no buffer in the program's memory.
         // Systems differ on which part names the simple text: ask both.
         const WORD simple = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, SB_SIMPLEID, 0));
         const WORD first = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0));

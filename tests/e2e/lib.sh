@@ -14,6 +14,9 @@ cp -a "$WINEPREFIX" "$e2e_work/prefix"
 export WINEPREFIX="$e2e_work/prefix"
 (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
 
+# What the first start writes when nothing is changed.
+e2e_default_settings=$'[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n'
+
 e2e_fail() {
     echo "FAILED: $*"
     exit 1

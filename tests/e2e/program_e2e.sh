@@ -9,7 +9,6 @@ source "$(dirname "$0")/lib.sh"
 
 appdata=$(e2e_folder appdata) || exit 1
 settings="$appdata/morvane/set.ini"
-default=$'[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n'
 
 echo "first start: the program folder is made, the end writes the defaults"
 rm -rf "$appdata/morvane"  # the copied prefix may hold an earlier run's
@@ -18,7 +17,7 @@ e2e_start
 [ -d "$appdata/morvane" ] || e2e_fail "no program folder after the start"
 e2e_driver close || e2e_fail "no window to close"
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
-printf '%s' "$default" | cmp -s - "$settings" || e2e_fail "the settings file is not the default one: $(cat -A "$settings")"
+printf '%s' "$e2e_default_settings" | cmp -s - "$settings" || e2e_fail "the settings file is not the default one: $(cat -A "$settings")"
 
 echo "second start: the fields come back"
 e2e_start

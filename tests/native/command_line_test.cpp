@@ -39,12 +39,25 @@ std::wstring Summary(const ParsedCommandLine& parsed)
         text += L" wake";
     if (c.operation)
         text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
+    if (c.event) {
+        static const wchar_t* const kKinds[] = {L"idle", L"quiet", L"exits"};
+        const EventRequest& request = c.event->request;
+        text += std::wstring(L" ") + kKinds[static_cast<int>(request.kind)];
+        if (request.kind != EventKind::ProgramExits)
+            text += L" " + request.count + L" " + kUnits[static_cast<int>(request.unit)];
+        if (c.event->rateKBs)
+            text += L" rate " + std::to_wstring(*c.event->rateKBs);
+        if (c.event->pid)
+            text += L" pid " + std::to_wstring(*c.event->pid);
+        if (!c.event->program.empty())
+            text += L" [" + c.event->program + L"]";
+    }
     return text.empty() ? L"nothing" : text.substr(1);
 }
 
 struct ParseCase {
     Args arguments;
-    const wchar_t* expected;
+    std::wstring expected;
 };
 
 void ExpectSummaries(const std::vector<ParseCase>& cases)
@@ -109,6 +122,82 @@ TEST(CommandLineTest, WellFormedRequests)
         {{L"/in", L"2h", L"/wake"}, L"in 2 Hour wake"},
         {{L"/wake", L"/wake"}, L"wake"},
     });
+}
+
+TEST(CommandLineTest, EventRequests)
+{
+    ExpectSummaries({
+        {{L"/idle", L"30"}, L"idle 30 Minute"},
+        {{L"-IDLE", L"30M", L"/monitoroff", L"-s"}, L"hidden CloseMonitor idle 30 Minute"},
+        {{L"/idle", L"2h"}, L"idle 2 Hour"},
+        {{L"/idle", L"34560m"}, L"idle 34560 Minute"},
+        {{L"/idle", L"576H"}, L"idle 576 Hour"},
+        {{L"/idle", L"0001"}, L"idle 1 Minute"},
+        {{L"/quiet", L"10"}, L"quiet 10 Minute"},
+        {{L"/quiet", L"1h", L"/rate", L"64"}, L"quiet 1 Hour rate 64"},
+        // /rate may come first: it waits for the /quiet it goes with.
+        {{L"/rate", L"1", L"/quiet", L"5m", L"/shutdown"}, L"Shutdown quiet 5 Minute rate 1"},
+        {{L"/quiet", L"5", L"/rate", L"1000000"}, L"quiet 5 Minute rate 1000000"},
+        {{L"/exits", L"1234"}, L"exits pid 1234"},
+        {{L"/exits", L"encoder.exe", L"/hibernate"}, L"Hibernation exits [encoder.exe]"},
+        {{L"/exits", L"ENCODER.EXE"}, L"exits [ENCODER.EXE]"},
+        {{L"/exits", L"my tool.exe"}, L"exits [my tool.exe]"},
+        {{L"/exits", L"C:\\Program Files\\HandBrake\\HandBrake.exe"},
+         L"exits [C:\\Program Files\\HandBrake\\HandBrake.exe]"},
+        {{L"/exits", L"d:/tools/x.exe"}, L"exits [d:/tools/x.exe]"},
+        {{L"/exits", L"\\\\server\\share\\x.exe"}, L"exits [\\\\server\\share\\x.exe]"},
+    });
+}
+
+TEST(CommandLineTest, EventErrors)
+{
+    const wchar_t* const kRange = L"is out of range: wait 1m to 24 days (34560m or 576h)";
+    const wchar_t* const kNotAProgram =
+        L"is not a program: give its file name (such as encoder.exe), its full path or a process id";
+    const std::vector<ParseCase> cases = {
+        {{L"/idle"}, L"error: '/idle' needs a count such as 30m"},
+        {{L"/idle", L"/lock"}, L"error: '/idle' needs a count such as 30m"},
+        {{L"/quiet", L"-s"}, L"error: '/quiet' needs a count such as 10m"},
+        {{L"/exits"}, L"error: '/exits' needs a program such as encoder.exe, or a pid"},
+        {{L"/idle", L"5s"}, L"error: '5s' has an unknown unit: use m or h"},
+        {{L"/quiet", L"1d"}, L"error: '1d' has an unknown unit: use m or h"},
+        {{L"/idle", L"1.5h"}, L"error: '1.5h' is not a whole number of minutes or hours"},
+        {{L"/idle", L"-5"}, L"error: '-5' is not a whole number of minutes or hours"},
+        {{L"/idle", L"h"}, L"error: 'h' is not a whole number of minutes or hours"},
+        {{L"/idle", L"0"}, L"error: '0' " + std::wstring(kRange)},
+        {{L"/idle", L"34561"}, L"error: '34561' " + std::wstring(kRange)},
+        {{L"/idle", L"577h"}, L"error: '577h' " + std::wstring(kRange)},
+        // Past 2^31 the count no longer fits, and must not wrap round into range.
+        {{L"/quiet", L"4294967297m"}, L"error: '4294967297m' " + std::wstring(kRange)},
+        {{L"/quiet", L"5", L"/rate"}, L"error: '/rate' needs a number of KB/s such as 16"},
+        {{L"/quiet", L"5", L"/rate", L"0"}, L"error: '0' is not a rate of 1 to 1000000 KB/s"},
+        {{L"/quiet", L"5", L"/rate", L"16KB"}, L"error: '16KB' is not a rate of 1 to 1000000 KB/s"},
+        {{L"/quiet", L"5", L"/rate", L"1000001"}, L"error: '1000001' is not a rate of 1 to 1000000 KB/s"},
+        {{L"/quiet", L"5", L"/rate", L"1", L"/rate", L"2"}, L"error: Only one /rate may be given"},
+        {{L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
+        {{L"/idle", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
+        {{L"/in", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
+        {{L"/exits", L"0"}, L"error: '0' is not a process id"},
+        {{L"/exits", L"99999999999"}, L"error: '99999999999' is not a process id"},
+        {{L"/exits", L"encoder"}, L"error: 'encoder' " + std::wstring(kNotAProgram)},
+        {{L"/exits", L".exe"}, L"error: '.exe' " + std::wstring(kNotAProgram)},
+        {{L"/exits", L"*.exe"}, L"error: '*.exe' " + std::wstring(kNotAProgram)},
+        {{L"/exits", L"tools\\x.exe"}, L"error: 'tools\\x.exe' " + std::wstring(kNotAProgram)},
+        {{L"/exits", L"C:x.exe"}, L"error: 'C:x.exe' " + std::wstring(kNotAProgram)},
+        {{L"/exits", L"x.exe", L"y.exe"}, L"error: Unexpected argument: 'y.exe'"},
+        {{L"/idle", L"5", L"/quiet", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/idle", L"5", L"/idle", L"6"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/at", L"7:00", L"/exits", L"x.exe"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/exits", L"x.exe", L"/in", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/idle", L"5", L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
+        {{L"/exits", L"x.exe", L"/wake"}, L"error: '/wake' needs a time: /at or /in"},
+        {{L"/idle", L"5", L"/cancel"}, L"error: /cancel stands alone"},
+    };
+    ExpectSummaries(cases);
+    for (const auto& c : cases) {
+        const CommandLine command = ParseCommandLine(c.arguments).command;
+        EXPECT_FALSE(command.HasRequest() || command.startHidden) << c.expected;
+    }
 }
 
 TEST(CommandLineTest, UsageIgnoresEverythingElse)
@@ -203,7 +292,8 @@ TEST(CommandLineTest, UsageTextPutsTheErrorFirstAndNamesEverySwitch)
     EXPECT_EQ(UsageText(L"Unknown switch: /foo"), L"Unknown switch: /foo\n\n" + usage);
     for (const wchar_t* name :
          {L"-s", L"/at HH:MM", L"/in <count>[unit]", L"/shutdown", L"/restart", L"/logoff", L"/hibernate", L"/lock",
-          L"/monitoroff", L"/sleep", L"/every day|weekdays|weekend", L"/wake", L"/cancel", L"/?", L" mo"})
+          L"/monitoroff", L"/sleep", L"/every day|weekdays|weekend", L"/wake", L"/cancel", L"/?", L" mo",
+          L"/idle <count>[m|h]", L"/quiet <count>[m|h]", L"/rate <KB/s>", L"/exits <program>"})
         EXPECT_NE(usage.find(name), std::wstring::npos) << name;
 }
 
@@ -275,6 +365,75 @@ TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationOrSleepIsRefusedBef
         ASSERT_EQ(parsed.error, L"") << c.expected;
         EXPECT_EQ(RefusalOf(parsed.command, c.now, [&](PowerOperation) { return c.offered; }), c.expected);
     }
+}
+
+TEST(ProgramToWatchTest, APidOrANameFindsTheProgramInTheUsersSessionOnly)
+{
+    const ProcessList running{{
+                                  {100, L"C:\\Tools\\Encoder.exe", 1},
+                                  {104, L"C:\\Tools\\encoder.exe", 1},
+                                  {108, L"C:\\Other\\encoder.exe", 2},
+                                  {112, L"C:\\Python\\python.exe", 1},
+                                  {116, L"D:\\Venv\\python.exe", 1},
+                                  {120, L"", 1},
+                              },
+                              1};
+    const struct {
+        Args arguments;
+        const wchar_t* path;
+        const wchar_t* refusal;
+    } cases[] = {
+        {{L"/exits", L"104"}, L"C:\\Tools\\encoder.exe", L""},
+        {{L"/exits", L"ENCODER.exe"}, L"C:\\Tools\\Encoder.exe", L""},
+        {{L"/exits", L"c:/tools/ENCODER.EXE"}, L"c:/tools/ENCODER.EXE", L""},
+        {{L"/exits", L"C:\\Python\\python.exe"}, L"C:\\Python\\python.exe", L""},
+        // Another user's process cannot be watched, nor one whose path cannot be read.
+        {{L"/exits", L"108"}, L"", L"No process 108 runs in this session: nothing was changed"},
+        {{L"/exits", L"120"}, L"", L"No process 120 runs in this session: nothing was changed"},
+        {{L"/exits", L"7"}, L"", L"No process 7 runs in this session: nothing was changed"},
+        {{L"/exits", L"C:\\Other\\encoder.exe"}, L"", L"C:\\Other\\encoder.exe is not running: nothing was changed"},
+        {{L"/exits", L"render.exe"}, L"", L"render.exe is not running: nothing was changed"},
+        {{L"/exits", L"python.exe"},
+         L"",
+         L"More than one program named python.exe is running: give its full path or a process id. Nothing was "
+         L"changed"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseCommandLine(c.arguments);
+        ASSERT_TRUE(parsed.command.event) << c.arguments[1];
+        const WatchedProgram watched = ProgramToWatch(*parsed.command.event, running);
+        EXPECT_EQ(watched.path, c.path) << c.arguments[1];
+        EXPECT_EQ(watched.refusal, c.refusal) << c.arguments[1];
+        // The first start and the hand-over refuse it before anything changes.
+        EXPECT_EQ(RefusalOf(
+                      parsed.command, At(2026, 12, 15), [](PowerOperation) { return true; },
+                      [&] { return std::optional(running); }),
+                  c.refusal);
+    }
+    EXPECT_EQ(RefusalOf(
+                  ParseCommandLine({L"/exits", L"x.exe"}).command, At(2026, 12, 15),
+                  [](PowerOperation) { return true; }, [] { return std::optional<ProcessList>(); }),
+              L"The running programs could not be listed to find x.exe: nothing was changed");
+}
+
+TEST(RefusalTest, OnlyAProgramToWatchListsTheProcesses)
+{
+    int listed = 0;
+    const ProcessLister lister = [&] {
+        ++listed;
+        return std::optional(ProcessList{});
+    };
+    for (const Args& arguments : {Args{L"/idle", L"5"}, Args{L"/quiet", L"5"}, Args{L"/in", L"5"}, Args{L"/lock"}})
+        EXPECT_EQ(
+            RefusalOf(
+                ParseCommandLine(arguments).command, At(2026, 12, 15), [](PowerOperation) { return true; }, lister),
+            L"");
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(RefusalOf(
+                  ParseCommandLine({L"/exits", L"5", L"/sleep"}).command, At(2026, 12, 15),
+                  [](PowerOperation) { return false; }, lister),
+              L"No process 5 runs in this session: nothing was changed");
+    EXPECT_EQ(listed, 1);
 }
 
 TEST(NextOccurrenceTest, TodayWhileStillAheadElseTomorrow)

@@ -158,3 +158,90 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
         EXPECT_FALSE(Selected(L"RSleep")) << c.box;
     }
 }
+
+// The event tasks go the way of the countdown: their fields shown, then Start,
+// at the first start as in a hand-over. The count and unit of one event stay
+// for another, the program is looked up by pid or name, and a pid watches its
+// program, every process of it.
+TEST_F(ArmingRequestTest, EventsArmThroughTheirFields)
+{
+    constexpr wchar_t kEncoder[] = L"C:\\Tools\\encoder.exe";
+    CarryOut({L"-s", L"/idle", L"45", L"/monitoroff"});
+    EXPECT_TRUE(Selected(L"Revent"));
+    EXPECT_TRUE(Marked(L"NNevent"));
+    EXPECT_EQ(Text(L"CBEvent"), L"No Input For");
+    EXPECT_EQ(Text(L"CBEventCount"), L"45");
+    EXPECT_EQ(Text(L"CBEventUnit"), L"Minutes");
+    EXPECT_TRUE(Selected(L"RCloseMonitor"));
+    EXPECT_TRUE(Marked(L"NStart"));
+    Tick();
+    EXPECT_EQ(Status(), L"No input: 45 minute - 0 second left");
+
+    EXPECT_EQ(HandOver({L"/quiet", L"2h", L"/rate", L"64"}), SingleInstance::kReplyDone);
+    EXPECT_EQ(Text(L"CBEvent"), L"Network Quiet For");
+    EXPECT_EQ(Text(L"CBEventUnit"), L"Hours");
+    EXPECT_EQ(form->Choices().quietBytesPerSecond, 64 * 1024.0);
+    Tick();
+    EXPECT_EQ(Status(), L"Network quiet: 0 minute - 0 second of 120 minute");
+    EXPECT_TRUE(Selected(L"RCloseMonitor")) << "no operation given: the selection stays";
+
+    world.StartProcess(300, kEncoder);
+    world.StartProcess(304, L"c:\\tools\\ENCODER.exe");
+    EXPECT_EQ(HandOver({L"/exits", L"300", L"/lock"}), SingleInstance::kReplyDone);
+    EXPECT_EQ(Text(L"CBEvent"), L"Program Exits");
+    EXPECT_EQ(Text(L"CBProgram"), L"encoder.exe");
+    EXPECT_EQ(Text(L"CBEventCount"), L"2");
+    Tick();
+    EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
+    world.EndProcess(300);
+    Pump();
+    world.App().ProcessMessages();
+    EXPECT_TRUE(world.Requests().empty()) << "another process of the program still runs";
+    world.EndProcess(304);
+    Pump();
+    world.App().ProcessMessages();
+    EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
+
+    world.StartProcess(308, kEncoder);
+    CarryOut({L"/exits", L"Encoder.EXE"});
+    Tick();
+    EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
+    EXPECT_TRUE(Marked(L"NStart"));
+    HandOver({L"/cancel"});
+    Tick();
+    EXPECT_EQ(Status(), L"Ready");
+    EXPECT_TRUE(world.boxes.empty());
+}
+
+TEST_F(ArmingRequestTest, AProgramThatCannotBeWatchedIsRefusedAndChangesNothing)
+{
+    constexpr wchar_t kEncoder[] = L"C:\\Tools\\encoder.exe";
+    ASSERT_EQ(HandOver({L"/idle", L"10", L"/restart"}), SingleInstance::kReplyDone);
+    world.StartProcess(300, kEncoder);
+    world.StartProcess(304, L"C:\\Other\\encoder.exe");
+    world.StartProcess(400, L"C:\\Elevated\\setup.exe");
+    world.openErrors[400] = ERROR_ACCESS_DENIED;
+    world.StartProcess(500, L"C:\\Theirs\\render.exe", 2);
+    const struct {
+        std::vector<std::wstring> arguments;
+        const wchar_t* box;
+    } cases[] = {
+        {{L"/exits", L"nosuch.exe", L"/lock"}, L"nosuch.exe is not running: nothing was changed."},
+        {{L"/exits", L"500"}, L"No process 500 runs in this session: nothing was changed."},
+        {{L"/exits", L"encoder.exe"},
+         L"More than one program named encoder.exe is running: give its full path or a process id. Nothing was "
+         L"changed."},
+        {{L"/exits", L"400", L"/lock"},
+         L"setup.exe cannot be watched: it runs as another user or with higher rights. Nothing was changed."},
+    };
+    for (const auto& c : cases) {
+        world.boxes.clear();
+        EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
+        ASSERT_EQ(world.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(world.boxes[0].text, c.box);
+        EXPECT_EQ(Text(L"CBEvent"), L"No Input For") << c.box;
+        Tick();
+        EXPECT_EQ(Status(), L"No input: 10 minute - 0 second left") << c.box;
+        EXPECT_TRUE(Selected(L"RReboot")) << c.box;
+    }
+}
