@@ -1,20 +1,12 @@
 #include "app/command_request.h"
 
+#include "app/event_watch.h"
 #include "common/app_error.h"
 #include "power/executor.h"
 
 morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs)
 {
-    return [&programs]() -> std::optional<morvane::ProcessList> {
-        const auto processes = programs.Processes();
-        if (!processes)
-            return std::nullopt;
-        morvane::ProcessList list{{}, programs.OwnSession()};
-        list.processes.reserve(processes->size());
-        for (const ui::ProcessInfo& process : *processes)
-            list.processes.push_back({process.pid, process.path, process.session});
-        return list;
-    };
+    return [&programs] { return ReadProcessList(programs); };
 }
 
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command)

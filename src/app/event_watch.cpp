@@ -23,6 +23,18 @@ constexpr double kRetryMs = 1000;
 
 }  // namespace
 
+std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& programs)
+{
+    const auto processes = programs.Processes();
+    if (!processes)
+        return std::nullopt;
+    morvane::ProcessList list{{}, programs.OwnSession()};
+    list.processes.reserve(processes->size());
+    for (const ui::ProcessInfo& process : *processes)
+        list.processes.push_back({process.pid, process.path, process.session});
+    return list;
+}
+
 EventWatch::~EventWatch() { StopWaiting(); }
 
 std::optional<std::wstring> EventWatch::Arm(const morvane::EventRequest& event, std::int64_t limitMs,
@@ -130,16 +142,12 @@ bool EventWatch::WaitForProgram()
 {
     retry_ = false;
     ui::RunningPrograms& programs = window_.Sys().programs;
-    const auto listed = programs.Processes();
+    const auto listed = ReadProcessList(programs);
     if (!listed) {
         retry_ = true;  // never read as "the program has ended"
         return false;
     }
-    std::vector<morvane::ProcessEntry> processes;
-    processes.reserve(listed->size());
-    for (const ui::ProcessInfo& process : *listed)
-        processes.push_back({process.pid, process.path, process.session});
-    for (const std::uint32_t pid : morvane::ProcessesOfProgram(processes, programPath_, programs.OwnSession())) {
+    for (const std::uint32_t pid : morvane::ProcessesOfProgram(listed->processes, programPath_, listed->session)) {
         if (waits_.size() >= kMostWaitsAtOnce)
             break;
         ui::ProcessWait wait = programs.OpenForWait(pid);

@@ -14,6 +14,10 @@
 #include "schedule/event_rules.h"
 #include "win32/form.h"
 #include "win32/handles.h"
+#include "win32/platform.h"
+
+// The running processes as the rules take them; none when the system cannot list them.
+std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& programs);
 
 class EventWatch {
 public:

@@ -60,11 +60,6 @@ struct ParsedCommandLine {
 // counts then, as it always has.
 ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 
-// The processes running, and the session of the user's own.
-struct ProcessList {
-    std::vector<ProcessEntry> processes;
-    std::uint32_t session = 0;
-};
 // nullopt when the system cannot list them.
 using ProcessLister = std::function<std::optional<ProcessList>()>;
 

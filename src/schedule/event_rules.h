@@ -141,6 +141,12 @@ struct ProcessEntry {
     std::uint32_t session = 0;
 };
 
+// The processes running, and the session of the user's own.
+struct ProcessList {
+    std::vector<ProcessEntry> processes;
+    std::uint32_t session = 0;
+};
+
 // Whether two executable paths name the same file as Windows sees them: case
 // does not matter (in the Latin, Greek and Cyrillic letters), nor does a
 // forward slash for a backslash.
