@@ -62,10 +62,11 @@ std::optional<std::wstring> EventWatch::Arm(const morvane::EventRequest& event, 
     case EventKind::ProgramExits: {
         programPath_ = event.programPath;
         const std::wstring name = morvane::ProgramFileName(programPath_);
-        if (!window_.Sys().programs.Processes())
+        const auto listed = ReadProcessList(window_.Sys().programs);
+        if (!listed)
             return L"The running programs cannot be listed, so " + name + L" cannot be watched.";
         kind_ = event.kind;
-        const bool none = WaitForProgram();
+        const bool none = WaitForProcesses(*listed);
         if (none || retry_) {
             const bool refused = retry_;
             Disarm();
@@ -140,14 +141,19 @@ bool EventWatch::Look()
 
 bool EventWatch::WaitForProgram()
 {
-    retry_ = false;
-    ui::RunningPrograms& programs = window_.Sys().programs;
-    const auto listed = ReadProcessList(programs);
+    const auto listed = ReadProcessList(window_.Sys().programs);
     if (!listed) {
         retry_ = true;  // never read as "the program has ended"
         return false;
     }
-    for (const std::uint32_t pid : morvane::ProcessesOfProgram(listed->processes, programPath_, listed->session)) {
+    return WaitForProcesses(*listed);
+}
+
+bool EventWatch::WaitForProcesses(const morvane::ProcessList& listed)
+{
+    retry_ = false;
+    ui::RunningPrograms& programs = window_.Sys().programs;
+    for (const std::uint32_t pid : morvane::ProcessesOfProgram(listed.processes, programPath_, listed.session)) {
         if (waits_.size() >= kMostWaitsAtOnce)
             break;
         ui::ProcessWait wait = programs.OpenForWait(pid);

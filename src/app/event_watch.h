@@ -53,6 +53,8 @@ public:
 private:
     // The program's processes afresh: waits on those running; true when none is left.
     bool WaitForProgram();
+    // The same, from processes already listed.
+    bool WaitForProcesses(const morvane::ProcessList& listed);
     void ProcessEnded(HANDLE handle);
     void StopWaiting();
     // Milliseconds of a clock that only runs forward, from the 32-bit tick.
