@@ -87,6 +87,9 @@ void Preferences::LanguagePicked(const std::wstring& caption)
 
 void Preferences::FollowDirection(const std::wstring& language)
 {
+    if (directionLanguage_ == language)
+        return;
+    directionLanguage_ = language;
     app_.SetRightToLeft(LanguageReadsRightToLeft(ProgramFolders(sys_.shell).Executable(), language));
 }
 

@@ -58,4 +58,8 @@ private:
     std::wstring currentLanguage_;
     // The language whose files the windows show: read at start or picked since.
     std::wstring appliedLanguage_;
+    // The language the layout's direction was last told from: at start-up the
+    // same language comes before the controls are made and again when adopted,
+    // and its files are read for it once.
+    std::optional<std::wstring> directionLanguage_;
 };
