@@ -119,12 +119,14 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     }
 
     // The fields' lists: rows 13 units high, in the fields' own font.
-    const auto field = [&](const wchar_t* name, DesignRect place, std::vector<std::wstring> items) {
-        return &window.Add<ui::ComboBox>(name, ui::ComboBox::CreateArgs{.parent = schedulePanel,
-                                                                        .bounds = place,
-                                                                        .items = std::move(items),
-                                                                        .itemHeight = 13,
-                                                                        .font = fieldFont});
+    const auto field = [&](const wchar_t* name, DesignRect place, std::vector<std::wstring> items,
+                           ui::ComboBox::CreateArgs kind = {}) {
+        kind.parent = schedulePanel;
+        kind.bounds = place;
+        kind.items = std::move(items);
+        kind.itemHeight = 13;
+        kind.font = fieldFont;
+        return &window.Add<ui::ComboBox>(name, std::move(kind));
     };
     c.hourBox = field(L"CBHour", DesignRect{58, 77, 52, 21}, Numbers(0, 23));
     c.minuteBox = field(L"CBMinute", DesignRect{148, 77, 52, 21}, Numbers(0, 59));
@@ -155,10 +157,13 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
                                                                             .bounds = DesignRect{13, 177, 183, 17},
                                                                             .caption = L"Event Shutdown"});
     c.eventBox = field(L"CBEvent", DesignRect{58, 203, 186, 21},
-                       {L"No Input For", L"Network Quiet For", L"Program Exits"});
-    c.eventCountBox = field(L"CBEventCount", DesignRect{58, 229, 52, 21}, Numbers(1, 60));
-    c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 64, 21}, {L"Minutes", L"Hours"});
-    c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {});
+                       {L"No Input For", L"Network Quiet For", L"Program Exits"}, {.list = true});
+    // The event's own fields show only while its mode is chosen, and each
+    // box's window (its list is a window of its own) waits for that.
+    c.eventCountBox = field(L"CBEventCount", DesignRect{58, 229, 52, 21}, Numbers(1, 60), {.hidden = true});
+    c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 64, 21}, {L"Minutes", L"Hours"},
+                           {.list = true, .hidden = true});
+    c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {}, {.list = true, .hidden = true});
     c.hourBox->SetText(L"0");
     c.minuteBox->SetText(L"0");
     c.countBox->SetText(L"1");
@@ -179,7 +184,8 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
 
 void MainControls::SetFieldFont(HFONT font) const
 {
-    for (ui::Control* field : std::initializer_list<ui::Control*>{hourBox, minuteBox, countBox, unitBox, datePicker,
-                                                                  eventBox, eventCountBox, eventUnitBox, programBox})
-        ::SendMessageW(field->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (ui::ComboBox* box :
+         {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox})
+        box->SetOwnFont(font);
+    ::SendMessageW(datePicker->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -29,13 +29,13 @@ void DigitsOnly(wchar_t& key)
 }  // namespace
 
 ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<ScheduleMode>& mode)
-    : window_(window), c_(controls)
+    : window_(window), c_(controls), mode_(mode)
 {
     c_.hourBox->OnKeyPress = c_.minuteBox->OnKeyPress = c_.countBox->OnKeyPress = c_.eventCountBox->OnKeyPress =
         DigitsOnly;
-    // The lists change only by picking an entry.
-    c_.unitBox->OnKeyPress = c_.eventBox->OnKeyPress = c_.eventUnitBox->OnKeyPress = c_.programBox->OnKeyPress =
-        NoTyping;
+    // The unit changes only by picking an entry (the event's lists are drop-down
+    // lists, which take no typing).
+    c_.unitBox->OnKeyPress = NoTyping;
 
     // Entering a field selects its mode.
     c_.datePicker->OnEnter = c_.hourBox->OnEnter = c_.minuteBox->OnEnter = [&mode] { mode.Set(ScheduleMode::Timing); };
@@ -43,6 +43,7 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     c_.eventBox->OnEnter = c_.eventCountBox->OnEnter = c_.eventUnitBox->OnEnter = c_.programBox->OnEnter = [&mode] {
         mode.Set(ScheduleMode::Event);
     };
+    mode.Subscribe([this](const std::optional<ScheduleMode>&) { ShowEventKindFields(); });
     // A mode chosen while the window shows takes the focus to its first field;
     // in the tray there is no focus to move.
     mode.Subscribe([this](const std::optional<ScheduleMode>& now) {
@@ -192,12 +193,15 @@ void ScheduleFields::ShowPrograms(std::vector<std::pair<std::wstring, std::wstri
     c_.programBox->SetItemIndex(index);
 }
 
+// The event's own fields show while its mode is chosen, so that the other
+// modes look as they always did.
 void ScheduleFields::ShowEventKindFields()
 {
+    const bool event = mode_.Holds(ScheduleMode::Event);
     const bool program = Event().kind == EventKind::ProgramExits;
-    for (ui::Control* field : {static_cast<ui::Control*>(c_.eventCountBox), static_cast<ui::Control*>(c_.eventUnitBox)})
-        ::ShowWindow(field->Handle(), program ? SW_HIDE : SW_SHOWNA);
-    ::ShowWindow(c_.programBox->Handle(), program ? SW_SHOWNA : SW_HIDE);
+    c_.eventCountBox->SetVisible(event && !program);
+    c_.eventUnitBox->SetVisible(event && !program);
+    c_.programBox->SetVisible(event && program);
 }
 
 void ScheduleFields::Load(const Settings& stored)

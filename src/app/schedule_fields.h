@@ -41,12 +41,14 @@ public:
 
 private:
     void RangeTestOnExit(ui::ComboBox& field, int highest);
-    // The count and unit, or the program, as the event picked asks.
+    // The count and unit, or the program, as the event picked asks, while the
+    // event's mode is chosen.
     void ShowEventKindFields();
     void ShowPrograms(std::vector<std::pair<std::wstring, std::wstring>> programs, const std::wstring& picked);
 
     ui::Form& window_;
     const MainControls& c_;
+    const morvane::Choice<morvane::ScheduleMode>& mode_;
     // The full path of each entry of the program list, in its order.
     std::vector<std::wstring> programPaths_;
 };

@@ -88,6 +88,8 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
         {L"CBEventUnit", L"No Input For", L"Keine Eingabe seit"},
     };
     SetField(L"CBHour", L"7");
+    // The event's own fields show, and are made, with its mode.
+    ChooseMode(morvane::ScheduleMode::Event);
     for (const auto& [file, german] : {std::pair{L"English", false}, std::pair{L"German", true}}) {
         SCOPED_TRACE(german ? "German" : "English");
         TranslateForm(*form, ShippedLanguageFolder() + file + L".ini");

@@ -36,6 +36,8 @@ protected:
         ::GetClientRect(form.Handle(), &client);
         EXPECT_EQ(client.right, std::lround(268 * factor));
         EXPECT_EQ(client.bottom, std::lround(503 * factor));
+        // Made at the DPI of the moment the first time, laid out again after.
+        MakeEveryWindow(form);
         for (const auto& placed : kLayout) {
             const auto* control = dynamic_cast<const ui::Control*>(form.Find(placed.name));
             RECT actual;

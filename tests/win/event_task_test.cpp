@@ -70,14 +70,30 @@ protected:
 
 }  // namespace
 
-TEST_F(EventTaskTest, TheEventPickedShowsItsOwnFieldsAndEnteringOneSelectsTheMode)
+// The event's own fields show while its mode is chosen, and the start makes
+// no window for them until then: each box's list is a window of its own.
+TEST_F(EventTaskTest, TheEventPickedShowsItsOwnFieldsWhileItsModeIsChosen)
 {
     auto visible = [this](const wchar_t* name) { return ::IsWindowVisible(Get<ui::ComboBox>(name).Handle()) != 0; };
     ::ShowWindow(form->Handle(), SW_SHOW);
     Pump();
     EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").Text(), L"No Input For");
+    for (const wchar_t* name : {L"CBEventCount", L"CBEventUnit", L"CBProgram"})
+        EXPECT_EQ(Get<ui::ComboBox>(name).Handle(), nullptr) << std::wstring(name);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventCount").Text(), L"10");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").ItemIndex(), 0);
+
+    // Entering the event list selects the mode, which shows the count and unit
+    // with what they held.
+    Get<ui::ComboBox>(L"CBEvent").SetFocus();
+    EXPECT_TRUE(Selected(L"Revent"));
+    EXPECT_TRUE(Marked(L"Nevent"));
+    EXPECT_TRUE(Marked(L"NNevent"));
     EXPECT_TRUE(visible(L"CBEventCount"));
+    EXPECT_TRUE(visible(L"CBEventUnit"));
     EXPECT_FALSE(visible(L"CBProgram"));
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventCount").Text(), L"10");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").Text(), L"Minutes");
 
     Choose(L"CBEvent", 2);
     EXPECT_FALSE(visible(L"CBEventCount"));
@@ -87,10 +103,13 @@ TEST_F(EventTaskTest, TheEventPickedShowsItsOwnFieldsAndEnteringOneSelectsTheMod
     EXPECT_TRUE(visible(L"CBEventUnit"));
     EXPECT_FALSE(visible(L"CBProgram"));
 
-    Get<ui::ComboBox>(L"CBEventCount").SetFocus();
-    EXPECT_TRUE(Selected(L"Revent"));
-    EXPECT_TRUE(Marked(L"Nevent"));
-    EXPECT_TRUE(Marked(L"NNevent"));
+    // Another mode hides them again; the lists take no typing.
+    ChooseMode(morvane::ScheduleMode::Countdown);
+    EXPECT_FALSE(visible(L"CBEventCount"));
+    EXPECT_FALSE(visible(L"CBEventUnit"));
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").EditHandle(), nullptr);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").EditHandle(), nullptr);
+    EXPECT_NE(Get<ui::ComboBox>(L"CBEventCount").EditHandle(), nullptr);
 }
 
 TEST_F(EventTaskTest, TheProgramListIsReadWhenOpenedOneEntryAProgramAndKeepsThePick)
@@ -98,6 +117,8 @@ TEST_F(EventTaskTest, TheProgramListIsReadWhenOpenedOneEntryAProgramAndKeepsTheP
     world.programWindows = {{100, kEncoder, L"Encoding 45%"},
                             {104, L"c:/tools/ENCODER.EXE", L"Second window"},
                             {200, L"C:\\Windows\\notepad.exe", L"Untitled - Notepad"}};
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 2);
     auto& list = Get<ui::ComboBox>(L"CBProgram");
     EXPECT_EQ(list.ItemCount(), 0);
     Open(L"CBProgram");

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "win32/component.h"
+#include "win32/controls/combo_box.h"
+#include "win32/form.h"
 
 namespace {
 
@@ -51,5 +53,16 @@ const Placed kLayout[] = {
     {L"BStart", ui::Kind::Button, R(P3, 20, 9, 75, 25), L"Start"},
     {L"BStop", ui::Kind::Button, R(P3, 153, 9, 75, 25), L"Stop"},
 };
+
+// The event's own fields make their windows at their first showing; a test
+// that reads every control's window makes them first, and hides them again.
+inline void MakeEveryWindow(const ui::Form& form)
+{
+    for (const wchar_t* name : {L"CBEventCount", L"CBEventUnit", L"CBProgram"}) {
+        auto& box = form.Get<ui::ComboBox>(name);
+        box.SetVisible(true);
+        box.SetVisible(false);
+    }
+}
 
 }  // namespace

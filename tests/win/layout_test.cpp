@@ -36,6 +36,7 @@ TEST_F(MainWindowTest, FrameIsFixedWithOnlyTheCloseBoxAndTheDesignedClientArea)
 
 TEST_F(MainWindowTest, EveryControlSitsAtItsPlaceWithItsCaption)
 {
+    MakeEveryWindow(*form);
     for (const auto& expected : kLayout) {
         SCOPED_TRACE(testing::Message() << std::string(expected.name, expected.name + wcslen(expected.name)));
         auto* component = form->Find(expected.name);

@@ -51,6 +51,8 @@ protected:
     {
         EXPECT_EQ(Mirrored(form->Handle()), on);
         EXPECT_EQ(form->IsRightToLeft(), on);
+        // A window made after the pick takes its direction from its parent.
+        MakeEveryWindow(*form);
         for (const auto& component : form->Components()) {
             const std::string name(component->Name().begin(), component->Name().end());
             if (const auto* control = dynamic_cast<const ui::Control*>(component.get())) {
@@ -106,6 +108,7 @@ TEST_F(RightToLeftTest, At144DpiTheMirroredLayoutHoldsBothWays)
         ::GetWindowInfo(form->Handle(), &window);
         const RECT& client = window.rcClient;  // on the screen, whatever the layout
         EXPECT_EQ(client.right - client.left, std::lround(268 * 1.5));
+        MakeEveryWindow(*form);
         for (const auto& placed : kLayout) {
             const auto* control = dynamic_cast<const ui::Control*>(form->Find(placed.name));
             RECT actual;

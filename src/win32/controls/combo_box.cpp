@@ -2,6 +2,9 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "win32/form.h"
 
 namespace ui {
@@ -11,19 +14,31 @@ constexpr int kDropDownHeight = 200;
 }  // namespace
 
 ComboBox::ComboBox(Form* owner, std::wstring name, CreateArgs args)
-    : Control(owner, std::move(name), Kind::ComboBox, args.parent, args.bounds)
+    : Control(owner, std::move(name), Kind::ComboBox, args.parent, args.bounds),
+      list_(args.list),
+      itemHeight_(args.itemHeight),
+      font_(args.font)
 {
-    CreateWindowFor(L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0,
-                    args.font);
     // The list is filled when first needed: sixty numbers each for three boxes
     // took a tenth of the program's start.
     pendingItems_ = std::move(args.items);
-    itemHeight_ = args.itemHeight;
+    // Each box costs the start a window of its own for its list; one that
+    // starts hidden waits for its first showing.
+    if (args.hidden)
+        MarkHidden();
+    else
+        CreateWindowNow();
+}
+
+void ComboBox::CreateWindowNow()
+{
+    const DWORD kind = list_ ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    CreateWindowFor(L"COMBOBOX", L"", kind | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, font_);
     FitHeights();
 
     COMBOBOXINFO info{sizeof info};
     if (::GetComboBoxInfo(Handle(), &info)) {
-        edit_ = info.hwndItem;
+        edit_ = list_ ? nullptr : info.hwndItem;
         // The list asks the form for its colours through the box.
         if (info.hwndList)
             Owner()->MapWindow(info.hwndList, this);
@@ -32,10 +47,31 @@ ComboBox::ComboBox(Form* owner, std::wstring name, CreateArgs args)
         HookWindow(edit_, &ComboBox::EditProc, this);
         AttachWindow(edit_);
     }
+    // What was set while there was no window.
+    const std::wstring text = std::exchange(unmadeText_, L"");
+    if (list_) {
+        // A pick is a place in the list, which must be there to hold it.
+        EnsureItems();
+        SelectExact(text);
+    } else if (!text.empty()) {
+        settingText_ = true;
+        SetWindowTextTo(text);
+        settingText_ = false;
+    }
+    WindowMade();
+}
+
+void ComboBox::SetOwnFont(HFONT font)
+{
+    font_ = font;
+    if (Handle())
+        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void ComboBox::ApplyLayout()
 {
+    if (!Handle())
+        return;
     const RECT place = Placement();
     ::SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     FitHeights();
@@ -65,16 +101,38 @@ void ComboBox::FitHeights()
 // Only the user's edits are changes: setting the text from code notifies nobody.
 void ComboBox::SetText(const std::wstring& text)
 {
+    if (!Handle()) {
+        unmadeText_ = text;
+        return;
+    }
     if (Text() == text)
         return;  // the field would redraw for nothing
+    if (list_) {
+        EnsureItems();
+        SelectExact(text);
+        return;
+    }
     settingText_ = true;
     SetWindowTextTo(text);
     settingText_ = false;
 }
 
+std::wstring ComboBox::Text() const { return Handle() ? WindowText() : unmadeText_; }
+
+// A drop-down list shows only its items: a text is the item it names, or none.
+void ComboBox::SelectExact(const std::wstring& text)
+{
+    const auto found = text.empty() ? CB_ERR
+                                    : ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                     reinterpret_cast<LPARAM>(text.c_str()));
+    settingText_ = true;
+    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    settingText_ = false;
+}
+
 void ComboBox::EnsureItems() const
 {
-    if (pendingItems_.empty())
+    if (pendingItems_.empty() || !Handle())
         return;
     const auto items = std::move(pendingItems_);
     pendingItems_.clear();
@@ -95,6 +153,11 @@ void ComboBox::EnsureItems() const
 
 int ComboBox::ItemIndex() const
 {
+    if (!Handle()) {
+        const auto found = std::find(pendingItems_.begin(), pendingItems_.end(), unmadeText_);
+        return unmadeText_.empty() || found == pendingItems_.end() ? -1
+                                                                   : static_cast<int>(found - pendingItems_.begin());
+    }
     EnsureItems();
     return static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
 }
@@ -103,26 +166,35 @@ void ComboBox::SetItemIndex(int index)
 {
     // While the list waits to be filled, the field shows the item's text, which
     // the list marks once filled: the items are all different.
-    if (!pendingItems_.empty() && index >= -1 && index < static_cast<int>(pendingItems_.size())) {
+    if ((!pendingItems_.empty() || !Handle()) && index >= -1 && index < static_cast<int>(pendingItems_.size())) {
         SetText(index < 0 ? L"" : pendingItems_[static_cast<size_t>(index)]);
+        return;
+    }
+    if (!Handle()) {
+        unmadeText_.clear();
         return;
     }
     EnsureItems();
     settingText_ = true;
     ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    if (index < 0)
+    if (index < 0 && !list_)
         SetWindowTextTo(L"");
     settingText_ = false;
 }
 
 int ComboBox::ItemCount() const
 {
+    if (!Handle())
+        return static_cast<int>(pendingItems_.size());
     EnsureItems();
     return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
 }
 
 std::wstring ComboBox::Item(int index) const
 {
+    if (!Handle())
+        return index >= 0 && index < static_cast<int>(pendingItems_.size()) ? pendingItems_[static_cast<size_t>(index)]
+                                                                              : std::wstring();
     EnsureItems();
     const auto length = ::SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0)
@@ -135,13 +207,20 @@ std::wstring ComboBox::Item(int index) const
 
 void ComboBox::SetItems(const std::vector<std::wstring>& items)
 {
+    if (!Handle()) {
+        pendingItems_ = items;
+        return;
+    }
     pendingItems_.clear();
     settingText_ = true;
     const std::wstring text = Text();
     ::SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
     for (const auto& item : items)
         ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    SetWindowTextTo(text);
+    if (list_)
+        SelectExact(text);
+    else
+        SetWindowTextTo(text);
     settingText_ = false;
 }
 

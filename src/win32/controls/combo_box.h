@@ -1,7 +1,9 @@
 #pragma once
-// An editable drop-down combo box. OnKeyPress sees each typed or pasted
-// character first and may replace it by L'\0', which drops it. A right-click in
-// the field shows no context menu.
+// A drop-down combo box: editable, or a drop-down list whose text is always
+// one of its items. OnKeyPress sees each character typed or pasted into an
+// editable one first and may replace it by L'\0', which drops it. A right-click
+// in the field shows no context menu. One made hidden has no window until it
+// first shows; its text, items and pick wait for it.
 
 #include <functional>
 #include <vector>
@@ -21,10 +23,13 @@ public:
         int itemHeight = 0;
         // nullptr: the form's.
         HFONT font = nullptr;
+        // A drop-down list: no typing, a text only by picking an item.
+        bool list = false;
+        bool hidden = false;
     };
     ComboBox(Form* owner, std::wstring name, CreateArgs args);
 
-    std::wstring Text() const { return WindowText(); }
+    std::wstring Text() const;
     void SetText(const std::wstring& text);
     int ItemIndex() const;
     // -1 selects nothing and empties the text.
@@ -34,6 +39,8 @@ public:
     // Replaces the list; the field's text stays as it is.
     void SetItems(const std::vector<std::wstring>& items);
     HWND EditHandle() const { return edit_; }
+    // The field's own font, kept for a window still to be made.
+    void SetOwnFont(HFONT font);
 
     std::function<void()> OnChange;
     std::function<void()> OnCloseUp;
@@ -46,6 +53,7 @@ public:
     void ApplyLayout() override;
 
 protected:
+    void CreateWindowNow() override;
     LONG SpokenRole() const override;
     std::vector<HWND> InnerWindows() const override { return {edit_}; }
     std::wstring CaptionProperty() const override { return Text(); }
@@ -60,8 +68,13 @@ private:
     void FitHeights();
     void Paste();
     void EnsureItems() const;
+    void SelectExact(const std::wstring& text);
+    bool list_ = false;
     mutable std::vector<std::wstring> pendingItems_;
+    // The text while there is no window.
+    std::wstring unmadeText_;
     int itemHeight_ = 0;
+    HFONT font_ = nullptr;
     HWND edit_ = nullptr;
     mutable bool settingText_ = false;
 };

@@ -101,6 +101,8 @@ RECT Control::Placement() const
 
 void Control::ApplyLayout()
 {
+    if (!hwnd_)
+        return;
     const RECT place = Placement();
     ::MoveWindow(hwnd_, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     if (tooltip_)
@@ -111,12 +113,29 @@ void Control::SetSpokenName(SpokenName name)
 {
     const bool hooked = spokenName_ != nullptr;
     spokenName_ = std::make_shared<const SpokenName>(std::move(name));
-    if (hooked)
+    if (!hooked)
+        HookSpokenName();
+}
+
+void Control::HookSpokenName()
+{
+    // A window still to be made is hooked when it is.
+    if (!hwnd_ || !spokenName_)
         return;
     HookWindow(hwnd_, SpokenNameProc, this);
     for (HWND inner : InnerWindows())
         if (inner)
             HookWindow(inner, SpokenNameProc, this);
+}
+
+void Control::WindowMade() { HookSpokenName(); }
+
+void Control::SetVisible(bool visible)
+{
+    if (visible && !hwnd_ && hidden_)
+        CreateWindowNow();
+    if (hwnd_)
+        ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 LRESULT Control::SpokenNameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next)
@@ -167,7 +186,12 @@ bool Control::IsFocused() const
     return focus && Owner()->ControlFor(focus) == this;
 }
 
-void Control::SetFocus() { ::SetFocus(hwnd_); }
+void Control::SetFocus()
+{
+    // Not to nowhere: a window still to be made has no focus to take.
+    if (hwnd_)
+        ::SetFocus(hwnd_);
+}
 
 bool Control::IsTabStop() const
 {

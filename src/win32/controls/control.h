@@ -28,6 +28,7 @@ class Control : public Component {
 public:
     Control(Form* owner, std::wstring name, Kind kind, Control* parent, DesignRect bounds);
 
+    // nullptr while a control made hidden waits for its first showing.
     HWND Handle() const { return hwnd_; }
     Control* Parent() const { return parent_; }
     const DesignRect& Bounds() const { return bounds_; }
@@ -38,6 +39,9 @@ public:
     void SetFocus();
     // A control the keyboard focus may land on by Tab or at first activation.
     bool IsTabStop() const;
+    // Shows or hides the control; the first showing of one made hidden makes
+    // its window.
+    void SetVisible(bool visible);
 
     // Messages the system sends the parent window about one of this control's
     // windows; the form hands each to the control that owns the window.
@@ -76,6 +80,11 @@ public:
     RECT Placement() const;
 
 protected:
+    // A control whose window waits for its first showing says so in place of
+    // making it, and makes it in CreateWindowNow, then calls WindowMade.
+    void MarkHidden() { hidden_ = true; }
+    virtual void CreateWindowNow() {}
+    void WindowMade();
     // The window in the given font, or the form's when none is given, at its
     // place and of the given size, or its designed one.
     void CreateWindowFor(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0,
@@ -94,6 +103,7 @@ protected:
     virtual std::vector<HWND> InnerWindows() const { return {}; }
 
 private:
+    void HookSpokenName();
     static LRESULT SpokenNameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, const NextProc& next);
 
     // The tool's description; the tool belongs to the parent window, which gets
@@ -104,6 +114,7 @@ private:
     DesignRect bounds_;
     HWND hwnd_ = nullptr;     // destroyed with its parent window
     HWND tooltip_ = nullptr;  // owned by the form's window, destroyed with it
+    bool hidden_ = false;     // made without a window, which waits for a showing
     // Shared with the objects handed to screen readers, which may outlive the control.
     std::shared_ptr<const SpokenName> spokenName_;
 };
