@@ -184,8 +184,7 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
 
 void MainControls::SetFieldFont(HFONT font) const
 {
-    for (ui::ComboBox* box :
-         {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox})
+    for (ui::ComboBox* box : {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox})
         box->SetOwnFont(font);
     ::SendMessageW(datePicker->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

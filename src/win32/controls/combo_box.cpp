@@ -194,7 +194,7 @@ std::wstring ComboBox::Item(int index) const
 {
     if (!Handle())
         return index >= 0 && index < static_cast<int>(pendingItems_.size()) ? pendingItems_[static_cast<size_t>(index)]
-                                                                              : std::wstring();
+                                                                            : std::wstring();
     EnsureItems();
     const auto length = ::SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0)
