@@ -73,6 +73,13 @@ void Form::Guarded(const std::function<void()>& action) const { ReportErrors(app
 
 void Form::ShowMessage(const std::wstring& text) const { ShowMessageBox(app_, platform_.dialogs, text); }
 
+void Form::RunSoon(std::function<void()> action)
+{
+    if (soon_.empty())
+        ::PostMessageW(Handle(), kRunSoonMessage, 0, 0);
+    soon_.push_back(std::move(action));
+}
+
 std::wstring Form::Caption() const
 {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(Handle())) + 1, L'\0');
@@ -263,6 +270,11 @@ LRESULT Form::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowPr
 LRESULT Form::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
+    case kRunSoonMessage:
+        // An action may ask for another: that one waits for the next message.
+        for (auto& action : std::exchange(soon_, {}))
+            Guarded(action);
+        return 0;
     case WM_COMMAND:
         if (lp == 0) {
             // Menu commands; IDOK and IDCANCEL come from the dialog keys and mean nothing here.

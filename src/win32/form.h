@@ -58,6 +58,9 @@ public:
     void Guarded(const std::function<void()>& action) const;
     // A plain message: one OK button, no icon, the program's title as caption.
     void ShowMessage(const std::wstring& text) const;
+    // Runs the action once the message loop has the window's earlier messages
+    // in hand: work that need not hold up the window's first showing.
+    void RunSoon(std::function<void()> action);
 
     HWND Handle() const { return hwnd_.Get(); }
     std::wstring Caption() const;
@@ -167,6 +170,9 @@ private:
     std::map<UINT, MenuItem*> menuItems_;
     std::map<UINT_PTR, Timer*> timers_;
     std::vector<Control*> tabOrder_;
+    // Actions for RunSoon, run at this message to the window.
+    static constexpr UINT kRunSoonMessage = WM_APP + 0x3F0;
+    std::vector<std::function<void()>> soon_;
     Control* active_ = nullptr;
     bool placed_ = false;
     HWND savedFocus_ = nullptr;

@@ -37,26 +37,36 @@ void CopyTruncated(wchar_t (&target)[N], const std::wstring& text)
 TrayIcon::TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip)
     : Component(owner, std::move(name), Kind::TrayIcon), icon_(icon)
 {
-    RegisterWindowClass({.name = kTrayClass, .procedure = &TrayIcon::WindowProc});
-    // A hidden top-level window, not a message-only one: only top-level windows
-    // hear the "TaskbarCreated" broadcast.
-    window_.Reset(Created(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                            ::GetModuleHandleW(nullptr), nullptr)));
-    ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Component::SetHint(std::move(tip));
 }
 
 TrayIcon::~TrayIcon()
 {
     SetVisible(false);
-    ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
+    if (window_)
+        ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
+}
+
+// Made when the icon first needs it, which is after the main window's first
+// showing: a top-level window costs a start more than its share.
+HWND TrayIcon::WindowHandle() const
+{
+    if (!window_) {
+        RegisterWindowClass({.name = kTrayClass, .procedure = &TrayIcon::WindowProc});
+        // A hidden top-level window, not a message-only one: only top-level
+        // windows hear the "TaskbarCreated" broadcast.
+        window_.Reset(Created(::CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                                ::GetModuleHandleW(nullptr), nullptr)));
+        ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(const_cast<TrayIcon*>(this)));
+    }
+    return window_.Get();
 }
 
 NOTIFYICONDATAW TrayIcon::BaseData(UINT flags) const
 {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
-    data.hWnd = window_.Get();
+    data.hWnd = WindowHandle();
     data.uID = kIconId;
     data.uFlags = flags;
     return data;
@@ -74,14 +84,14 @@ bool TrayIcon::Add()
     // same: then it takes a change, and adding again would fail for ever.
     added_ = shell.NotifyIcon(NIM_ADD, data) || shell.NotifyIcon(NIM_MODIFY, data);
     if (added_) {
-        ::KillTimer(window_.Get(), kRetryTimer);
+        ::KillTimer(WindowHandle(), kRetryTimer);
         // Each add starts at the old protocol, a new taskbar's too. A shell
         // that refuses the version goes on with it, mouse paths and all.
         auto version = BaseData(0);
         version.uVersion = NOTIFYICON_VERSION_4;
         currentProtocol_ = shell.NotifyIcon(NIM_SETVERSION, version);
     } else
-        ::SetTimer(window_.Get(), kRetryTimer, kRetryMs, nullptr);
+        ::SetTimer(WindowHandle(), kRetryTimer, kRetryMs, nullptr);
     return added_;
 }
 
@@ -96,7 +106,7 @@ void TrayIcon::SetVisibleSoon()
     if (visible_)
         return;
     visible_ = true;
-    ::PostMessageW(window_.Get(), kAddMessage, 0, 0);
+    Owner()->RunSoon([this] { AddIfPending(); });
 }
 
 void TrayIcon::SetVisible(bool visible)
@@ -110,7 +120,8 @@ void TrayIcon::SetVisible(bool visible)
         Add();
     } else {
         added_ = false;
-        ::KillTimer(window_.Get(), kRetryTimer);
+        if (window_)
+            ::KillTimer(window_.Get(), kRetryTimer);
         auto data = BaseData(0);
         Owner()->Sys().shell.NotifyIcon(NIM_DELETE, data);
     }
@@ -158,9 +169,9 @@ void TrayIcon::ShowPopupMenuAt(POINT at)
     if (!popupMenu)
         return;
     // The menu only closes on a click elsewhere when its owner is in front.
-    ::SetForegroundWindow(window_.Get());
+    ::SetForegroundWindow(WindowHandle());
     Owner()->App().ProcessMessages();
-    popupMenu->Popup(at, window_.Get());
+    popupMenu->Popup(at, WindowHandle());
 }
 
 void TrayIcon::HandleNotification(WPARAM wp, LPARAM lp)
@@ -220,7 +231,7 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 self->Owner()->Guarded([&] { self->OnDpiChanged(HIWORD(wp)); });
             return 0;
         }
-        if (msg == kAddMessage || (msg == WM_TIMER && wp == kRetryTimer)) {
+        if (msg == WM_TIMER && wp == kRetryTimer) {
             self->AddIfPending();
             return 0;
         }

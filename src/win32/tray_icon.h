@@ -50,10 +50,10 @@ public:
     // A new picture, which the caller keeps alive as long as the icon shows it.
     void SetIcon(HICON icon);
 
-    HWND WindowHandle() const { return window_.Get(); }
+    // The hidden window the shell talks to, made at its first need.
+    HWND WindowHandle() const;
     // The shell's callback message, for tests that play the shell.
     static constexpr UINT kCallbackMessage = WM_APP + 1;
-    static constexpr UINT kAddMessage = WM_APP + 2;
     // While the shell refuses the icon (at logon it may not be up yet), the
     // add is tried again at this interval until it is taken.
     static constexpr UINT_PTR kRetryTimer = 1;
@@ -69,7 +69,7 @@ private:
     // Adds an icon asked for with SetVisibleSoon that the shell has not got yet.
     void AddIfPending();
 
-    UniqueWindow window_;
+    mutable UniqueWindow window_;
     HICON icon_;
     bool visible_ = false;
     bool added_ = false;  // the shell took the icon

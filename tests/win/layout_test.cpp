@@ -108,6 +108,7 @@ TEST_F(MainWindowTest, TimerAndTrayIconStartAsDesigned)
     EXPECT_TRUE(tray.IsVisible());
     EXPECT_EQ(tray.Hint(), L"Morvane");
     // Added at the message loop's first turn, once the window could show.
+    EXPECT_TRUE(world.notifications.empty());
     Pump();
     ASSERT_FALSE(world.notifications.empty());
     EXPECT_EQ(world.notifications.front().message, static_cast<DWORD>(NIM_ADD));
