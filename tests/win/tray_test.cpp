@@ -32,6 +32,16 @@ protected:
         ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage,
                        MAKEWPARAM(anchor.x, anchor.y), MAKELPARAM(event, 1));
     }
+    // The one menu opened is the tray menu, at the point, owned by the icon's
+    // window, so that a click elsewhere closes it.
+    void ExpectTheTrayMenuOpenedAt(POINT at)
+    {
+        ASSERT_EQ(world.popups.size(), 1u);
+        EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
+        EXPECT_EQ(world.popups[0].at.x, at.x);
+        EXPECT_EQ(world.popups[0].at.y, at.y);
+        EXPECT_EQ(world.popups[0].owner, Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle());
+    }
     bool Shown() const { return form->IsShowing(); }
     static bool QuitRequested()
     {
@@ -80,13 +90,8 @@ TEST_F(TrayTest, LeftClickOpensTheTrayMenuOnlyWhileHidden)
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     Mouse(WM_LBUTTONDOWN);
     Mouse(WM_LBUTTONUP);
-    ASSERT_EQ(world.popups.size(), 1u);
-    EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
-    EXPECT_EQ(world.popups[0].at.x, 640);
-    EXPECT_EQ(world.popups[0].at.y, 780);
-    // Owned by the icon's window, as from the right button, so that a click
-    // elsewhere closes it.
-    EXPECT_EQ(world.popups[0].owner, Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle());
+    // Owned by the icon's window, as from the right button.
+    ExpectTheTrayMenuOpenedAt(POINT{640, 780});
 }
 
 TEST_F(TrayTest, AQuestionFromTheTrayMenuIsOwnedByTheShowingMainWindow)
@@ -295,11 +300,7 @@ TEST_F(TrayTest, TheMenuKeyOpensTheTrayMenuAtTheIcon)
     world.cursor = POINT{5, 5};  // the pointer is elsewhere
     Pump();
     Notify(WM_CONTEXTMENU, POINT{900, 1040});
-    ASSERT_EQ(world.popups.size(), 1u);
-    EXPECT_EQ(world.popups[0].menu, Get<ui::PopupMenu>(L"TntPopupMenu1").MenuHandle());
-    EXPECT_EQ(world.popups[0].at.x, 900);
-    EXPECT_EQ(world.popups[0].at.y, 1040);
-    EXPECT_EQ(world.popups[0].owner, Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle());
+    ExpectTheTrayMenuOpenedAt(POINT{900, 1040});
 }
 
 // A shell that keeps the old protocol sends no WM_CONTEXTMENU: the right
