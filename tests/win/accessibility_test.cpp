@@ -240,7 +240,7 @@ TEST_F(AccessibilityTest, HighContrastGivesTheFieldsAndLinksTheThemesColours)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        world.highContrast = step.highContrast;
+        world.appearance.highContrast = step.highContrast;
         for (HWND window : {form->Handle(), about.Handle()})
             ::SendMessageW(window, step.message, step.wp, 0);
         const COLORREF field = step.highContrast ? kThemeText : RGB(0, 0, 0);
@@ -259,7 +259,7 @@ TEST_F(AccessibilityTest, HighContrastGivesTheFieldsAndLinksTheThemesColours)
 TEST_F(AccessibilityTest, AWindowMadeUnderHighContrastStartsInItsColours)
 {
     const ThemeColours theme({{COLOR_WINDOWTEXT, RGB(255, 255, 0)}});
-    world.highContrast = true;
+    world.appearance.highContrast = true;
     MainWindow window(world.App(), world.Platform());
     const HWND picker = window.Get<ui::DatePicker>(L"DateTimePicker1").Handle();
     EXPECT_EQ(static_cast<COLORREF>(::SendMessageW(picker, DTM_GETMCCOLOR, MCSC_TEXT, 0)), RGB(255, 255, 0));

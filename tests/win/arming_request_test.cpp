@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ArmingRequestTest, CountdownAndTimeOfDayArmThroughTheFields)
 {
-    world.now = At(2026, 12, 15, 22, 40, 0);
+    world.clock.now = At(2026, 12, 15, 22, 40, 0);
     CarryOut({L"/in", L"90m", L"-restart"});
     EXPECT_TRUE(Selected(L"Rtimecount"));
     EXPECT_TRUE(Marked(L"Ntimecount"));
@@ -44,9 +44,9 @@ TEST_F(ArmingRequestTest, CountdownAndTimeOfDayArmThroughTheFields)
     EXPECT_TRUE(Marked(L"NNreboot"));
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
-    EXPECT_NEAR((form->Schedule().Target() - world.now) * 1440, 90.0, 1e-6);
-    ASSERT_EQ(world.Balloons().size(), 1u);
-    EXPECT_EQ(world.Balloons()[0].title, L"Morvane - Task Begin\uFF1A");
+    EXPECT_NEAR((form->Schedule().Target() - world.clock.now) * 1440, 90.0, 1e-6);
+    ASSERT_EQ(world.shell.Balloons().size(), 1u);
+    EXPECT_EQ(world.shell.Balloons()[0].title, L"Morvane - Task Begin\uFF1A");
 
     // 22:30 has passed today: tomorrow's.
     CarryOut({L"/AT", L"22:30"});
@@ -70,7 +70,7 @@ TEST_F(ArmingRequestTest, AnOperationAloneSelectsAndArmsNothing)
     EXPECT_TRUE(Marked(L"NNSleep"));
     EXPECT_FALSE(Marked(L"NcloseMonitor"));
     EXPECT_FALSE(TimerOn());
-    EXPECT_TRUE(world.Balloons().empty());
+    EXPECT_TRUE(world.shell.Balloons().empty());
 }
 
 TEST_F(ArmingRequestTest, ASecondStartHandsOverWhatItWasAsked)
@@ -107,7 +107,7 @@ TEST_F(ArmingRequestTest, ASecondStartHandsOverWhatItWasAsked)
     EXPECT_EQ(Send(SingleInstance::HandOverText({L"/in", L"2h"}, ::GetTickCount64() - 1)),
               SingleInstance::kReplyIgnored);
     EXPECT_FALSE(TimerOn());
-    EXPECT_TRUE(world.boxes.empty());
+    EXPECT_TRUE(world.dialogs.boxes.empty());
 }
 
 TEST_F(ArmingRequestTest, APlainSecondStartBringsUpAWindowStartedInTheTray)
@@ -124,8 +124,8 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
 {
     // Made where the system can neither hibernate nor sleep.
     form.reset();
-    world.hibernationAllowed = false;
-    world.sleepSupport = ui::SleepSupport::None;
+    world.power.hibernationAllowed = false;
+    world.power.sleepSupport = ui::SleepSupport::None;
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     ASSERT_EQ(HandOver({L"/in", L"2h", L"/restart"}), SingleInstance::kReplyDone);
     const morvane::DateTime target = form->Schedule().Target();
@@ -143,11 +143,11 @@ TEST_F(ArmingRequestTest, ACommandThatCannotBeCarriedOutChangesNothing)
          L"Sleep is not available on this computer: nothing was changed."},
     };
     for (const auto& c : cases) {
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
-        ASSERT_EQ(world.boxes.size(), 1u) << c.box;
-        EXPECT_EQ(world.boxes[0].text, c.box);
-        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(world.dialogs.boxes[0].text, c.box);
+        EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->Schedule().Target(), target) << c.box;
         EXPECT_TRUE(TimerOn());
         EXPECT_TRUE(Selected(L"Rtimecount"));
@@ -185,24 +185,24 @@ TEST_F(ArmingRequestTest, EventsArmThroughTheirFields)
     EXPECT_EQ(Status(), L"Network quiet: 0 minute - 0 second of 120 minute");
     EXPECT_TRUE(Selected(L"RCloseMonitor")) << "no operation given: the selection stays";
 
-    world.StartProcess(300, kEncoder);
-    world.StartProcess(304, L"c:\\tools\\ENCODER.exe");
+    world.programs.StartProcess(300, kEncoder);
+    world.programs.StartProcess(304, L"c:\\tools\\ENCODER.exe");
     EXPECT_EQ(HandOver({L"/exits", L"300", L"/lock"}), SingleInstance::kReplyDone);
     EXPECT_EQ(Text(L"CBEvent"), L"Program Exits");
     EXPECT_EQ(Text(L"CBProgram"), L"encoder.exe");
     EXPECT_EQ(Text(L"CBEventCount"), L"2");
     Tick();
     EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
-    world.EndProcess(300);
+    world.programs.EndProcess(300);
     Pump();
     world.App().ProcessMessages();
-    EXPECT_TRUE(world.Requests().empty()) << "another process of the program still runs";
-    world.EndProcess(304);
+    EXPECT_TRUE(world.power.Requests().empty()) << "another process of the program still runs";
+    world.programs.EndProcess(304);
     Pump();
     world.App().ProcessMessages();
-    EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
+    EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
 
-    world.StartProcess(308, kEncoder);
+    world.programs.StartProcess(308, kEncoder);
     CarryOut({L"/exits", L"Encoder.EXE"});
     Tick();
     EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
@@ -210,18 +210,18 @@ TEST_F(ArmingRequestTest, EventsArmThroughTheirFields)
     HandOver({L"/cancel"});
     Tick();
     EXPECT_EQ(Status(), L"Ready");
-    EXPECT_TRUE(world.boxes.empty());
+    EXPECT_TRUE(world.dialogs.boxes.empty());
 }
 
 TEST_F(ArmingRequestTest, AProgramThatCannotBeWatchedIsRefusedAndChangesNothing)
 {
     constexpr wchar_t kEncoder[] = L"C:\\Tools\\encoder.exe";
     ASSERT_EQ(HandOver({L"/idle", L"10", L"/restart"}), SingleInstance::kReplyDone);
-    world.StartProcess(300, kEncoder);
-    world.StartProcess(304, L"C:\\Other\\encoder.exe");
-    world.StartProcess(400, L"C:\\Elevated\\setup.exe");
-    world.openErrors[400] = ERROR_ACCESS_DENIED;
-    world.StartProcess(500, L"C:\\Theirs\\render.exe", 2);
+    world.programs.StartProcess(300, kEncoder);
+    world.programs.StartProcess(304, L"C:\\Other\\encoder.exe");
+    world.programs.StartProcess(400, L"C:\\Elevated\\setup.exe");
+    world.programs.openErrors[400] = ERROR_ACCESS_DENIED;
+    world.programs.StartProcess(500, L"C:\\Theirs\\render.exe", 2);
     const struct {
         std::vector<std::wstring> arguments;
         const wchar_t* box;
@@ -235,10 +235,10 @@ TEST_F(ArmingRequestTest, AProgramThatCannotBeWatchedIsRefusedAndChangesNothing)
          L"setup.exe cannot be watched: it runs as another user or with higher rights. Nothing was changed."},
     };
     for (const auto& c : cases) {
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         EXPECT_EQ(HandOver(c.arguments), SingleInstance::kReplyRefused) << c.box;
-        ASSERT_EQ(world.boxes.size(), 1u) << c.box;
-        EXPECT_EQ(world.boxes[0].text, c.box);
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(world.dialogs.boxes[0].text, c.box);
         EXPECT_EQ(Text(L"CBEvent"), L"No Input For") << c.box;
         Tick();
         EXPECT_EQ(Status(), L"No input: 10 minute - 0 second left") << c.box;

@@ -12,7 +12,7 @@ namespace {
 
 class AutoRunTest : public MainWindowTest {
 protected:
-    std::wstring Link() const { return world.root + L"\\Startup\\morvane.lnk"; }
+    std::wstring Link() const { return world.shell.root + L"\\Startup\\morvane.lnk"; }
     bool LinkExists() const { return std::filesystem::exists(Link()); }
 };
 
@@ -20,23 +20,23 @@ protected:
 
 TEST_F(AutoRunTest, AShortcutCarriesItsFourProperties)
 {
-    const std::wstring target = world.root + L"\\Program\\morvane.exe";
+    const std::wstring target = world.shell.root + L"\\Program\\morvane.exe";
     WriteBytes(target, "MZ");
-    const std::wstring link = world.root + L"\\Startup\\x.Lnk";  // any letter case
+    const std::wstring link = world.shell.root + L"\\Startup\\x.Lnk";  // any letter case
     CreateShortcut(target, L" -s", link, L"Morvane");
     const auto properties = ReadShortcut(link);
     EXPECT_EQ(properties.path, target);
     EXPECT_EQ(properties.arguments, L" -s");
-    EXPECT_EQ(properties.workingDirectory, world.root + L"\\Program\\");
+    EXPECT_EQ(properties.workingDirectory, world.shell.root + L"\\Program\\");
     EXPECT_EQ(properties.description, L"Morvane");
 }
 
 TEST_F(AutoRunTest, OnlyLnkFilesAreWritten)
 {
     for (const wchar_t* name : {L"x.txt", L"x", L"x.lnk.bak", L"dir.lnk\\x"}) {
-        const std::wstring path = world.root + L"\\Startup\\" + name;
+        const std::wstring path = world.shell.root + L"\\Startup\\" + name;
         try {
-            CreateShortcut(world.executablePath, L"", path, L"Morvane");
+            CreateShortcut(world.shell.executablePath, L"", path, L"Morvane");
             ADD_FAILURE() << "accepted";
         } catch (const morvane::AppError& error) {
             EXPECT_EQ(error.Message(), L"File Ext Must Be: \u2032\u2032LNK\u2032\u2032!");
@@ -86,25 +86,25 @@ TEST_F(AutoRunTest, TheStartUpMarksFollowTheShortcutsExistence)
 // say what is on the disk: the next start reads them from there.
 TEST_F(AutoRunTest, AFailedWriteOrDeleteIsReportedAndTheMarksFollowTheDisk)
 {
-    const std::wstring startup = world.folders[CSIDL_STARTUP];
-    world.folders[CSIDL_STARTUP] = world.root + L"\\NoStartupFolder";
+    const std::wstring startup = world.shell.folders[CSIDL_STARTUP];
+    world.shell.folders[CSIDL_STARTUP] = world.shell.root + L"\\NoStartupFolder";
     Pick(L"NAutoRun");
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(
-        world.boxes[0].text.rfind(L"Unable to write the shortcut " + world.root + L"\\NoStartupFolder\\morvane.lnk", 0),
-        0u);
-    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text.rfind(
+                  L"Unable to write the shortcut " + world.shell.root + L"\\NoStartupFolder\\morvane.lnk", 0),
+              0u);
+    EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(Marked(L"NAutoRun"));
     EXPECT_FALSE(Marked(L"NNAutoRun"));
 
-    world.folders[CSIDL_STARTUP] = startup;
+    world.shell.folders[CSIDL_STARTUP] = startup;
     Pick(L"NNAutoRun");
     ASSERT_TRUE(LinkExists());
-    world.boxes.clear();
-    world.refuseDeletes = true;
+    world.dialogs.boxes.clear();
+    world.shell.refuseDeletes = true;
     Pick(L"NAutoRun");
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].text, L"Unable to delete the shortcut " + Link() + L".");
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text, L"Unable to delete the shortcut " + Link() + L".");
     EXPECT_TRUE(LinkExists());
     EXPECT_TRUE(Marked(L"NAutoRun"));
     EXPECT_TRUE(Marked(L"NNAutoRun"));

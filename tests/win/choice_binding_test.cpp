@@ -166,15 +166,15 @@ TEST_F(ChoiceBindingTest, EveryViewSelectsAndEveryViewFollows)
             ExpectShown(group, index(c.to));
         }
     }
-    EXPECT_TRUE(world.boxes.empty());
-    EXPECT_TRUE(world.calls.empty());
+    EXPECT_TRUE(world.dialogs.boxes.empty());
+    EXPECT_TRUE(world.power.calls.empty());
 }
 
 // A restored selection marks the views, yet the step a user's pick takes does
 // not run: Auto Run writes no shortcut.
 TEST_F(ChoiceBindingTest, ARestoredSelectionRunsNoPickStep)
 {
-    const std::wstring link = world.root + L"\\Startup\\morvane.lnk";
+    const std::wstring link = world.shell.root + L"\\Startup\\morvane.lnk";
     form->Choices().autoRun.SetOn(true);
     EXPECT_TRUE(Marked(L"NAutoRun"));
     EXPECT_FALSE(std::filesystem::exists(link));

@@ -52,7 +52,7 @@ protected:
     std::vector<std::wstring> Requests() const
     {
         std::vector<std::wstring> requests;
-        for (const auto& call : world.calls)
+        for (const auto& call : world.power.calls)
             if (call.rfind(L"ExitWindowsEx", 0) == 0)
                 requests.push_back(call);
         return requests;
@@ -65,7 +65,7 @@ protected:
     }
     void Resume() { ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
     bool Armed() const { return form->Choices().running.Value() == RunMark::Started; }
-    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+    std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 };
 
 }  // namespace
@@ -114,9 +114,9 @@ TEST_F(EventTaskTest, TheEventPickedShowsItsOwnFieldsWhileItsModeIsChosen)
 
 TEST_F(EventTaskTest, TheProgramListIsReadWhenOpenedOneEntryAProgramAndKeepsThePick)
 {
-    world.programWindows = {{100, kEncoder, L"Encoding 45%"},
-                            {104, L"c:/tools/ENCODER.EXE", L"Second window"},
-                            {200, L"C:\\Windows\\notepad.exe", L"Untitled - Notepad"}};
+    world.programs.programWindows = {{100, kEncoder, L"Encoding 45%"},
+                                     {104, L"c:/tools/ENCODER.EXE", L"Second window"},
+                                     {200, L"C:\\Windows\\notepad.exe", L"Untitled - Notepad"}};
     ChooseMode(morvane::ScheduleMode::Event);
     Choose(L"CBEvent", 2);
     auto& list = Get<ui::ComboBox>(L"CBProgram");
@@ -127,7 +127,7 @@ TEST_F(EventTaskTest, TheProgramListIsReadWhenOpenedOneEntryAProgramAndKeepsTheP
     EXPECT_EQ(list.Item(1), L"notepad.exe - Untitled - Notepad");
     Choose(L"CBProgram", 1);
 
-    world.programWindows.erase(world.programWindows.begin() + 2);  // Notepad closed
+    world.programs.programWindows.erase(world.programs.programWindows.begin() + 2);  // Notepad closed
     Open(L"CBProgram");
     ASSERT_EQ(list.ItemCount(), 2);
     EXPECT_EQ(list.ItemIndex(), 1);
@@ -144,25 +144,25 @@ TEST_F(EventTaskTest, NoInputFiresAfterItsCountRestartedByInputAHeldDisplayAndAR
     Tick();
     EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), 120001u);
 
-    world.AdvanceTicks(90000);
-    world.InputNow();
-    world.AdvanceTicks(60000);
+    world.time.AdvanceTicks(90000);
+    world.input.InputNow();
+    world.time.AdvanceTicks(60000);
     Tick();
     EXPECT_EQ(Status(), L"No input: 1 minute - 0 second left");
 
-    world.displayHeld = true;  // a film plays on past the count
-    world.AdvanceTicks(120000);
+    world.input.displayHeld = true;  // a film plays on past the count
+    world.time.AdvanceTicks(120000);
     Tick();
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), static_cast<UINT>(morvane::kHeldLookMs + 1));
-    world.displayHeld = false;
+    world.input.displayHeld = false;
     Tick();
-    world.AdvanceTicks(100000);
+    world.time.AdvanceTicks(100000);
     Resume();  // the input tick stood still while asleep
-    world.AdvanceTicks(100000);
+    world.time.AdvanceTicks(100000);
     Tick();
     EXPECT_TRUE(Requests().empty());
-    world.AdvanceTicks(20000);
+    world.time.AdvanceTicks(20000);
     Tick();
     EXPECT_EQ(Requests().size(), 1u);
     Tick();  // back to idle, as after a clock task
@@ -174,15 +174,15 @@ TEST_F(EventTaskTest, NoInputFiresAfterItsCountRestartedByInputAHeldDisplayAndAR
 TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficRises)
 {
     form->Choices().quietBytesPerSecond = 10 * 1024;
-    world.trafficTotal = 1'000'000;
+    world.network.trafficTotal = 1'000'000;
     PumpFor(100);
-    EXPECT_EQ(world.trafficReads, 0);
+    EXPECT_EQ(world.network.trafficReads, 0);
     Arm(1, L"1");
-    EXPECT_EQ(world.trafficReads, 1);
+    EXPECT_EQ(world.network.trafficReads, 1);
     EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), 50u);
     const auto sample = [this](ULONG64 bytes) {
-        world.AdvanceTicks(static_cast<DWORD>(morvane::kQuietSampleMs));
-        *world.trafficTotal += bytes;
+        world.time.AdvanceTicks(static_cast<DWORD>(morvane::kQuietSampleMs));
+        *world.network.trafficTotal += bytes;
         Tick();
     };
     sample(5 * 40 * 1024);  // 40 KB/s: a download still running
@@ -195,43 +195,43 @@ TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficR
     sample(5 * 2 * 1024);
     EXPECT_EQ(Requests().size(), 1u);
 
-    const int reads = world.trafficReads;
+    const int reads = world.network.trafficReads;
     Arm(1, L"1");
     Click(L"BStop");
-    world.AdvanceTicks(60000);
+    world.time.AdvanceTicks(60000);
     PumpFor(100);
-    EXPECT_EQ(world.trafficReads, reads + 1);
+    EXPECT_EQ(world.network.trafficReads, reads + 1);
     EXPECT_FALSE(TimerOn());
 }
 
 TEST_F(EventTaskTest, ProgramExitWaitsForEveryProcessOfTheProgramANewOneIncluded)
 {
-    world.programWindows = {{100, kEncoder, L"Encoding"}};
-    world.StartProcess(100, kEncoder);
-    world.StartProcess(104, L"c:\\tools\\Encoder.exe");
-    world.StartProcess(108, kEncoder, 2);  // another user's session: not waited for
-    world.StartProcess(200, L"C:\\Windows\\notepad.exe");
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.StartProcess(100, kEncoder);
+    world.programs.StartProcess(104, L"c:\\tools\\Encoder.exe");
+    world.programs.StartProcess(108, kEncoder, 2);  // another user's session: not waited for
+    world.programs.StartProcess(200, L"C:\\Windows\\notepad.exe");
     ArmProgram(0);
     ASSERT_TRUE(Armed());
     Tick();
     EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
     EXPECT_FALSE(TimerOn());  // no polling: the loop waits on the processes
 
-    world.EndProcess(100);
+    world.programs.EndProcess(100);
     Loop();
-    world.StartProcess(112, kEncoder);
-    world.EndProcess(104);
+    world.programs.StartProcess(112, kEncoder);
+    world.programs.EndProcess(104);
     Loop();
     EXPECT_TRUE(Requests().empty());
     EXPECT_TRUE(Armed());
-    world.EndProcess(112);
+    world.programs.EndProcess(112);
     Loop();
     EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(EventTaskTest, AProgramNotRunningOrNotToBeWatchedIsNamedAndNothingIsArmed)
 {
-    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
     struct Case {
         const char* name;
         std::function<void(FakeWorld&)> setUp;
@@ -241,20 +241,20 @@ TEST_F(EventTaskTest, AProgramNotRunningOrNotToBeWatchedIsNamedAndNothingIsArmed
         {"gone before Start", [](FakeWorld&) {}, L"encoder.exe is not running: there is nothing to wait for."},
         {"elevated",
          [](FakeWorld& w) {
-             w.StartProcess(100, kEncoder);
-             w.openErrors[100] = ERROR_ACCESS_DENIED;
+             w.programs.StartProcess(100, kEncoder);
+             w.programs.openErrors[100] = ERROR_ACCESS_DENIED;
          },
          L"encoder.exe cannot be watched: it runs as another user or with higher rights."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world.processes.clear();
-        world.openErrors.clear();
-        world.boxes.clear();
+        world.programs.processes.clear();
+        world.programs.openErrors.clear();
+        world.dialogs.boxes.clear();
         c.setUp(world);
         ArmProgram(0);
-        ASSERT_EQ(world.boxes.size(), 1u);
-        EXPECT_EQ(world.boxes[0].text, c.message);
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(world.dialogs.boxes[0].text, c.message);
         EXPECT_FALSE(Armed());
         EXPECT_FALSE(TimerOn());
         EXPECT_EQ(Status(), L"Ready");
@@ -263,13 +263,13 @@ TEST_F(EventTaskTest, AProgramNotRunningOrNotToBeWatchedIsNamedAndNothingIsArmed
 
 TEST_F(EventTaskTest, WithTheWarningAProgramExitFiresAMinuteAfterTheExit)
 {
-    world.now = At(2026, 12, 15, 10, 0, 0);
+    world.clock.now = At(2026, 12, 15, 10, 0, 0);
     Pick(L"NWarn");
-    world.programWindows = {{100, kEncoder, L"Encoding"}};
-    world.StartProcess(100, kEncoder);
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.StartProcess(100, kEncoder);
     ArmProgram(0);
-    world.AdvanceSeconds(3600);
-    world.EndProcess(100);
+    world.time.AdvanceSeconds(3600);
+    world.programs.EndProcess(100);
     Loop();
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u) << Status();  // counting down to the operation
@@ -280,17 +280,17 @@ TEST_F(EventTaskTest, WithTheWarningAProgramExitFiresAMinuteAfterTheExit)
         return false;
     };
     EXPECT_TRUE(warning());
-    world.AdvanceSeconds(59);
+    world.time.AdvanceSeconds(59);
     Tick();
     EXPECT_TRUE(Requests().empty());
-    world.AdvanceSeconds(1);
+    world.time.AdvanceSeconds(1);
     Tick();
     EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
 {
-    world.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
     ChooseMode(morvane::ScheduleMode::Event);
     Choose(L"CBEvent", 2);
     Open(L"CBProgram");
@@ -304,7 +304,7 @@ TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
               std::string::npos)
         << bytes;
 
-    world.programWindows.clear();
+    world.programs.programWindows.clear();
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     form->LoadSettings();
     EXPECT_TRUE(Selected(L"Revent"));
@@ -324,7 +324,7 @@ TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
 
 TEST_F(EventTaskTest, BadEventValuesReadAsDefaults)
 {
-    std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
+    std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
     WriteBytes(SettingsPath(), "[set]\r\nEvent=1\r\nEventKind=7\r\nEventCount=ten\r\nEventUnit=-3\r\nQuietRate=-5\r\n");
     form->LoadSettings();
     EXPECT_TRUE(Selected(L"Revent"));

@@ -59,9 +59,9 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
-        world.sleepSupport = c.sleep;
+        world.power.sleepSupport = c.sleep;
         ExecutePowerOperation(world.Platform(), c.operation, Window());
-        EXPECT_EQ(world.calls, c.calls);
+        EXPECT_EQ(world.power.calls, c.calls);
     }
 }
 
@@ -107,8 +107,8 @@ TEST(ExecutorTest, PrivilegeFailures)
 TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
 {
     FakeWorld world;
-    world.exitWindowsAccepted = false;
-    world.lastError = ERROR_ACCESS_DENIED;
+    world.power.exitWindowsAccepted = false;
+    world.power.lastError = ERROR_ACCESS_DENIED;
     try {
         ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
         FAIL() << "no error";
@@ -119,9 +119,9 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
         EXPECT_EQ(text.back(), L'.');
         EXPECT_NE(text[text.size() - 2], L'.');
     }
-    EXPECT_EQ(world.calls, Calls{L"ExitWindowsEx 0x0 0"});
+    EXPECT_EQ(world.power.calls, Calls{L"ExitWindowsEx 0x0 0"});
 
-    world.lastError = 0;
+    world.power.lastError = 0;
     try {
         ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
         FAIL() << "no error";
@@ -145,12 +145,12 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
-        world.openTokenFails = c.tokenFails;
-        world.exitWindowsAccepted = !c.requestRefused;
-        world.suspendAccepted = !c.requestRefused;
-        world.lastError = c.tokenFails ? ERROR_PRIVILEGE_NOT_HELD : 0;
-        world.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
-        world.lastErrorAfterAdjust = 0;
+        world.power.openTokenFails = c.tokenFails;
+        world.power.exitWindowsAccepted = !c.requestRefused;
+        world.power.suspendAccepted = !c.requestRefused;
+        world.power.lastError = c.tokenFails ? ERROR_PRIVILEGE_NOT_HELD : 0;
+        world.power.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
+        world.power.lastErrorAfterAdjust = 0;
         try {
             ExecutePowerOperation(world.Platform(), c.operation, Window());
             ADD_FAILURE() << "no error";
@@ -161,7 +161,7 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     }
     // Lock and monitor-off are not looked at.
     FakeWorld world;
-    world.exitWindowsAccepted = false;
+    world.power.exitWindowsAccepted = false;
     EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::Lock, Window()));
     EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::CloseMonitor, Window()));
 }

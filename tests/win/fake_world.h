@@ -16,27 +16,30 @@
 #include "fakes/fake_process.h"
 #include "fakes/fake_running_programs.h"
 #include "fakes/fake_shell.h"
+#include "fakes/fake_time.h"
 #include "fakes/fake_window_messages.h"
 #include "win32/application.h"
 #include "win32/platform.h"
 
-// The fakes are bases rather than members so that a test reads world.boxes or
-// world.now whichever seam the field belongs to.
-class FakeWorld : public FakeClock,
-                  public FakeDialogs,
-                  public FakeContextMenus,
-                  public FakeShell,
-                  public FakePower,
-                  public FakeWindowMessages,
-                  public FakeProcess,
-                  public FakeInput,
-                  public FakeNetwork,
-                  public FakeRunningPrograms,
-                  public FakeAppearance {
+// Each seam's fake is a member named for its seam, so a test says which seam a
+// field belongs to (world.dialogs.boxes, world.power.calls); the clock and the
+// input read one time, which world.time moves.
+class FakeWorld {
 public:
+    FakeTime time;
+    FakeClock clock{time};
+    FakeDialogs dialogs;
+    FakeContextMenus menus;
+    FakeShell shell;
+    FakePower power;
     // The monitor's request is a window message, yet it is a power request: it
     // is logged with the others, in order.
-    FakeWorld() : FakeWindowMessages(calls) {}
+    FakeWindowMessages messages{power.calls};
+    FakeProcess process;
+    FakeInput input{time};
+    FakeNetwork network;
+    FakeRunningPrograms programs;
+    FakeAppearance appearance;
 
     const ui::Platform& Platform() const { return platform_; }
     // Outlives the windows made in it: a test declares them after its world.
@@ -45,5 +48,6 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    const ui::Platform platform_{clock,   dialogs, menus,   shell,    power,     messages,
+                                 process, input,   network, programs, appearance};
 };

@@ -141,16 +141,16 @@ TEST_F(FieldsTest, LeavingAFieldTestsItsRange)
         Focus(c.field);
         Focus(c.field);  // a first entry may have moved the focus to the mode's first field
         SetField(c.field, c.text);
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         Focus(L"BStop");
         if (c.refused) {
-            ASSERT_EQ(world.boxes.size(), 1u);
-            EXPECT_EQ(world.boxes[0].text, L"Please fill in the correct time!");
-            EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK));
+            ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+            EXPECT_EQ(world.dialogs.boxes[0].text, L"Please fill in the correct time!");
+            EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK));
             EXPECT_EQ(Text(c.field), L"");
             EXPECT_EQ(Focused(), form->Find(c.field));
         } else {
-            EXPECT_TRUE(world.boxes.empty());
+            EXPECT_TRUE(world.dialogs.boxes.empty());
             EXPECT_EQ(Text(c.field), c.text);
             EXPECT_EQ(Focused(), form->Find(L"BStop"));
         }
@@ -163,9 +163,9 @@ TEST_F(FieldsTest, ANumberTooLongForAnIntegerIsAConversionError)
     Focus(L"CBHour");
     SetField(L"CBHour", L"99999999999");
     Focus(L"BStop");
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].text, L"'99999999999' is not a valid integer value.");
-    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text, L"'99999999999' is not a valid integer value.");
+    EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(Text(L"CBHour"), L"99999999999");
 }
 
@@ -202,15 +202,15 @@ TEST_F(FieldsTest, EditingAnArmedTimingTaskMovesItsTarget)
     EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-2-30-0");
     Type(L"CBHour", L"3");
     EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
-    EXPECT_EQ(world.Balloons().size(), 1u);  // the Start only
+    EXPECT_EQ(world.shell.Balloons().size(), 1u);  // the Start only
 
     // An unreadable hour shows its error at each change and keeps the target.
     Type(L"CBHour", L"4");
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].text,
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text,
               L"'" + Get<ui::DatePicker>(L"DateTimePicker1").DateText() + L" 234:30' is not a valid date and time.");
     Type(L"CBHour", L"5");
-    EXPECT_EQ(world.boxes.size(), 2u);
+    EXPECT_EQ(world.dialogs.boxes.size(), 2u);
     EXPECT_EQ(morvane::SecondKey(form->Schedule().Target()), L"2026-12-15-23-30-0");
     Retype(L"CBHour", L"23");
 
@@ -233,18 +233,18 @@ TEST_F(FieldsTest, EditingAnArmedTimingTaskMovesItsTarget)
 
 TEST_F(FieldsTest, ANewUnitOrCountRestartsAnArmedCountdownFromNow)
 {
-    world.now = At(2026, 12, 15, 10, 0, 0);
+    world.clock.now = At(2026, 12, 15, 10, 0, 0);
     ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"5");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(0);
     Click(L"BStart");
-    world.AdvanceSeconds(60);
+    world.time.AdvanceSeconds(60);
     PickEntry(L"CBUnit", 1);
-    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24, 5.0, 1e-6);
+    EXPECT_NEAR((form->Schedule().Target() - world.clock.now) * 24, 5.0, 1e-6);
     Retype(L"CBCount", L"2");
-    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24, 2.0, 1e-6);
+    EXPECT_NEAR((form->Schedule().Target() - world.clock.now) * 24, 2.0, 1e-6);
     EXPECT_TRUE(TimerOn());
-    EXPECT_EQ(world.Balloons().size(), 1u);
+    EXPECT_EQ(world.shell.Balloons().size(), 1u);
 }
 
 TEST_F(FieldsTest, WithNoTaskArmedEditsOnlyChangeTheFields)
@@ -254,5 +254,5 @@ TEST_F(FieldsTest, WithNoTaskArmedEditsOnlyChangeTheFields)
     Retype(L"CBCount", L"9");
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_FALSE(TimerOn());
-    EXPECT_TRUE(world.notifications.size() <= 1u);  // at most the icon's own
+    EXPECT_TRUE(world.shell.notifications.size() <= 1u);  // at most the icon's own
 }

@@ -16,13 +16,13 @@ TEST_F(MainWindowTest, HelpShowsTheHowToWithoutAnOwner)
         L"Have another question, please contact us:" MORVANE_SUPPORT_ADDRESS L".\r\n"
         L"Welcome to visit :" MORVANE_HOMEPAGE_ADDRESS;
     for (const wchar_t* item : {L"NHelps", L"NNHelp"}) {
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         Pick(item);
-        ASSERT_EQ(world.boxes.size(), 1u);
-        EXPECT_EQ(world.boxes[0].text, expected);
-        EXPECT_EQ(world.boxes[0].caption, L"Morvane Help");
-        EXPECT_EQ(world.boxes[0].type, static_cast<UINT>(MB_OK));
-        EXPECT_EQ(world.boxes[0].owner, nullptr);
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(world.dialogs.boxes[0].text, expected);
+        EXPECT_EQ(world.dialogs.boxes[0].caption, L"Morvane Help");
+        EXPECT_EQ(world.dialogs.boxes[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(world.dialogs.boxes[0].owner, nullptr);
     }
 }
 
@@ -37,15 +37,15 @@ TEST_F(MainWindowTest, HomepageAndMailGoToTheShell)
     ::SendMessageW(about.Handle(), WM_COMMAND,
                    MAKEWPARAM(::GetDlgCtrlID(about.Get<ui::Label>(L"Lemail").Handle()), STN_CLICKED),
                    reinterpret_cast<LPARAM>(about.Get<ui::Label>(L"Lemail").Handle()));
-    ASSERT_EQ(world.launches.size(), 4u);
+    ASSERT_EQ(world.shell.launches.size(), 4u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(world.launches[i].owner, nullptr);
-        EXPECT_EQ(world.launches[i].operation, L"open");
-        EXPECT_EQ(world.launches[i].file, MORVANE_HOMEPAGE_ADDRESS);
-        EXPECT_EQ(world.launches[i].show, SW_SHOWMAXIMIZED);
+        EXPECT_EQ(world.shell.launches[i].owner, nullptr);
+        EXPECT_EQ(world.shell.launches[i].operation, L"open");
+        EXPECT_EQ(world.shell.launches[i].file, MORVANE_HOMEPAGE_ADDRESS);
+        EXPECT_EQ(world.shell.launches[i].show, SW_SHOWMAXIMIZED);
     }
-    EXPECT_EQ(world.launches[3].file, L"mailto:" MORVANE_SUPPORT_ADDRESS);
-    EXPECT_EQ(world.launches[3].show, SW_SHOW);
+    EXPECT_EQ(world.shell.launches[3].file, L"mailto:" MORVANE_SUPPORT_ADDRESS);
+    EXPECT_EQ(world.shell.launches[3].show, SW_SHOW);
 }
 
 TEST_F(MainWindowTest, TheAboutWindowHoldsItsControls)
@@ -160,5 +160,5 @@ TEST_F(MainWindowTest, AboutIsModalAndASecondRequestDoesNothing)
     EXPECT_FALSE(about.IsShowing());
     EXPECT_TRUE(mainDisabledMeanwhile);
     EXPECT_TRUE(::IsWindowEnabled(form->Handle()));
-    EXPECT_TRUE(world.boxes.empty());
+    EXPECT_TRUE(world.dialogs.boxes.empty());
 }

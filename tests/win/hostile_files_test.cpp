@@ -502,8 +502,8 @@ private:
 
 class HostileFilesTest : public MainWindowTest {
 protected:
-    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
-    std::wstring LanguagePath() const { return world.root + L"\\Program\\German.ini"; }
+    std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
+    std::wstring LanguagePath() const { return world.shell.root + L"\\Program\\German.ini"; }
 
     // Wine keeps each profile it has parsed and knows a rewritten file only by
     // its write time, which the coarse file-system clock can repeat between two
@@ -563,8 +563,8 @@ protected:
         for (const wchar_t* radio : kOperationRadios)
             operations += Selected(radio);
         EXPECT_LE(operations, 1);
-        EXPECT_TRUE(world.boxes.empty()) << "a message: "
-                                         << std::string(world.boxes[0].text.begin(), world.boxes[0].text.end());
+        EXPECT_TRUE(world.dialogs.boxes.empty())
+            << "a message: " << std::string(world.dialogs.boxes[0].text.begin(), world.dialogs.boxes[0].text.end());
     }
 
     void CheckKnown(const Case& c)
@@ -596,7 +596,7 @@ TEST_F(HostileFilesTest, EveryFileLeavesAWorkingWindowAndStaysAsItWasUntilTheWin
         SCOPED_TRACE(c.name + " (seed " + std::to_string(kSeed) + ")");
         guard.Enter(c.name);
         form.reset();
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         ++serial;
         Write(SettingsPath(), c.settings, serial);
         Write(LanguagePath(), c.language, serial);
@@ -620,7 +620,7 @@ TEST_F(HostileFilesTest, EveryFileLeavesAWorkingWindowAndStaysAsItWasUntilTheWin
         // The window writes the settings as it goes: what it showed must come back.
         const Settings shown = Shown();
         form.reset();
-        EXPECT_TRUE(world.boxes.empty()) << "the save failed";
+        EXPECT_TRUE(world.dialogs.boxes.empty()) << "the save failed";
         EXPECT_EQ(Describe(ReadSettings(SettingsPath(), L"")), Describe(shown));
         if (HasFailure())
             break;  // one case in full is clearer than the same fault hundreds of times

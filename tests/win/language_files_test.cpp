@@ -14,17 +14,17 @@ namespace {
 
 class LanguageTest : public MainWindowTest {
 protected:
-    std::wstring Beside(const std::wstring& name) const { return world.root + L"\\Program\\" + name + L".ini"; }
+    std::wstring Beside(const std::wstring& name) const { return world.shell.root + L"\\Program\\" + name + L".ini"; }
     std::wstring InFolder(const std::wstring& name) const
     {
-        std::filesystem::create_directories(world.root + L"\\Program\\Language");
-        return world.root + L"\\Program\\Language\\" + name + L".ini";
+        std::filesystem::create_directories(world.shell.root + L"\\Program\\Language");
+        return world.shell.root + L"\\Program\\Language\\" + name + L".ini";
     }
     std::wstring Caption(std::wstring_view name) const { return form->Find(name)->GetProperty(L"Caption").value(); }
     // The language's name when any of its files was found, empty otherwise.
     std::wstring Apply(const std::wstring& name)
     {
-        return ApplyLanguage(ProgramFolders(world).Executable(), name, world.App().Forms()) ? name : L"";
+        return ApplyLanguage(ProgramFolders(world.shell).Executable(), name, world.App().Forms()) ? name : L"";
     }
     int FontPoints() const
     {
@@ -127,8 +127,8 @@ TEST_F(LanguageTest, AFileFoundAtStartGivesTheWindowTheFileAppliedLaterGives)
 TEST_F(LanguageTest, NoFileNoDirectoryAndNoWayOutChangeNothing)
 {
     std::filesystem::create_directories(Beside(L"Spanish"));  // a folder of that name is no file
-    WriteBytes(world.root + L"\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
-    WriteBytes(world.root + L"\\Program\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
+    WriteBytes(world.shell.root + L"\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
+    WriteBytes(world.shell.root + L"\\Program\\x.ini", "[Language]\r\nFmain.BStart.Caption=Out\r\n");
     for (const wchar_t* name : {L"Spanish", L"Korean", L"..\\x", L"../x", L"Language\\..\\x", L"C:x"}) {
         const std::wstring reported = Apply(name);
         EXPECT_EQ(reported, L"");

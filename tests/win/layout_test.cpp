@@ -108,11 +108,11 @@ TEST_F(MainWindowTest, TimerAndTrayIconStartAsDesigned)
     EXPECT_TRUE(tray.IsVisible());
     EXPECT_EQ(tray.Hint(), L"Morvane");
     // Added at the message loop's first turn, once the window could show.
-    EXPECT_TRUE(world.notifications.empty());
+    EXPECT_TRUE(world.shell.notifications.empty());
     Pump();
-    ASSERT_FALSE(world.notifications.empty());
-    EXPECT_EQ(world.notifications.front().message, static_cast<DWORD>(NIM_ADD));
-    EXPECT_EQ(world.notifications.front().tip, L"Morvane");
+    ASSERT_FALSE(world.shell.notifications.empty());
+    EXPECT_EQ(world.shell.notifications.front().message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(world.shell.notifications.front().tip, L"Morvane");
 }
 
 TEST_F(MainWindowTest, FirstFocusGoesToTheSelectedOperationOrElseTheHourField)

@@ -34,20 +34,20 @@ TEST_F(MainWindowTest, OneKeyAsksFirstAndRunsOnlyOnYes)
     for (const auto& c : kCases) {
         for (const wchar_t* item : {c.mainItem, c.trayItem}) {
             SCOPED_TRACE(std::string(item, item + wcslen(item)));
-            world.boxes.clear();
-            world.calls.clear();
-            world.answers = {IDNO};
+            world.dialogs.boxes.clear();
+            world.power.calls.clear();
+            world.dialogs.answers = {IDNO};
             Pick(item);
-            ASSERT_EQ(world.boxes.size(), 1u);
-            EXPECT_EQ(world.boxes[0].text, c.question);
-            EXPECT_EQ(world.boxes[0].caption, L"Confirm");
-            EXPECT_EQ(world.boxes[0].type & (MB_TYPEMASK | MB_DEFMASK | MB_ICONMASK),
+            ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+            EXPECT_EQ(world.dialogs.boxes[0].text, c.question);
+            EXPECT_EQ(world.dialogs.boxes[0].caption, L"Confirm");
+            EXPECT_EQ(world.dialogs.boxes[0].type & (MB_TYPEMASK | MB_DEFMASK | MB_ICONMASK),
                       static_cast<UINT>(MB_YESNO | MB_DEFBUTTON1));
-            EXPECT_TRUE(world.calls.empty());
+            EXPECT_TRUE(world.power.calls.empty());
 
-            world.answers = {IDYES};
+            world.dialogs.answers = {IDYES};
             Pick(item);
-            EXPECT_TRUE(Contains(world.calls, c.request));
+            EXPECT_TRUE(Contains(world.power.calls, c.request));
             EXPECT_FALSE(Marked(item));
         }
     }
@@ -59,14 +59,14 @@ TEST_F(MainWindowTest, HintsOffRunsAtOnceAndBothMenusMirrorTheOption)
     EXPECT_FALSE(Marked(L"NNShowHint"));
     EXPECT_FALSE(Marked(L"NShowHint"));
     Pick(L"NLockKey");
-    EXPECT_TRUE(world.boxes.empty());
-    EXPECT_EQ(world.calls, std::vector<std::wstring>{L"LockWorkStation"});
+    EXPECT_TRUE(world.dialogs.boxes.empty());
+    EXPECT_EQ(world.power.calls, std::vector<std::wstring>{L"LockWorkStation"});
 
     Pick(L"NShowHint");
     EXPECT_TRUE(Marked(L"NShowHint"));
     EXPECT_TRUE(Marked(L"NNShowHint"));
     Pick(L"NNLockKey");
-    EXPECT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes.size(), 1u);
 }
 
 TEST_F(MainWindowTest, OneKeyLeavesTheSelectionModeAndArmedTaskAlone)
@@ -74,9 +74,9 @@ TEST_F(MainWindowTest, OneKeyLeavesTheSelectionModeAndArmedTaskAlone)
     Pick(L"NNreboot");
     Click(L"BStart");
     const auto target = form->Schedule().Target();
-    world.answers = {IDYES};
+    world.dialogs.answers = {IDYES};
     Pick(L"NShutdownKey");
-    EXPECT_TRUE(Contains(world.calls, L"ExitWindowsEx 0xd 0"));
+    EXPECT_TRUE(Contains(world.power.calls, L"ExitWindowsEx 0xd 0"));
     EXPECT_TRUE(Selected(L"RReboot"));
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_EQ(form->Schedule().Target(), target);

@@ -26,7 +26,7 @@ TEST_F(OperationTypeTest, ChoosingATypeDoesNotTouchAnArmedTask)
     Pick(L"NNCloseMonitor");
     EXPECT_EQ(form->Schedule().Target(), target);
     EXPECT_TRUE(TimerOn());
-    EXPECT_TRUE(world.calls.empty());
+    EXPECT_TRUE(world.power.calls.empty());
 }
 
 TEST_F(MainWindowTest, WhereTheSystemCannotHibernateOrSleepNothingOffersIt)
@@ -40,16 +40,16 @@ TEST_F(MainWindowTest, WhereTheSystemCannotHibernateOrSleepNothingOffersIt)
         {L"Rhibernation",
          L"Hibernation is not available on this computer.",
          {L"NHibernation", L"NNHibernation", L"NHibernationKey", L"NNHibernationKey"},
-         [](FakeWorld& w) { w.hibernationAllowed = false; }},
+         [](FakeWorld& w) { w.power.hibernationAllowed = false; }},
         {L"RSleep",
          L"Sleep is not available on this computer.",
          {L"NSleep", L"NNSleep", L"NSleepKey", L"NNSleepKey"},
-         [](FakeWorld& w) { w.sleepSupport = ui::SleepSupport::None; }},
+         [](FakeWorld& w) { w.power.sleepSupport = ui::SleepSupport::None; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.radio, c.radio + wcslen(c.radio)));
-        world.hibernationAllowed = true;
-        world.sleepSupport = ui::SleepSupport::Sleeps;
+        world.power.hibernationAllowed = true;
+        world.power.sleepSupport = ui::SleepSupport::Sleeps;
         c.system(world);
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
         auto& radio = Get<ui::RadioButton>(c.radio);
@@ -63,8 +63,8 @@ TEST_F(MainWindowTest, WhereTheSystemCannotHibernateOrSleepNothingOffersIt)
             EXPECT_TRUE(info.fState & MFS_DISABLED) << std::string(item, item + wcslen(item));
             Pick(item);
         }
-        EXPECT_TRUE(world.boxes.empty());
-        EXPECT_TRUE(world.calls.empty());
+        EXPECT_TRUE(world.dialogs.boxes.empty());
+        EXPECT_TRUE(world.power.calls.empty());
         EXPECT_TRUE(Selected(L"RShutdown"));
         EXPECT_TRUE(Get<ui::RadioButton>(L"RShutdown").IsEnabled());
     }
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, WhereTheSystemCannotHibernateOrSleepNothingOffersIt)
 
 TEST_F(MainWindowTest, ModernStandbyStillOffersSleep)
 {
-    world.sleepSupport = ui::SleepSupport::ModernStandby;
+    world.power.sleepSupport = ui::SleepSupport::ModernStandby;
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     EXPECT_TRUE(Get<ui::RadioButton>(L"RSleep").IsEnabled());
     Pick(L"NNSleep");

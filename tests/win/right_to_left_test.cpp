@@ -21,13 +21,13 @@ protected:
         wchar_t self[MAX_PATH];
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         const std::filesystem::path shipped = std::filesystem::path(self).parent_path() / L"Language";
-        const std::wstring folder = world.root + L"\\Program\\Language";
+        const std::wstring folder = world.shell.root + L"\\Program\\Language";
         std::filesystem::create_directories(folder);
         for (const wchar_t* name : {L"Arabic.ini", L"English.ini"})
             std::filesystem::copy_file(shipped / name, folder + L"\\" + name,
                                        std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
-        WriteBytes(world.root + L"\\AppData\\morvane\\set.ini", "[set]\r\nLanguage=" + language + "\r\n");
+        std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
+        WriteBytes(world.shell.root + L"\\AppData\\morvane\\set.ini", "[set]\r\nLanguage=" + language + "\r\n");
         form.reset();
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
     }
@@ -44,7 +44,7 @@ protected:
     {
         ::SendMessageW(Get<ui::TrayIcon>(L"TrayIcon1").WindowHandle(), ui::TrayIcon::kCallbackMessage,
                        MAKEWPARAM(900, 1040), MAKELPARAM(WM_CONTEXTMENU, 1));
-        return world.popups.empty() ? ~0u : world.popups.back().layout;
+        return world.menus.popups.empty() ? ~0u : world.menus.popups.back().layout;
     }
     // Every window and menu of the main window is mirrored, or none.
     void ExpectMirrored(bool on)

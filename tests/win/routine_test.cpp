@@ -22,10 +22,10 @@ constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this 
 
 class RoutineTest : public MainWindowTest {
 protected:
-    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+    std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
     void Store(const std::string& lines)
     {
-        std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
+        std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
         WriteBytes(SettingsPath(), lines);
     }
     // A timing task at hh:mm on a date; a routine replaces the date.
@@ -37,11 +37,11 @@ protected:
         Click(L"BStart");
     }
     CivilDate Shown() const { return Get<ui::DatePicker>(L"DateTimePicker1").Date(); }
-    std::vector<std::wstring> Requests() const { return world.Requests(); }
+    std::vector<std::wstring> Requests() const { return world.power.Requests(); }
     std::vector<std::wstring> BalloonTexts() const
     {
         std::vector<std::wstring> texts;
-        for (const auto& balloon : world.Balloons())
+        for (const auto& balloon : world.shell.Balloons())
             if (balloon.title == L"Morvane")
                 texts.push_back(balloon.info);
         return texts;
@@ -49,7 +49,7 @@ protected:
     bool KeptAwake() const
     {
         bool on = false;
-        for (const auto& call : world.calls) {
+        for (const auto& call : world.power.calls) {
             if (call == L"KeepSystemAwake on")
                 on = true;
             if (call == L"KeepSystemAwake off")
@@ -80,15 +80,15 @@ TEST_F(RoutineTest, ArmsTheNextOccurrenceAndComesRoundAgainAfterACloseMonitor)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item, c.item + wcslen(c.item)));
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
-        world.calls.clear();
-        world.now = c.now;
+        world.power.calls.clear();
+        world.clock.now = c.now;
         Pick(c.item);
         ChooseOperation(PowerOperation::CloseMonitor);
         ArmAt(22, 5, {2026, 12, 25});
         EXPECT_EQ(Shown(), c.first);
         EXPECT_EQ(form->Schedule().Target(), At(c.first.year, c.first.month, c.first.day, 22, 5, 0));
 
-        world.now = At(c.first.year, c.first.month, c.first.day, 22, 5, 0, 20);
+        world.clock.now = At(c.first.year, c.first.month, c.first.day, 22, 5, 0, 20);
         Tick();
         ASSERT_EQ(Requests().size(), 1u);
         EXPECT_EQ(Requests()[0].rfind(L"SendMessage", 0), 0u);
@@ -97,7 +97,7 @@ TEST_F(RoutineTest, ArmsTheNextOccurrenceAndComesRoundAgainAfterACloseMonitor)
         EXPECT_TRUE(form->Schedule().IsRunning());
         EXPECT_TRUE(Marked(L"NStart"));
         // Between occurrences nothing more is carried out.
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         EXPECT_EQ(Requests().size(), 1u);
     }
@@ -105,21 +105,21 @@ TEST_F(RoutineTest, ArmsTheNextOccurrenceAndComesRoundAgainAfterACloseMonitor)
 
 TEST_F(RoutineTest, ARefusedRequestStillComesRoundAgain)
 {
-    world.now = At(2026, 12, 15, 21, 0, 0);
-    world.exitWindowsAccepted = false;
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
+    world.power.exitWindowsAccepted = false;
     Pick(L"NEveryDay");
     ChooseOperation(PowerOperation::LogOff);
     ArmAt(22, 5);
-    world.now = At(2026, 12, 15, 22, 5, 0, 20);
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
-    ASSERT_EQ(world.boxes.size(), 1u);  // the refusal, reported
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);  // the refusal, reported
     EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 16, 22, 5, 0));
 }
 
 // Only an armed routine is stored, so a file without one keeps its bytes.
 TEST_F(RoutineTest, OnlyAnArmedRoutineIsKeptForTheNextStart)
 {
-    world.now = At(2026, 12, 15, 21, 0, 0);
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
     const auto routineStored = [&] {
         form->SaveSettings();
         return ReadBytes(SettingsPath()).find("Routine=1\r\n") != std::string::npos;
@@ -153,8 +153,8 @@ TEST_F(RoutineTest, ARoutineKeptIsArmedAtStartForTheNextOccurrenceOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.repeat);
-        world.calls.clear();
-        world.now = c.now;
+        world.power.calls.clear();
+        world.clock.now = c.now;
         Store(std::string("[set]\r\nHour=22\r\nMinute=5\r\nShutDown=0\r\nCloseMonitor=1\r\n") + c.repeat +
               "\r\nRoutine=1\r\n");
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
@@ -174,7 +174,7 @@ TEST_F(RoutineTest, ARoutineKeptIsArmedAtStartForTheNextOccurrenceOnly)
 
 TEST_F(RoutineTest, WithAutoRunOffARoutineSaysSoOncePerRun)
 {
-    world.now = At(2026, 12, 15, 21, 0, 0);
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
     Pick(L"NEveryDay");
     ArmAt(22, 5);
     Tick();
@@ -184,7 +184,7 @@ TEST_F(RoutineTest, WithAutoRunOffARoutineSaysSoOncePerRun)
     EXPECT_EQ(BalloonTexts().size(), 1u);
 
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
-    world.notifications.clear();
+    world.shell.notifications.clear();
     form->Choices().autoRun.SetOn(true);
     Pick(L"NEveryDay");
     ArmAt(22, 5);
@@ -194,7 +194,7 @@ TEST_F(RoutineTest, WithAutoRunOffARoutineSaysSoOncePerRun)
 
 TEST_F(RoutineTest, CommandLineSetsTheRepeatAndTheWakeAndArms)
 {
-    world.now = At(2026, 12, 15, 23, 0, 0);
+    world.clock.now = At(2026, 12, 15, 23, 0, 0);
     const auto parsed = morvane::ParseCommandLine({L"/at", L"22:05", L"/every", L"weekend", L"/wake", L"/monitoroff"});
     ASSERT_EQ(parsed.error, L"");
     form->CarryOut(parsed.command);
@@ -203,24 +203,24 @@ TEST_F(RoutineTest, CommandLineSetsTheRepeatAndTheWakeAndArms)
     EXPECT_TRUE(Selected(L"RCloseMonitor"));
     EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 19, 22, 5, 0));
     Tick();
-    ASSERT_FALSE(world.timerResumes.empty());
-    EXPECT_TRUE(world.timerResumes.back());
+    ASSERT_FALSE(world.power.timerResumes.empty());
+    EXPECT_TRUE(world.power.timerResumes.back());
 }
 
 TEST_F(RoutineTest, TheAlarmWakesTheComputerOnlyWhileWakeIsOn)
 {
-    world.now = At(2026, 12, 15, 21, 0, 0);
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
     ArmAt(22, 5);
     Tick();
-    ASSERT_FALSE(world.timerResumes.empty());
-    EXPECT_FALSE(world.timerResumes.back());
+    ASSERT_FALSE(world.power.timerResumes.empty());
+    EXPECT_FALSE(world.power.timerResumes.back());
 
     Pick(L"NWake");
     ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"5");
     Click(L"BStart");
     Tick();
-    EXPECT_TRUE(world.timerResumes.back());
+    EXPECT_TRUE(world.power.timerResumes.back());
     EXPECT_TRUE(BalloonTexts().empty());
 }
 
@@ -238,10 +238,10 @@ TEST_F(RoutineTest, WhenWakingCannotHappenStartSaysWhyAndArms)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notice);
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
-        world.notifications.clear();
-        world.wakeTimersAllowed = c.timersAllowed;
-        world.resumeSupported = c.resumeSupported;
-        world.now = At(2026, 12, 15, 21, 0, 0);
+        world.shell.notifications.clear();
+        world.power.wakeTimersAllowed = c.timersAllowed;
+        world.power.resumeSupported = c.resumeSupported;
+        world.clock.now = At(2026, 12, 15, 21, 0, 0);
         Pick(L"NWake");
         ArmAt(22, 5);
         Tick();
@@ -271,14 +271,14 @@ TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
-        world.calls.clear();
-        world.now = At(2026, 12, 15, 20, 0, 0);
+        world.power.calls.clear();
+        world.clock.now = At(2026, 12, 15, 20, 0, 0);
         form->Choices().wake.SetOn(c.wake);
         ChooseOperation(PowerOperation::CloseMonitor);
         ArmAt(22, 5);
         Tick();
         Broadcast(PBT_APMSUSPEND);
-        world.now = At(2026, 12, 15, 22, 5, 0) + c.resumedAfterSecond / 86400.0;
+        world.clock.now = At(2026, 12, 15, 22, 5, 0) + c.resumedAfterSecond / 86400.0;
         Broadcast(PBT_APMRESUMEAUTOMATIC);
         EXPECT_EQ(KeptAwake(), c.wake && c.resumedAfterSecond > -120 && c.resumedAfterSecond < 5);
         Tick();
@@ -286,7 +286,7 @@ TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
         EXPECT_EQ(KeptAwake(), c.keptAwakeAtResume);
         if (c.keptAwakeAtResume) {
             // Held until the task fires, then let go.
-            world.now = At(2026, 12, 15, 22, 5, 0, 10);
+            world.clock.now = At(2026, 12, 15, 22, 5, 0, 10);
             Tick();
             EXPECT_EQ(Requests().size(), 1u);
             EXPECT_FALSE(KeptAwake());
@@ -296,7 +296,7 @@ TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
 
 TEST_F(RoutineTest, StopLetsTheSystemSleepAgain)
 {
-    world.now = At(2026, 12, 15, 22, 4, 0);
+    world.clock.now = At(2026, 12, 15, 22, 4, 0);
     Pick(L"NWake");
     ArmAt(22, 5);
     Tick();

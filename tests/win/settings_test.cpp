@@ -15,10 +15,10 @@ const std::string kDefaultFile =
 
 class SettingsTest : public MainWindowTest {
 protected:
-    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+    std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
     void Store(const std::string& lines)
     {
-        std::filesystem::create_directories(world.root + L"\\AppData\\morvane");
+        std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
         WriteBytes(SettingsPath(), lines);
     }
     std::wstring Error(const std::function<void()>& action)
@@ -36,30 +36,30 @@ protected:
 
 TEST_F(SettingsTest, ProgramFolderIsNamedAfterTheExecutableAndMadeOnce)
 {
-    const ProgramFolders folders(world);
-    const std::wstring expected = world.root + L"\\AppData\\morvane\\";
+    const ProgramFolders folders(world.shell);
+    const std::wstring expected = world.shell.root + L"\\AppData\\morvane\\";
     EXPECT_EQ(folders.Program(), expected);
     EXPECT_TRUE(std::filesystem::is_directory(expected));
     EXPECT_EQ(folders.Program(), expected);  // found the second time
 
-    world.executablePath = L"D:\\Apps\\Timer2.exe";
-    EXPECT_EQ(folders.Program(), world.root + L"\\AppData\\Timer2\\");
-    EXPECT_EQ(folders.Startup(), world.root + L"\\Startup\\");
+    world.shell.executablePath = L"D:\\Apps\\Timer2.exe";
+    EXPECT_EQ(folders.Program(), world.shell.root + L"\\AppData\\Timer2\\");
+    EXPECT_EQ(folders.Startup(), world.shell.root + L"\\Startup\\");
     EXPECT_EQ(folders.Executable(), L"D:\\Apps\\");
 
-    world.folders.clear();  // failed lookups: the root of the current drive
+    world.shell.folders.clear();  // failed lookups: the root of the current drive
     EXPECT_EQ(folders.AppData(), L"\\");
     EXPECT_EQ(folders.Startup(), L"\\");
 }
 
 TEST_F(SettingsTest, AFileInThePlaceOfTheFolderStopsLoadAndSave)
 {
-    std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
-    WriteBytes(world.root + L"\\AppData\\morvane", "not a folder");
+    std::filesystem::remove_all(world.shell.root + L"\\AppData\\morvane");
+    WriteBytes(world.shell.root + L"\\AppData\\morvane", "not a folder");
     const std::wstring error = Error([&] { form->LoadSettings(); });
     EXPECT_NE(error.find(L"Code: 183."), std::wstring::npos) << std::string(error.begin(), error.end());
     EXPECT_NE(Error([&] { form->SaveSettings(); }), L"");
-    EXPECT_EQ(ReadBytes(world.root + L"\\AppData\\morvane"), "not a folder");
+    EXPECT_EQ(ReadBytes(world.shell.root + L"\\AppData\\morvane"), "not a folder");
 }
 
 TEST_F(SettingsTest, AFirstStartWritesTheDefaultsFromScratch)

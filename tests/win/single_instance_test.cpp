@@ -103,14 +103,14 @@ TEST(SingleInstanceTest, CopiesThatShareASettingsFolderAreOneProgram)
 {
     FakeWorld here, there, renamed;
     for (FakeWorld* world : {&there, &renamed})
-        world->folders[CSIDL_APPDATA] = here.folders[CSIDL_APPDATA];
-    there.executablePath = there.root + L"\\Program\\MORVANE.EXE";
-    renamed.executablePath = here.root + L"\\Program\\timer.exe";
+        world->shell.folders[CSIDL_APPDATA] = here.shell.folders[CSIDL_APPDATA];
+    there.shell.executablePath = there.shell.root + L"\\Program\\MORVANE.EXE";
+    renamed.shell.executablePath = here.shell.root + L"\\Program\\timer.exe";
 
-    SingleInstance first(SingleInstance::KeyOf(here));
+    SingleInstance first(SingleInstance::KeyOf(here.shell));
     EXPECT_EQ(first.GetRole(), Role::First);
-    EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(there)).GetRole(), Role::Second) << "another folder, one name";
-    EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(renamed)).GetRole(), Role::First) << "settings of its own";
+    EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(there.shell)).GetRole(), Role::Second) << "another folder, one name";
+    EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(renamed.shell)).GetRole(), Role::First) << "settings of its own";
 }
 
 TEST(SingleInstanceTest, ASecondStartEndsWithWhatTheRunningCopyAnswers)

@@ -184,7 +184,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        const std::wstring folder = world.root + L"\\Program\\Language\\";
+        const std::wstring folder = world.shell.root + L"\\Program\\Language\\";
         std::filesystem::create_directories(folder);
         for (const wchar_t* name : {L"German.ini", L"English.ini"})
             std::filesystem::copy_file(ShippedLanguageFolder() + name, folder + name);
@@ -205,8 +205,8 @@ protected:
     // do not count as the program's memory.
     void ForgetRecords()
     {
-        world.notifications.clear();
-        world.calls.clear();
+        world.shell.notifications.clear();
+        world.power.calls.clear();
     }
 
     // Countdowns of two seconds, shown, each ticking as its texts turn and
@@ -221,8 +221,8 @@ protected:
             SetField(L"CBCount", L"2");
             Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // Second
             Click(L"BStart");
-            EXPECT_TRUE(RunUntil([&] { return !world.calls.empty() && !TimerOn(); }, 6000));
-            for (const auto& call : world.calls)
+            EXPECT_TRUE(RunUntil([&] { return !world.power.calls.empty() && !TimerOn(); }, 6000));
+            for (const auto& call : world.power.calls)
                 requests += call.rfind(L"ExitWindowsEx", 0) == 0;
             ForgetRecords();
         }
@@ -289,7 +289,7 @@ TEST_F(SoakTest, ShownCountdownsAndHundredsOfRoundsLeakNothing)
     }
     ASSERT_FALSE(HasFailure());
 
-    world.followRealTime = true;
+    world.clock.followRealTime = true;
     ::ShowWindow(form->Handle(), SW_SHOW);
     Pick(L"NWarn");
     ASSERT_TRUE(Marked(L"NWarn"));

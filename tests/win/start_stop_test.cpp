@@ -15,7 +15,7 @@ protected:
     {
         MainWindowTest::SetUp();
         Get<ui::DatePicker>(L"DateTimePicker1").SetDate({2026, 12, 15});
-        world.notifications.clear();
+        world.shell.notifications.clear();
     }
     std::wstring Tip() const { return Get<ui::TrayIcon>(L"TrayIcon1").Hint(); }
     void SelectCountdown(const std::wstring& count, int unit)
@@ -48,13 +48,13 @@ TEST_F(StartStopTest, TimingStartArmsThePickedDateAtHourAndMinute)
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
     EXPECT_FALSE(Marked(L"NStop"));
-    const auto balloons = world.Balloons();
+    const auto balloons = world.shell.Balloons();
     ASSERT_EQ(balloons.size(), 1u);
     ExpectBalloon(balloons[0], L"Morvane - Task Begin\uFF1A",
                   L"Morvane has begun to implement regular shutdown tasks!");
     EXPECT_EQ(Tip(), L"Morvane(Start)");
-    EXPECT_EQ(world.notifications.back().tip, L"Morvane(Start)");
-    EXPECT_TRUE(world.boxes.empty());
+    EXPECT_EQ(world.shell.notifications.back().tip, L"Morvane(Start)");
+    EXPECT_TRUE(world.dialogs.boxes.empty());
     // Start leaves the status bar to the first tick.
     EXPECT_EQ(Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(), L"Ready");
 }
@@ -63,7 +63,7 @@ TEST_F(StartStopTest, StopDisarmsAndAnnouncesEvenWithNoTaskArmed)
 {
     for (bool armed : {true, false}) {
         SCOPED_TRACE(armed ? "armed" : "idle");
-        world.notifications.clear();
+        world.shell.notifications.clear();
         if (armed)
             Click(L"BStart");
         Pick(L"NStop");
@@ -72,7 +72,7 @@ TEST_F(StartStopTest, StopDisarmsAndAnnouncesEvenWithNoTaskArmed)
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_TRUE(Marked(L"NStop"));
         EXPECT_EQ(Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(), L"Ready");
-        const auto balloons = world.Balloons();
+        const auto balloons = world.shell.Balloons();
         ASSERT_FALSE(balloons.empty());
         ExpectBalloon(balloons.back(), L"Morvane - Task Stop\uFF1A",
                       L"Morvane has stopped the implementation of all tasks shutdown!");
@@ -84,16 +84,16 @@ TEST_F(StartStopTest, CountdownStartFromTheTrayMenuCountsFromNow)
 {
     SelectCountdown(L"90", 2);
     Pick(L"NStart");
-    EXPECT_NEAR((form->Schedule().Target() - world.now) * 86400.0, 90.0, 1e-3);
+    EXPECT_NEAR((form->Schedule().Target() - world.clock.now) * 86400.0, 90.0, 1e-3);
     EXPECT_TRUE(TimerOn());
     EXPECT_TRUE(Marked(L"NStart"));
 
     // A second Start replaces the target and announces again.
-    world.AdvanceSeconds(30);
+    world.time.AdvanceSeconds(30);
     SelectCountdown(L"2", 1);
     Click(L"BStart");
-    EXPECT_NEAR((form->Schedule().Target() - world.now) * 24.0, 2.0, 1e-6);
-    EXPECT_EQ(world.Balloons().size(), 2u);
+    EXPECT_NEAR((form->Schedule().Target() - world.clock.now) * 24.0, 2.0, 1e-6);
+    EXPECT_EQ(world.shell.Balloons().size(), 2u);
 }
 
 TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
@@ -101,7 +101,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
     SetField(L"CBHour", L"8");
     Click(L"BStart");
     const auto armed = form->Schedule().Target();
-    world.notifications.clear();
+    world.shell.notifications.clear();
 
     struct Case {
         bool countdown;
@@ -110,7 +110,7 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
     for (const auto& c :
          {Case{false, L"CBHour"}, Case{false, L"CBMinute"}, Case{true, L"CBCount"}, Case{true, L"CBUnit"}}) {
         SCOPED_TRACE(std::string(c.field, c.field + wcslen(c.field)));
-        world.boxes.clear();
+        world.dialogs.boxes.clear();
         if (c.countdown)
             SelectCountdown(L"5", 0);
         else
@@ -121,15 +121,15 @@ TEST_F(StartStopTest, EmptyFieldRefusesStartButKeepsAnArmedTask)
             SetField(c.field, L"");
         Click(L"BStart");
 
-        ASSERT_EQ(world.boxes.size(), 1u);
-        EXPECT_EQ(world.boxes[0].text, L"Time is not complete, please complete integrity!");
-        EXPECT_EQ(world.boxes[0].caption, L"Morvane");
-        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK));
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(world.dialogs.boxes[0].text, L"Time is not complete, please complete integrity!");
+        EXPECT_EQ(world.dialogs.boxes[0].caption, L"Morvane");
+        EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK));
         EXPECT_FALSE(Marked(L"NStart"));
         EXPECT_FALSE(Marked(L"NStop"));
         EXPECT_EQ(form->Schedule().Target(), armed);
         EXPECT_TRUE(TimerOn());
-        EXPECT_TRUE(world.Balloons().empty());
+        EXPECT_TRUE(world.shell.Balloons().empty());
         SetField(L"CBHour", L"8");
         SetField(L"CBMinute", L"0");
     }
@@ -151,8 +151,8 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
         {true, nullptr, L"9000", 6, L"Invalid argument to date encode."},
     };
     for (const auto& c : cases) {
-        world.boxes.clear();
-        world.notifications.clear();
+        world.dialogs.boxes.clear();
+        world.shell.notifications.clear();
         if (c.countdown) {
             SelectCountdown(c.count, c.unit);
         } else {
@@ -160,14 +160,14 @@ TEST_F(StartStopTest, ConversionErrorsShowTheErrorBoxAndChangeNothing)
             SetField(L"CBHour", c.hour);
         }
         Click(L"BStart");
-        ASSERT_EQ(world.boxes.size(), 1u);
-        EXPECT_EQ(world.boxes[0].text, c.message);
-        EXPECT_EQ(world.boxes[0].caption, L"Morvane");
-        EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+        ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(world.dialogs.boxes[0].text, c.message);
+        EXPECT_EQ(world.dialogs.boxes[0].caption, L"Morvane");
+        EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         EXPECT_FALSE(TimerOn());
         EXPECT_FALSE(Marked(L"NStart"));
-        EXPECT_TRUE(world.notifications.empty());
+        EXPECT_TRUE(world.shell.notifications.empty());
     }
 }
 
@@ -175,8 +175,8 @@ TEST_F(StartStopTest, NeitherModeSelectedMeansStartDoesNothing)
 {
     ChooseMode(std::nullopt);
     Click(L"BStart");
-    EXPECT_TRUE(world.boxes.empty());
-    EXPECT_TRUE(world.notifications.empty());
+    EXPECT_TRUE(world.dialogs.boxes.empty());
+    EXPECT_TRUE(world.shell.notifications.empty());
     EXPECT_FALSE(TimerOn());
     EXPECT_FALSE(Marked(L"NStart"));
     EXPECT_FALSE(Marked(L"NStop"));
@@ -202,12 +202,12 @@ TEST_F(StartStopTest, TimerKeepsTickingWhileAMessageBoxIsOpen)
 {
     // Shown, with a clock that runs: the status text wants a tick every second.
     ::ShowWindow(form->Handle(), SW_SHOW);
-    world.followRealTime = true;
+    world.clock.followRealTime = true;
     Click(L"BStart");
     auto& timer = Get<ui::Timer>(L"TimerTime");
     unsigned long ticksBefore = 0;
     unsigned long ticksAfter = 0;
-    world.whileBoxOpen = [&] {
+    world.dialogs.whileBoxOpen = [&] {
         ticksBefore = timer.FireCount();
         std::thread closer([] {
             ::Sleep(2300);

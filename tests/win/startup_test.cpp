@@ -6,14 +6,14 @@
 #include "window_fixture.h"
 
 namespace {
-std::wstring SettingsPath(const FakeWorld& world) { return world.root + L"\\AppData\\morvane\\set.ini"; }
+std::wstring SettingsPath(const FakeWorld& world) { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 }  // namespace
 
 TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
 {
-    EXPECT_TRUE(std::filesystem::is_directory(world.root + L"\\AppData\\morvane"));
+    EXPECT_TRUE(std::filesystem::is_directory(world.shell.root + L"\\AppData\\morvane"));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
-    EXPECT_EQ(Get<ui::DatePicker>(L"DateTimePicker1").Date(), morvane::DecodeDate(world.now));
+    EXPECT_EQ(Get<ui::DatePicker>(L"DateTimePicker1").Date(), morvane::DecodeDate(world.clock.now));
 
     SetField(L"CBHour", L"21");
     Pick(L"NNtimecount");
@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
     EXPECT_NE(saved.find("TimeCount=1\r\n"), std::string::npos);
     EXPECT_NE(saved.find("Lock=1\r\n"), std::string::npos);
     EXPECT_NE(saved.find("ShowHint=0\r\n"), std::string::npos);
-    EXPECT_TRUE(world.notifications.back().message == NIM_DELETE);
+    EXPECT_TRUE(world.shell.notifications.back().message == NIM_DELETE);
 
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"21");
@@ -41,32 +41,32 @@ TEST_F(MainWindowTest, StartUpRestoresTheLastRunAndShutDownSavesIt)
 TEST_F(MainWindowTest, AFailedStartUpIsReportedAndTheWindowStillOpens)
 {
     form.reset();
-    std::filesystem::remove_all(world.root + L"\\AppData\\morvane");
-    WriteBytes(world.root + L"\\AppData\\morvane", "");  // the folder cannot be made
-    WriteBytes(world.root + L"\\Startup\\morvane.lnk", "");
-    world.boxes.clear();
+    std::filesystem::remove_all(world.shell.root + L"\\AppData\\morvane");
+    WriteBytes(world.shell.root + L"\\AppData\\morvane", "");  // the folder cannot be made
+    WriteBytes(world.shell.root + L"\\Startup\\morvane.lnk", "");
+    world.dialogs.boxes.clear();
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     // The default choices show in every view; the steps after the failure did
     // not run: Auto Run was not read from the disk.
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_TRUE(Marked(L"Ntiming"));
     EXPECT_FALSE(Marked(L"NAutoRun"));
     form.reset();  // the save fails the same way, and is reported
-    EXPECT_EQ(world.boxes.size(), 2u);
-    EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(world.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(world.shell.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
 }
 
 TEST_F(MainWindowTest, TheEndOfTheSessionSavesAndLeavesAtOnce)
 {
     EXPECT_EQ(::SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_EQ(world.exitCode, -1);
+    EXPECT_EQ(world.process.exitCode, -1);
     SetField(L"CBMinute", L"42");
     ::SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(world.exitCode, 0);
+    EXPECT_EQ(world.process.exitCode, 0);
     EXPECT_NE(ReadBytes(SettingsPath(world)).find("Minute=42\r\n"), std::string::npos);
-    EXPECT_EQ(world.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(world.shell.notifications.back().message, static_cast<DWORD>(NIM_DELETE));
 }
 
 TEST_F(MainWindowTest, AMinimizedStartShowsFromTheTrayAsAMinimizedWindow)

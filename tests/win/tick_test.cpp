@@ -22,7 +22,7 @@ protected:
     std::vector<std::wstring> Requests() const
     {
         std::vector<std::wstring> requests;
-        for (const auto& call : world.calls)
+        for (const auto& call : world.power.calls)
             if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
                 call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
                 requests.push_back(call);
@@ -34,12 +34,12 @@ protected:
 
 TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
 {
-    world.now = At(2026, 12, 15, 10, 0, 0);
+    world.clock.now = At(2026, 12, 15, 10, 0, 0);
     ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"90");
     Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
     Click(L"BStart");
-    world.AdvanceSeconds(0.05);
+    world.time.AdvanceSeconds(0.05);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
 }
@@ -48,9 +48,9 @@ TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
 // carries the firing out and returns to idle.
 TEST_F(TickTest, FiresInTheTargetsSecondThenReturnsToIdle)
 {
-    world.now = At(2026, 12, 15, 22, 4, 30);
+    world.clock.now = At(2026, 12, 15, 22, 4, 30);
     ArmTiming(22, 5);
-    world.now = At(2026, 12, 15, 22, 5, 0, 20);
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
     EXPECT_EQ(form->Schedule().Target(), 0.0);
@@ -59,34 +59,34 @@ TEST_F(TickTest, FiresInTheTargetsSecondThenReturnsToIdle)
     EXPECT_TRUE(Marked(L"NStart"));
 
     // ... and the next one, still alive, returns to idle without a balloon.
-    world.notifications.clear();
-    world.AdvanceSeconds(0.05);
+    world.shell.notifications.clear();
+    world.time.AdvanceSeconds(0.05);
     Tick();
     EXPECT_FALSE(TimerOn());
     EXPECT_FALSE(Marked(L"NStart"));
     EXPECT_TRUE(Marked(L"NStop"));
     EXPECT_EQ(Status(), L"Ready");
-    EXPECT_TRUE(world.notifications.empty());
+    EXPECT_TRUE(world.shell.notifications.empty());
     EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(TickTest, FiresTheTypeSelectedWhenTheTaskComesDue)
 {
-    world.now = At(2026, 12, 15, 7, 59, 0);
+    world.clock.now = At(2026, 12, 15, 7, 59, 0);
     ArmTiming(8, 0);
     Pick(L"NNLock");  // changed while armed
-    world.now = At(2026, 12, 15, 8, 0, 0, 10);
+    world.clock.now = At(2026, 12, 15, 8, 0, 0, 10);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"LockWorkStation"});
 }
 
 TEST_F(TickTest, PastTargetCountsUpwardAndNeverFires)
 {
-    world.now = At(2026, 12, 15, 9, 0, 0);
+    world.clock.now = At(2026, 12, 15, 9, 0, 0);
     ArmTiming(8, 0);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 60 minute - 3600 second");
-    world.AdvanceSeconds(61);
+    world.time.AdvanceSeconds(61);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 61 minute - 3661 second");
     EXPECT_TRUE(Requests().empty());
@@ -95,46 +95,46 @@ TEST_F(TickTest, PastTargetCountsUpwardAndNeverFires)
 
 TEST_F(TickTest, NoTypeSelectedKeepsTheTaskArmedThroughItsSecond)
 {
-    world.now = At(2026, 12, 15, 22, 4, 0);
+    world.clock.now = At(2026, 12, 15, 22, 4, 0);
     ArmTiming(22, 5);
     ChooseOperation(std::nullopt);
     const auto target = form->Schedule().Target();
-    world.now = At(2026, 12, 15, 22, 5, 0, 100);
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 100);
     Tick();
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(form->Schedule().Target(), target);
 
     // Chosen within that same second, the type still fires.
     ChooseOperation(morvane::PowerOperation::CloseMonitor);
-    world.now = At(2026, 12, 15, 22, 5, 0, 150);
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 150);
     Tick();
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"SendMessage 0x112 0xf170 2"});
 }
 
 TEST_F(TickTest, RefusedLogOffIsReportedAndTheTaskStaysCleared)
 {
-    world.now = At(2026, 12, 15, 22, 4, 0);
+    world.clock.now = At(2026, 12, 15, 22, 4, 0);
     ChooseOperation(morvane::PowerOperation::LogOff);
     ArmTiming(22, 5);
-    world.exitWindowsAccepted = false;
-    world.lastError = 0;
-    world.now = At(2026, 12, 15, 22, 5, 0, 100);
+    world.power.exitWindowsAccepted = false;
+    world.power.lastError = 0;
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 100);
     Tick();
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].text, L"A call to an OS function failed.");
-    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text, L"A call to an OS function failed.");
+    EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     Tick();
     EXPECT_FALSE(TimerOn());
-    EXPECT_EQ(world.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes.size(), 1u);
 }
 
 // The precise alarm, not the window timer, fires a task on its own, and a
 // refusal it meets is reported with the window left running.
 TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
 {
-    world.followRealTime = true;
-    world.exitWindowsAccepted = false;
+    world.clock.followRealTime = true;
+    world.power.exitWindowsAccepted = false;
     ChooseOperation(morvane::PowerOperation::LogOff);
     ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
@@ -148,8 +148,8 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
 
     EXPECT_EQ(timer.FireCount(), timerTicks);
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0"});
-    ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(BoxKind(world.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     EXPECT_TRUE(::IsWindow(form->Handle()));
 }
@@ -158,7 +158,7 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
 // would come within each watch.
 TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 {
-    world.followRealTime = true;
+    world.clock.followRealTime = true;
     ::ShowWindow(form->Handle(), SW_SHOW);
     ChooseMode(morvane::ScheduleMode::Countdown);
     SetField(L"CBCount", L"1");
@@ -177,19 +177,19 @@ TEST_F(TickTest, StopBeforeTheNextTickMeansNoMoreTicks)
 // second, not at the distance it had planned for.
 TEST_F(TickTest, AClockSetForwardWhileHiddenIsHeardAndTheTaskFiresOnTime)
 {
-    world.followRealTime = true;
-    world.now = At(2026, 12, 15, 22, 0, 0);
+    world.clock.followRealTime = true;
+    world.clock.now = At(2026, 12, 15, 22, 0, 0);
     ArmTiming(22, 10);
     ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_FALSE(form->IsShowing());
-    world.AdvanceSeconds(600 - 1.5);
+    world.time.AdvanceSeconds(600 - 1.5);
     ::SendMessageW(form->Handle(), WM_TIMECHANGE, 0, 0);
     EXPECT_EQ(Status(), L"Only: 0 day - 0 minute - 1 second");
     EXPECT_LE(Get<ui::Timer>(L"TimerTime").Interval(), 1502u);
 
     ASSERT_TRUE(RunUntil([&] { return !Requests().empty(); }, 5000));
     EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
-    EXPECT_LT(world.Now(), At(2026, 12, 15, 22, 10, 1));
+    EXPECT_LT(world.clock.Now(), At(2026, 12, 15, 22, 10, 1));
 }
 
 // A countdown of nothing is due the moment it is armed, from the fields or a
@@ -209,11 +209,11 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
         },
     };
     for (const auto& arm : arms) {
-        world.calls.clear();
-        world.now = At(2026, 12, 15, 10, 0, 0, 990);
+        world.power.calls.clear();
+        world.clock.now = At(2026, 12, 15, 10, 0, 0, 990);
         arm();
         ASSERT_TRUE(TimerOn());
-        world.AdvanceSeconds(0.05);
+        world.time.AdvanceSeconds(0.05);
         Tick();
         EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
         EXPECT_EQ(form->Schedule().Target(), 0.0);

@@ -39,14 +39,14 @@ protected:
     void ArmIntoWarning()
     {
         ArmCountdown();
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         ASSERT_TRUE(WarningShowing());
     }
     // A countdown of 90 s from 10:00:00, with the warning on.
     void ArmCountdown()
     {
-        world.now = At(2026, 12, 15, 10, 0, 0);
+        world.clock.now = At(2026, 12, 15, 10, 0, 0);
         if (!Marked(L"NWarn"))
             Pick(L"NWarn");
         ChooseMode(morvane::ScheduleMode::Countdown);
@@ -54,7 +54,7 @@ protected:
         Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
         Click(L"BStart");
     }
-    std::wstring SettingsPath() const { return world.root + L"\\AppData\\morvane\\set.ini"; }
+    std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 };
 
 }  // namespace
@@ -80,25 +80,25 @@ TEST_F(WarnBeforeFiringTest, TheOptionIsMirroredAndStoredOnlyWhileOn)
 TEST_F(WarnBeforeFiringTest, TheLastMinuteCountsDownAndTheTaskFiresWithTheWarningGone)
 {
     ArmCountdown();
-    world.AdvanceSeconds(20);
+    world.time.AdvanceSeconds(20);
     Tick();
     EXPECT_FALSE(WarningShowing()) << "70 s left: not yet";
 
-    world.AdvanceSeconds(25);
+    world.time.AdvanceSeconds(25);
     Tick();
     ASSERT_TRUE(WarningShowing());
     EXPECT_EQ(WarningText(), L"Shutdown in 45 seconds");
     EXPECT_NE(::GetForegroundWindow(), Warning().Handle());
 
     Pick(L"NNLock");  // the type can still change, and the warning names it
-    world.AdvanceSeconds(44.5);
+    world.time.AdvanceSeconds(44.5);
     Tick();
     EXPECT_EQ(WarningText(), L"Lock/Switch User in 1 second");
 
-    world.AdvanceSeconds(0.6);
+    world.time.AdvanceSeconds(0.6);
     Tick();
     EXPECT_FALSE(WarningShowing());
-    EXPECT_EQ(world.calls, std::vector<std::wstring>{L"LockWorkStation"});
+    EXPECT_EQ(world.power.calls, std::vector<std::wstring>{L"LockWorkStation"});
 }
 
 TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
@@ -106,7 +106,7 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
     {
         SCOPED_TRACE("Postpone: ten minutes on, the warning again a minute before");
         ArmCountdown();
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         ASSERT_TRUE(WarningShowing());
         const auto target = form->Schedule().Target();
@@ -114,20 +114,20 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         EXPECT_FALSE(WarningShowing());
         EXPECT_NEAR((form->Schedule().Target() - target) * 1440, 10.0, 1e-6);
         EXPECT_EQ(Get<ui::ComboBox>(L"CBCount").Text(), L"90") << "a countdown's fields stay";
-        world.AdvanceSeconds(30);
+        world.time.AdvanceSeconds(30);
         Tick();
         EXPECT_FALSE(WarningShowing());
-        world.AdvanceSeconds(9 * 60);
+        world.time.AdvanceSeconds(9 * 60);
         Tick();
         EXPECT_TRUE(WarningShowing());
-        EXPECT_TRUE(world.calls.empty());
+        EXPECT_TRUE(world.power.calls.empty());
         Click(L"BStop");
         EXPECT_FALSE(WarningShowing()) << "a stopped task takes its warning along";
     }
     {
         SCOPED_TRACE("Cancel is Stop");
         ArmCountdown();
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         ASSERT_TRUE(WarningShowing());
         Press(L"BCancel");
@@ -137,35 +137,35 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
     }
     {
         SCOPED_TRACE("Do It Now fires at once");
-        world.calls.clear();
+        world.power.calls.clear();
         ArmCountdown();
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         ASSERT_TRUE(WarningShowing());
         Press(L"BDoItNow");
-        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         Tick();
         EXPECT_FALSE(TimerOn());
     }
     {
         SCOPED_TRACE("Closing it lets the task fire at its time");
-        world.calls.clear();
+        world.power.calls.clear();
         ArmCountdown();
-        world.AdvanceSeconds(60);
+        world.time.AdvanceSeconds(60);
         Tick();
         ASSERT_TRUE(WarningShowing());
         ::SendMessageW(Warning().Handle(), WM_CLOSE, 0, 0);
         Pump();
         EXPECT_FALSE(WarningShowing());
-        EXPECT_TRUE(world.calls.empty()) << "nothing is asked of Windows at the close";
-        world.AdvanceSeconds(10);
+        EXPECT_TRUE(world.power.calls.empty()) << "nothing is asked of Windows at the close";
+        world.time.AdvanceSeconds(10);
         Tick();
         EXPECT_FALSE(WarningShowing());
-        EXPECT_TRUE(world.calls.empty());
-        world.AdvanceSeconds(20.2);
+        EXPECT_TRUE(world.power.calls.empty());
+        world.time.AdvanceSeconds(20.2);
         Tick();
-        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
     }
 }
 
@@ -181,9 +181,9 @@ TEST_F(WarnBeforeFiringTest, DoItNowWithNoOperationSaysWhyAndAFiredTaskIsNotFire
         Press(L"BDoItNow");
         EXPECT_TRUE(WarningShowing());
         EXPECT_EQ(WarningText(), L"No operation is selected: choose one first");
-        EXPECT_TRUE(world.calls.empty());
+        EXPECT_TRUE(world.power.calls.empty());
         EXPECT_EQ(form->Schedule().Target(), target);
-        world.AdvanceSeconds(1);
+        world.time.AdvanceSeconds(1);
         Tick();
         EXPECT_EQ(WarningText(), L"No operation is selected: choose one first") << "not gone at the next tick";
         Pick(L"NNLock");
@@ -191,21 +191,21 @@ TEST_F(WarnBeforeFiringTest, DoItNowWithNoOperationSaysWhyAndAFiredTaskIsNotFire
         EXPECT_EQ(WarningText(), L"Lock/Switch User in 29 seconds");
         Press(L"BDoItNow");
         EXPECT_FALSE(WarningShowing());
-        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"LockWorkStation"});
         Tick();
         Pick(L"NNShutdown");
     }
     {
         SCOPED_TRACE("a click queued behind the firing tick");
-        world.calls.clear();
+        world.power.calls.clear();
         ArmIntoWarning();
         const HWND now = Warning().Get<ui::Button>(L"BDoItNow").Handle();
         ::PostMessageW(now, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(now, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        world.AdvanceSeconds(30.1);
+        world.time.AdvanceSeconds(30.1);
         Tick();  // fires
         Pump();  // the click comes after it
-        EXPECT_EQ(world.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
     }
 }
 
@@ -243,13 +243,13 @@ TEST_F(WarnBeforeFiringTest, EachButtonActsWithin50MsOfItsRelease)
     } buttons[] = {
         {L"BPostpone", [&] { return form->Schedule().Target() != postponedFrom; }},
         {L"BCancel", [&] { return !form->Schedule().IsRunning(); }},
-        {L"BDoItNow", [&] { return !world.Requests().empty(); }},
+        {L"BDoItNow", [&] { return !world.power.Requests().empty(); }},
     };
     const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, SlowHide, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     for (const auto& b : buttons) {
         SCOPED_TRACE(std::string(b.button, b.button + wcslen(b.button)));
-        world.calls.clear();
+        world.power.calls.clear();
         ArmIntoWarning();
         postponedFrom = form->Schedule().Target();
         slowToHide = Warning().Handle();
@@ -278,7 +278,7 @@ TEST_F(WarnBeforeFiringTest, EachButtonActsWithin50MsOfItsRelease)
 
 TEST_F(WarnBeforeFiringTest, PostponingATimingTaskMovesItsFields)
 {
-    world.now = At(2026, 12, 15, 23, 55, 30);
+    world.clock.now = At(2026, 12, 15, 23, 55, 30);
     Pick(L"NWarn");
     Get<ui::DatePicker>(L"DateTimePicker1").SetDate({2026, 12, 15});
     SetField(L"CBHour", L"23");

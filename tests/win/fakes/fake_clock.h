@@ -4,15 +4,17 @@
 #include <windows.h>
 
 #include "common/clock.h"
+#include "fake_time.h"
 #include "win32/system_time.h"
 
 class FakeClock : public morvane::Clock {
 public:
-    morvane::DateTime now = 46371.5;  // 2026-12-15 12:00
+    explicit FakeClock(FakeTime& time) : now(time.now) {}
+    // The wall clock's reading: setting it sets the clock, and no time passes.
+    morvane::DateTime& now;
     // With followRealTime the clock runs on from now as real time passes.
     bool followRealTime = false;
     morvane::DateTime Now() const override { return followRealTime ? now + (RealMs() - startMs_) / 86400000.0 : now; }
-    void AdvanceSeconds(double seconds) { now += seconds / 86400.0; }
     // Its moments lie on the system's clock as far from the system's now as
     // they are from its own: an alarm set for one rings after that long.
     double SystemUtc(double utc) const override

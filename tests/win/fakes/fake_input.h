@@ -3,15 +3,16 @@
 
 #include <windows.h>
 
+#include "fake_time.h"
 #include "win32/platform.h"
 
 class FakeInput : public ui::Input {
 public:
-    DWORD tickCount = 1'000'000;
-    DWORD lastInputTick = 1'000'000;
+    explicit FakeInput(FakeTime& time) : tickCount(time.tick), lastInputTick(time.tick) {}
+    // The time's tick, the wrap at 2^32 included.
+    DWORD& tickCount;
+    DWORD lastInputTick;
     bool displayHeld = false;
-    // Moves the tick on, the wrap at 2^32 included, with no input meanwhile.
-    void AdvanceTicks(DWORD ms) { tickCount += ms; }
     void InputNow() { lastInputTick = tickCount; }
     DWORD LastInputTick() override { return lastInputTick; }
     DWORD TickCount() override { return tickCount; }
