@@ -26,6 +26,7 @@ add_library(morvane_app STATIC
     src/win32/file_kinds.cpp
     src/win32/program_icon.cpp
     src/win32/real_platform.cpp
+    src/win32/reporter.cpp
     src/win32/system_time.cpp
     src/win32/system_error.cpp
     src/win32/form.cpp

@@ -1,12 +1,32 @@
+// A command line carried out through the choices, the fields and the task.
+
 #include "app/command_request.h"
+
+#include <memory>
 
 #include "app/event_watch.h"
 #include "common/app_error.h"
 #include "power/executor.h"
 
+namespace {
+
+constexpr wchar_t kNothingChanged[] = L" Nothing was changed";
+
+}  // namespace
+
 morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs)
 {
     return [&programs] { return ReadProcessList(programs); };
+}
+
+morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs)
+{
+    auto read = std::make_shared<std::optional<std::optional<morvane::ProcessList>>>();
+    return [&programs, read] {
+        if (!*read)
+            *read = ReadProcessList(programs);
+        return **read;
+    };
 }
 
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command)
@@ -26,41 +46,50 @@ std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& comm
         const ui::ProcessWait wait = sys.programs.OpenForWait(pid);
         if (!wait.handle && wait.error != ERROR_INVALID_PARAMETER)
             return morvane::ProgramFileName(path) +
-                   L" cannot be watched: it runs as another user or with higher rights. Nothing was changed";
+                   L" cannot be watched: it runs as another user or with higher rights." + kNothingChanged;
     }
     return {};
 }
 
-namespace {
-
-// The event's fields as the command asks, the others as they were: "/exits"
-// keeps the count a user set for the other events, "/idle" the program.
-morvane::EventRequest EventFields(const morvane::EventCommand& asked, morvane::EventRequest shown,
-                                  const morvane::ProcessLister& running)
-{
-    shown.kind = asked.request.kind;
-    if (asked.request.kind != morvane::EventKind::ProgramExits) {
-        shown.count = asked.request.count;
-        shown.unit = asked.request.unit;
-        return shown;
-    }
-    // Looked up again: the program may have ended since the command was let through.
-    const morvane::WatchedProgram watched = morvane::ProgramToWatch(asked, running());
-    if (!watched.refusal.empty())
-        throw morvane::AppError(watched.refusal);
-    shown.programPath = watched.path;
-    return shown;
-}
-
-}  // namespace
-
-void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, const morvane::ProcessLister& running,
-                     TaskChoices& choices, ScheduleFields& fields, TaskRunner& runner)
+std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
+                             const morvane::ProcessLister& running, TaskChoices& choices, ScheduleFields& fields,
+                             TaskRunner& runner)
 {
     if (command.cancel) {
         runner.Stop();
-        return;
+        return {};
     }
+    // Everything that can refuse is asked before anything changes.
+    std::optional<morvane::NextOccurrence> at;
+    if (command.at) {
+        at = morvane::NextOccurrenceOf(*command.at, now);
+        if (!at)
+            throw morvane::AppError(L"Invalid argument to date encode");
+    }
+    std::optional<EventWatch::Plan> plan;
+    morvane::EventRequest event = fields.Event();
+    double quietBytesPerSecond = choices.quietBytesPerSecond;
+    if (command.event) {
+        // The event's fields as the command asks, the others as they were:
+        // "/exits" keeps the count a user set for the other events, "/idle" the program.
+        const morvane::EventCommand& asked = *command.event;
+        event.kind = asked.request.kind;
+        if (asked.request.kind == morvane::EventKind::ProgramExits) {
+            const morvane::WatchedProgram watched = morvane::ProgramToWatch(asked, running());
+            if (!watched.refusal.empty())
+                return watched.refusal;
+            event.programPath = watched.path;
+        } else {
+            event.count = asked.request.count;
+            event.unit = asked.request.unit;
+        }
+        if (asked.rateKBs)
+            quietBytesPerSecond = *asked.rateKBs * 1024.0;
+        plan = runner.PrepareEvent(event, quietBytesPerSecond, running);
+        if (!plan->refusal.empty())
+            return plan->refusal + kNothingChanged;
+    }
+
     if (command.operation)
         choices.operation.Set(*command.operation);
     if (command.every)
@@ -70,20 +99,18 @@ void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
     if (command.in) {
         choices.mode.Set(morvane::ScheduleMode::Countdown);
         fields.ShowCountdown(*command.in);
-        runner.Start();
-    } else if (command.at) {
-        const auto next = morvane::NextOccurrenceOf(*command.at, now);
-        if (!next)
-            throw morvane::AppError(L"Invalid argument to date encode");
+        return runner.TryStart().value_or(L"");
+    }
+    if (at) {
         choices.mode.Set(morvane::ScheduleMode::Timing);
-        fields.ShowTimeOfDay(next->date, command.at->hour, command.at->minute);
-        runner.Start();
-    } else if (command.event) {
-        const morvane::EventRequest event = EventFields(*command.event, fields.Event(), running);
-        if (command.event->rateKBs)
-            choices.quietBytesPerSecond = *command.event->rateKBs * 1024.0;
+        fields.ShowTimeOfDay(at->date, command.at->hour, command.at->minute);
+        return runner.TryStart().value_or(L"");
+    }
+    if (plan) {
+        choices.quietBytesPerSecond = quietBytesPerSecond;
         choices.mode.Set(morvane::ScheduleMode::Event);
         fields.ShowEvent(event);
-        runner.Start();
+        runner.StartEvent(std::move(*plan));
     }
+    return {};
 }

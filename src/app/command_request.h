@@ -2,6 +2,8 @@
 // What a command line asks of the running program, carried out the way a
 // user's clicks go: the choices and the fields are set, then Start runs.
 
+#include <string>
+
 #include "app/schedule_fields.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
@@ -9,14 +11,20 @@
 #include "schedule/command_line.h"
 #include "win32/platform.h"
 
-// The system's processes as the command line's rules read them.
+// The system's processes as the command line's rules read them, afresh at each call.
 morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs);
+// The same, read at the first call and kept: what a command is checked
+// against is what it is carried out with.
+morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs);
 
 // Why the command cannot be carried out on this system now; empty when it can.
+// For a start with no copy running yet, before its window is made.
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);
 
-// The caller has made sure the command can be carried out; now is the clock's
-// reading, which "/at" counts from, and running lists the processes "/exits"
-// looks for.
-void CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now, const morvane::ProcessLister& running,
-                     TaskChoices& choices, ScheduleFields& fields, TaskRunner& runner);
+// Carries out a command RefusalOf let through; now is the clock's reading,
+// which "/at" counts from, and running lists the processes "/exits" looks for.
+// Returns why it could not be carried out after all (the program to watch has
+// ended meanwhile), in the words shown to the user; then nothing changed.
+std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
+                             const morvane::ProcessLister& running, TaskChoices& choices, ScheduleFields& fields,
+                             TaskRunner& runner);

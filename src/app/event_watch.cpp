@@ -4,9 +4,7 @@
 #include "app/event_watch.h"
 
 #include <algorithm>
-
-#include "win32/application.h"
-#include "win32/platform.h"
+#include <utility>
 
 using morvane::EventKind;
 
@@ -37,47 +35,54 @@ std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& program
 
 EventWatch::~EventWatch() { StopWaiting(); }
 
-std::optional<std::wstring> EventWatch::Arm(const morvane::EventRequest& event, std::int64_t limitMs,
-                                            double quietBytesPerSecond)
+EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::int64_t limitMs,
+                                     double quietBytesPerSecond, const morvane::ProcessLister& running)
+{
+    Plan plan{event, limitMs, quietBytesPerSecond, {}, {}};
+    if (event.kind != EventKind::ProgramExits)
+        return plan;
+    const std::wstring name = morvane::ProgramFileName(event.programPath);
+    const auto listed = running();
+    if (!listed) {
+        plan.refusal = L"The running programs cannot be listed, so " + name + L" cannot be watched.";
+        return plan;
+    }
+    // Every process afresh: the plan replaces whatever is watched now.
+    if (!OpenWaits(event.programPath, *listed, {}, plan.waits))
+        plan.refusal = name + L" cannot be watched: it runs as another user or with higher rights.";
+    else if (plan.waits.empty())
+        plan.refusal = name + L" is not running: there is nothing to wait for.";
+    if (!plan.refusal.empty())
+        plan.waits.clear();
+    return plan;
+}
+
+void EventWatch::Arm(Plan plan)
 {
     Disarm();
-    ui::Input& input = window_.Sys().input;
-    limitMs_ = limitMs;
-    quietBytesPerSecond_ = quietBytesPerSecond;
-    lastTick_ = input.TickCount();
+    limitMs_ = plan.limitMs;
+    lastTick_ = sys_.input.TickCount();
     monotonicMs_ = 0;
-    switch (event.kind) {
+    switch (plan.event.kind) {
     case EventKind::NoInput:
-        idle_.emplace(static_cast<std::uint32_t>(limitMs), lastTick_);
-        idleDecision_ = {.remainingMs = static_cast<std::uint32_t>(limitMs),
-                         .nextLookMs = static_cast<std::uint32_t>(limitMs)};
+        idle_.emplace(static_cast<std::uint32_t>(plan.limitMs), lastTick_);
+        idleDecision_ = {.remainingMs = static_cast<std::uint32_t>(plan.limitMs),
+                         .nextLookMs = static_cast<std::uint32_t>(plan.limitMs)};
         break;
     case EventKind::NetworkQuiet:
-        quiet_.emplace(limitMs, quietBytesPerSecond);
+        quiet_.emplace(plan.limitMs, plan.quietBytesPerSecond);
         quietDecision_ = {};
         lastSampleMs_ = 0;
-        if (const auto total = window_.Sys().network.TrafficTotal())
+        if (const auto total = sys_.network.TrafficTotal())
             quietDecision_ = quiet_->Sample({0, *total});
         break;
-    case EventKind::ProgramExits: {
-        programPath_ = event.programPath;
-        const std::wstring name = morvane::ProgramFileName(programPath_);
-        const auto listed = ReadProcessList(window_.Sys().programs);
-        if (!listed)
-            return L"The running programs cannot be listed, so " + name + L" cannot be watched.";
-        kind_ = event.kind;
-        const bool none = WaitForProcesses(*listed);
-        if (none || retry_) {
-            const bool refused = retry_;
-            Disarm();
-            return refused ? name + L" cannot be watched: it runs as another user or with higher rights."
-                           : name + L" is not running: there is nothing to wait for.";
-        }
-        return std::nullopt;
+    case EventKind::ProgramExits:
+        programPath_ = plan.event.programPath;
+        for (ProcessWait& wait : plan.waits)
+            StartWaiting(std::move(wait));
+        break;
     }
-    }
-    kind_ = event.kind;
-    return std::nullopt;
+    kind_ = plan.event.kind;
 }
 
 void EventWatch::Disarm()
@@ -91,15 +96,14 @@ void EventWatch::Disarm()
 
 void EventWatch::StopWaiting()
 {
-    ui::Application& app = window_.App();
-    for (const ui::UniqueHandle& wait : waits_)
-        app.RemoveWaitable(wait.Get());
+    for (const ProcessWait& wait : waits_)
+        sys_.loop.RemoveWaitable(wait.handle.Get());
     waits_.clear();
 }
 
 std::int64_t EventWatch::MonotonicMs()
 {
-    const std::uint32_t tick = window_.Sys().input.TickCount();
+    const std::uint32_t tick = sys_.input.TickCount();
     monotonicMs_ += static_cast<std::uint32_t>(tick - std::exchange(lastTick_, tick));
     return monotonicMs_;
 }
@@ -110,10 +114,9 @@ bool EventWatch::Look()
         return false;
     switch (*kind_) {
     case EventKind::NoInput: {
-        ui::Input& input = window_.Sys().input;
         // The tick first: an input read after it counts as input now.
-        const std::uint32_t now = input.TickCount();
-        idleDecision_ = idle_->Look({now, input.LastInputTick(), input.DisplayHeldOn()});
+        const std::uint32_t now = sys_.input.TickCount();
+        idleDecision_ = idle_->Look({now, sys_.input.LastInputTick(), sys_.input.DisplayHeldOn()});
         return idleDecision_.fire;
     }
     case EventKind::NetworkQuiet: {
@@ -122,7 +125,7 @@ bool EventWatch::Look()
         if (now - lastSampleMs_ < morvane::kQuietSampleMs - 50)
             return false;
         lastSampleMs_ = now;
-        const auto total = window_.Sys().network.TrafficTotal();
+        const auto total = sys_.network.TrafficTotal();
         // A total the system did not give says nothing of the traffic: the
         // quiet time starts again rather than count it as quiet.
         if (!total) {
@@ -141,41 +144,50 @@ bool EventWatch::Look()
 
 bool EventWatch::WaitForProgram()
 {
-    const auto listed = ReadProcessList(window_.Sys().programs);
-    if (!listed) {
-        retry_ = true;  // never read as "the program has ended"
-        return false;
-    }
-    return WaitForProcesses(*listed);
+    const auto listed = ReadProcessList(sys_.programs);
+    // An unreadable list is never read as "the program has ended".
+    std::vector<ProcessWait> opened;
+    retry_ = !listed || !OpenWaits(programPath_, *listed, waits_, opened);
+    for (ProcessWait& wait : opened)
+        StartWaiting(std::move(wait));
+    return waits_.empty() && !retry_;
 }
 
-bool EventWatch::WaitForProcesses(const morvane::ProcessList& listed)
+bool EventWatch::OpenWaits(const std::wstring& path, const morvane::ProcessList& listed,
+                           const std::vector<ProcessWait>& waited, std::vector<ProcessWait>& waits) const
 {
-    retry_ = false;
-    ui::RunningPrograms& programs = window_.Sys().programs;
-    for (const std::uint32_t pid : morvane::ProcessesOfProgram(listed.processes, programPath_, listed.session)) {
-        if (waits_.size() >= kMostWaitsAtOnce)
+    bool all = true;
+    for (const std::uint32_t pid : morvane::ProcessesOfProgram(listed.processes, path, listed.session)) {
+        const auto same = [pid](const ProcessWait& wait) { return wait.pid == pid; };
+        // A process waited on already is not opened again: its end is on its way.
+        if (std::any_of(waited.begin(), waited.end(), same) || std::any_of(waits.begin(), waits.end(), same))
+            continue;
+        if (waited.size() + waits.size() >= kMostWaitsAtOnce)
             break;
-        ui::ProcessWait wait = programs.OpenForWait(pid);
+        ui::ProcessWait wait = sys_.programs.OpenForWait(pid);
         if (!wait.handle) {
             // Gone since the list was read: one fewer to wait for. Any other
             // refusal leaves a process that may still run and cannot be waited on.
             if (wait.error != ERROR_INVALID_PARAMETER)
-                retry_ = true;
+                all = false;
             continue;
         }
-        const HANDLE handle = wait.handle.Get();
-        window_.App().AddWaitable(handle,
-                                  [this, handle] { window_.Guarded([this, handle] { ProcessEnded(handle); }); });
-        waits_.push_back(std::move(wait.handle));
+        waits.push_back({pid, std::move(wait.handle)});
     }
-    return waits_.empty() && !retry_;
+    return all;
+}
+
+void EventWatch::StartWaiting(ProcessWait wait)
+{
+    const HANDLE handle = wait.handle.Get();
+    sys_.loop.AddWaitable(handle, [this, handle] { sys_.report.Guarded([this, handle] { ProcessEnded(handle); }); });
+    waits_.push_back(std::move(wait));
 }
 
 void EventWatch::ProcessEnded(HANDLE handle)
 {
-    window_.App().RemoveWaitable(handle);
-    std::erase_if(waits_, [handle](const ui::UniqueHandle& wait) { return wait.Get() == handle; });
+    sys_.loop.RemoveWaitable(handle);
+    std::erase_if(waits_, [handle](const ProcessWait& wait) { return wait.handle.Get() == handle; });
     if (!waits_.empty())
         return;
     // Every process waited on has ended; one started meanwhile is found now.
@@ -185,6 +197,14 @@ void EventWatch::ProcessEnded(HANDLE handle)
     } else if (retry_ && onLookAgain) {
         onLookAgain();
     }
+}
+
+std::vector<std::uint32_t> EventWatch::WaitedPids() const
+{
+    std::vector<std::uint32_t> pids;
+    for (const ProcessWait& wait : waits_)
+        pids.push_back(wait.pid);
+    return pids;
 }
 
 std::optional<double> EventWatch::NextLookMs(bool statusShown) const
@@ -208,7 +228,7 @@ std::optional<double> EventWatch::NextLookMs(bool statusShown) const
 void EventWatch::Resumed()
 {
     if (idle_)
-        idle_->Resumed(window_.Sys().input.TickCount());
+        idle_->Resumed(sys_.input.TickCount());
     if (quiet_) {
         quiet_->Resumed();
         quietDecision_ = {};

@@ -11,16 +11,46 @@
 #include <string>
 #include <vector>
 
+#include "schedule/command_line.h"
 #include "schedule/event_rules.h"
-#include "win32/form.h"
+#include "win32/application.h"
 #include "win32/handles.h"
 #include "win32/platform.h"
+#include "win32/reporter.h"
 
 // The running processes as the rules take them; none when the system cannot list them.
 std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& programs);
 
 class EventWatch {
 public:
+    // The system as the watch reads it.
+    struct Seams {
+        ui::Input& input;
+        ui::Network& network;
+        ui::RunningPrograms& programs;
+        // Waits on the processes beside the messages.
+        ui::Waitables& loop;
+        // Reports an error of a wait's end, which comes from the loop itself.
+        ui::Reporter report;
+    };
+
+    // A process of the watched program, opened to be waited on.
+    struct ProcessWait {
+        std::uint32_t pid = 0;
+        ui::UniqueHandle handle;
+    };
+
+    // An event checked and ready to be watched; for a program's exit, its
+    // processes opened for waiting. Arming it cannot fail.
+    struct Plan {
+        morvane::EventRequest event;
+        std::int64_t limitMs = 0;
+        double quietBytesPerSecond = 0;
+        std::vector<ProcessWait> waits;
+        // Why the event cannot be watched, in the words shown to the user; empty when it can.
+        std::wstring refusal;
+    };
+
     // Called from the message loop when a watched program's last process has
     // ended; the tick reaches the other two through Look.
     std::function<void()> onHeld;
@@ -28,16 +58,18 @@ public:
     // should come back for another look, and the task be told the new plan.
     std::function<void()> onLookAgain;
 
-    explicit EventWatch(ui::Form& window) : window_(window) {}
+    explicit EventWatch(Seams seams) : sys_(std::move(seams)) {}
     ~EventWatch();
     EventWatch(const EventWatch&) = delete;
     EventWatch& operator=(const EventWatch&) = delete;
 
-    // Arms the event; limitMs is the count for no input and network quiet.
-    // Returns why it cannot be armed, in the words shown to the user, and then
-    // nothing is armed (a watch armed before is gone either way).
-    std::optional<std::wstring> Arm(const morvane::EventRequest& event, std::int64_t limitMs,
-                                    double quietBytesPerSecond);
+    // Checks the event and, for a program's exit, opens its processes from
+    // the list running gives (read once); limitMs is the count for no input and
+    // network quiet. Nothing armed changes, whatever comes of it.
+    Plan Prepare(const morvane::EventRequest& event, std::int64_t limitMs, double quietBytesPerSecond,
+                 const morvane::ProcessLister& running);
+    // Watches a plan that Prepare let through, in place of what was watched before.
+    void Arm(Plan plan);
     void Disarm();
     bool IsArmed() const { return kind_.has_value(); }
 
@@ -49,30 +81,35 @@ public:
     // run while it slept.
     void Resumed();
     std::wstring StatusText() const;
+    // The pids waited on now, one each.
+    std::vector<std::uint32_t> WaitedPids() const;
 
 private:
     // The program's processes afresh: waits on those running; true when none is left.
     bool WaitForProgram();
-    // The same, from processes already listed.
-    bool WaitForProcesses(const morvane::ProcessList& listed);
+    // Adds to waits the processes of the program at path in the list that
+    // are in neither waited nor waits; false when one could not be opened,
+    // and may still run.
+    bool OpenWaits(const std::wstring& path, const morvane::ProcessList& listed, const std::vector<ProcessWait>& waited,
+                   std::vector<ProcessWait>& waits) const;
+    void StartWaiting(ProcessWait wait);
     void ProcessEnded(HANDLE handle);
     void StopWaiting();
     // Milliseconds of a clock that only runs forward, from the 32-bit tick.
     std::int64_t MonotonicMs();
 
-    ui::Form& window_;
+    Seams sys_;
     std::optional<morvane::EventKind> kind_;
     std::optional<morvane::IdleCount> idle_;
     morvane::IdleDecision idleDecision_;
     std::optional<morvane::QuietCount> quiet_;
     morvane::QuietDecision quietDecision_;
     std::int64_t limitMs_ = 0;
-    double quietBytesPerSecond_ = 0;
     std::int64_t lastSampleMs_ = 0;
     std::uint32_t lastTick_ = 0;
     std::int64_t monotonicMs_ = 0;
     std::wstring programPath_;
-    std::vector<ui::UniqueHandle> waits_;
+    std::vector<ProcessWait> waits_;
     // The processes could not all be waited on: look again at the tick.
     bool retry_ = false;
 };

@@ -1,19 +1,14 @@
-// The warning before firing and what its buttons do to the task.
+// The warning before firing in its own window.
 
 #include "app/firing_warning.h"
 
-#include "app/operation_texts.h"
+#include <utility>
 
-namespace {
+#include "win32/reporter.h"
 
-constexpr int kPostponeMinutes = 10;
-constexpr wchar_t kNoOperationNotice[] = L"No operation is selected: choose one first";
-
-}  // namespace
-
-FiringWarning::FiringWarning(ui::Form& owner, morvane::TaskSchedule& schedule, const TaskChoices& choices,
-                             const Preferences& preferences, TaskSteps steps)
-    : owner_(owner), schedule_(schedule), choices_(choices), preferences_(preferences), steps_(std::move(steps))
+FiringWarning::FiringWarning(ui::Application& app, const ui::Platform& platform, std::function<HWND()> owner,
+                             std::function<void(ui::Form&)> translate)
+    : app_(app), platform_(platform), owner_(std::move(owner)), translate_(std::move(translate))
 {
 }
 
@@ -23,31 +18,32 @@ WarningWindow& FiringWarning::Window()
 {
     if (window_)
         return *window_;
-    window_ = std::make_unique<WarningWindow>(owner_.App(), owner_.Sys(), owner_.Handle());
-    window_->onPostpone = [this] { owner_.Guarded([this] { Postpone(); }); };
-    window_->onCancel = [this] { owner_.Guarded([this] { steps_.stop(); }); };
-    window_->onDoItNow = [this] { owner_.Guarded([this] { FireNow(); }); };
-    window_->onClosed = [this] {
-        schedule_.DismissWarning();
-        steps_.reschedule();
+    window_ = std::make_unique<WarningWindow>(app_, platform_, owner_());
+    // The buttons answer from the window's own messages: an error is shown there.
+    const auto report = [this](const std::function<void()>& answer) {
+        return [this, &answer] {
+            if (answer)
+                ui::Reporter(app_, platform_.dialogs).Guarded(answer);
+        };
     };
-    preferences_.TranslateLateWindow(*window_, false);
+    window_->onPostpone = report(onPostpone);
+    window_->onCancel = report(onCancel);
+    window_->onDoItNow = report(onDoItNow);
+    window_->onClosed = [this] {
+        if (onClosed)
+            onClosed();
+    };
+    if (translate_)
+        translate_(*window_);
     return *window_;
 }
 
-void FiringWarning::Update()
+void FiringWarning::ShowCountdown(const std::wstring& operation, int secondsLeft)
 {
-    const auto seconds = choices_.warnBeforeFiring.IsOn() ? schedule_.WarningSecondsLeft(owner_.Sys().clock)
-                                                          : std::optional<int>();
-    if (seconds) {
-        const auto& operation = choices_.operation.Value();
-        WarningWindow& warning = Window();
-        if (operation)
-            warning.SetNotice(L"");  // the reason it gave is gone
-        warning.ShowCountdown(NameOf(operation), *seconds);
-    } else if (window_ && window_->IsShowing())
-        window_->Dismiss();
+    Window().ShowCountdown(operation, secondsLeft);
 }
+
+void FiringWarning::SetNotice(const std::wstring& text) { Window().SetNotice(text); }
 
 void FiringWarning::Dismiss()
 {
@@ -55,32 +51,4 @@ void FiringWarning::Dismiss()
         window_->Dismiss();
 }
 
-// The target and, for a timing task, its fields move on together.
-void FiringWarning::Postpone()
-{
-    const bool timing = choices_.SelectedMode() == morvane::ScheduleMode::Timing;
-    schedule_.Postpone(kPostponeMinutes, owner_.Sys().clock);
-    const morvane::DateTime target = schedule_.Target();
-    if (timing && target != 0 && morvane::IsWithinCalendar(target))
-        steps_.showTimingTarget(target);
-    steps_.refreshStatus();
-    Update();
-    steps_.reschedule();
-}
-
-void FiringWarning::FireNow()
-{
-    // A task that fired already (a click queued behind the firing tick) is not
-    // carried out a second time.
-    if (!schedule_.IsRunning() || schedule_.Target() == 0)
-        return;
-    const auto operation = choices_.operation.Value();
-    if (!operation) {
-        Window().SetNotice(kNoOperationNotice);
-        return;
-    }
-    // Gone as at a firing tick: the next tick returns to idle.
-    schedule_.MoveTargetOnly(0);
-    steps_.reschedule();
-    steps_.execute(*operation);
-}
+bool FiringWarning::IsShowing() const { return window_ && window_->IsShowing(); }

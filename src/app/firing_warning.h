@@ -1,45 +1,55 @@
 #pragma once
-// "Warn Before Firing": the warning window over the last minute of a task, made
-// the first time it is needed, and its three answers: postpone the task, cancel
-// it, or carry it out now.
+// "Warn Before Firing" as the user sees it: a countdown over the last minute
+// of a task and its three answers, postpone the task, cancel it or carry it
+// out now. The view only reports the answers; whoever runs the task acts on
+// them. FiringWarning shows it in the warning window, made the first time it
+// is needed.
 
 #include <functional>
 #include <memory>
+#include <string>
 
-#include "app/preferences.h"
-#include "app/task_choices.h"
 #include "app/warning_window.h"
-#include "schedule/task_schedule.h"
+#include "win32/application.h"
+#include "win32/platform.h"
 
-class FiringWarning {
+class WarningView {
 public:
-    // What the answers do through the window that runs the task.
-    struct TaskSteps {
-        std::function<void()> stop;
-        std::function<void()> reschedule;
-        std::function<void()> refreshStatus;
-        // A timing task's fields follow its target.
-        std::function<void(morvane::DateTime target)> showTimingTarget;
-        std::function<void(morvane::PowerOperation)> execute;
-    };
+    virtual ~WarningView() = default;
 
-    FiringWarning(ui::Form& owner, morvane::TaskSchedule& schedule, const TaskChoices& choices,
-                  const Preferences& preferences, TaskSteps steps);
+    // "<operation> in <n> seconds"; shows the warning when it is not on screen.
+    virtual void ShowCountdown(const std::wstring& operation, int secondsLeft) = 0;
+    // Why an answer could not be carried out, until the warning goes or the
+    // notice is cleared (an empty text).
+    virtual void SetNotice(const std::wstring& text) = 0;
+    virtual void Dismiss() = 0;
+    virtual bool IsShowing() const = 0;
 
-    // Shows the countdown while the task is in its warning time and the option
-    // is on; otherwise a warning on screen goes.
-    void Update();
-    void Dismiss();
-    void Postpone();
-    void FireNow();
+    std::function<void()> onPostpone;
+    std::function<void()> onCancel;
+    std::function<void()> onDoItNow;
+    // The close box hides the warning; the task still fires at its time.
+    std::function<void()> onClosed;
+};
+
+class FiringWarning : public WarningView {
+public:
+    // The window is owned by the window owner gives at the moment it is made,
+    // and translate gives it the language the other windows show.
+    FiringWarning(ui::Application& app, const ui::Platform& platform, std::function<HWND()> owner,
+                  std::function<void(ui::Form&)> translate);
+
+    void ShowCountdown(const std::wstring& operation, int secondsLeft) override;
+    void SetNotice(const std::wstring& text) override;
+    void Dismiss() override;
+    bool IsShowing() const override;
 
 private:
     WarningWindow& Window();
 
-    ui::Form& owner_;
-    morvane::TaskSchedule& schedule_;
-    const TaskChoices& choices_;
-    const Preferences& preferences_;
-    TaskSteps steps_;
+    ui::Application& app_;
+    const ui::Platform& platform_;
+    std::function<HWND()> owner_;
+    std::function<void(ui::Form&)> translate_;
     std::unique_ptr<WarningWindow> window_;
 };

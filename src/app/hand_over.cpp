@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_request.h"
 #include "app/single_instance.h"
-#include "win32/application.h"
+#include "common/app_error.h"
 
-HandOver::HandOver(ui::Form& window, Steps steps) : window_(window), steps_(std::move(steps)) {}
+HandOver::HandOver(ui::Reporter report, Steps steps) : report_(report), steps_(std::move(steps)) {}
 
 LRESULT HandOver::Received(const COPYDATASTRUCT& data, bool ending) const
 {
@@ -33,14 +32,18 @@ LRESULT HandOver::Received(const COPYDATASTRUCT& data, bool ending) const
     const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(*arguments);
     if (!parsed.error.empty())
         return SingleInstance::kReplyIgnored;
-    const ui::Platform& sys = window_.Sys();
-    const std::wstring refusal = RefusalOn(sys, parsed.command);
+    // Carried out before the answer, so that the answer is what came of it;
+    // nothing on the way shows a box, which would hold the second start up.
+    std::wstring refusal;
+    try {
+        refusal = steps_.request(parsed.command);
+    } catch (const morvane::AppError& error) {
+        refusal = error.Message();
+    }
     const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
-    // The second start ends at once; a box shown from here on waits for the user.
+    // The second start ends at once; the box below waits for the user.
     ::ReplyMessage(reply);
-    if (refusal.empty())
-        window_.Guarded([&] { steps_.request(parsed.command); });
-    else
-        ui::ShowErrorBox(window_.App(), sys.dialogs, refusal);
+    if (!refusal.empty())
+        report_.ShowError(refusal);
     return reply;
 }

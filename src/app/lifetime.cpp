@@ -10,11 +10,11 @@
 #include "app/main_window.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/user_language.h"
+#include "power/executor.h"
 #include "win32/application.h"
 
 void MainWindow::StartUp()
 {
-    runner_->Schedule().Stop();
     fields_->ShowToday(Sys().clock.Now());
 
     if (morvane::IsRefusedLanguageCode(GetUserLanguageCode(Sys().shell))) {
@@ -34,12 +34,24 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
     // minimized one.
     if (command.startHidden)
         StartMinimized();
-    Guarded([&] { Request(command); });
+    Guarded([&] {
+        if (const std::wstring refusal = Request(command); !refusal.empty())
+            Report().ShowError(refusal);
+    });
 }
 
-void MainWindow::Request(const morvane::CommandLine& command)
+std::wstring MainWindow::Request(const morvane::CommandLine& command)
 {
-    CarryOutRequest(command, Sys().clock.Now(), ProcessListerOf(Sys().programs), choices_, *fields_, *runner_);
+    const ui::Platform& sys = Sys();
+    const morvane::DateTime now = sys.clock.Now();
+    // One reading of the processes, for the check and the arming alike.
+    const morvane::ProcessLister running = ProcessSnapshotOf(sys.programs);
+    const std::wstring refusal = morvane::RefusalOf(
+        command, now, [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); },
+        running);
+    if (!refusal.empty())
+        return refusal;
+    return CarryOutRequest(command, now, running, choices_, *fields_, *runner_);
 }
 
 void MainWindow::StartMinimized()
@@ -64,15 +76,14 @@ void MainWindow::LoadSettings()
     fields_->Load(settings);
     preferences_.Adopt(settings);
     // A routine armed when the program ended comes round again.
-    if (settings.routine.value_or(false))
-        runner_->RestoreRoutine(settings.repeat.value_or(morvane::Repeat::Once));
+    runner_->Restore(settings);
 }
 
 void MainWindow::SaveSettings()
 {
     Settings fields;
     fields_->SaveInto(fields);
-    fields.routine = runner_->RoutineArmed();
+    runner_->SaveInto(fields);
     preferences_.Save(fields);
 }
 
@@ -132,7 +143,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if (!runner_)
             return TRUE;
         if (wp == PBT_APMSUSPEND)
-            runner_->Schedule().NoteSleep();
+            runner_->Suspending();
         else if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND)
             runner_->Resumed();
         return TRUE;

@@ -34,8 +34,8 @@ constexpr ui::FontSpec kFieldFont{.height = -11, .weight = FW_BOLD};
 MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     : ui::Form(app, platform, L"Fmain", L"Morvane", MainWindowStyle()),
       preferences_(app, platform, choices_),
-      handOver_(*this, {.request = [this](const morvane::CommandLine& command) { Request(command); },
-                        .showWindow = [this] { tray_->ShowWindow(true); }})
+      handOver_(Report(), {.request = [this](const morvane::CommandLine& command) { return Request(command); },
+                           .showWindow = [this] { tray_->ShowWindow(true); }})
 {
     fieldFont_.Reset(ui::CreateScaledFont(kFieldFont, Dpi()));
     trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
@@ -62,13 +62,33 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
         trayPicture_ = std::move(picture);  // the shell has the new one: the old may go
     };
     tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.running, *startItem_, *stopItem_);
-    runner_ = std::make_unique<TaskRunner>(TaskRunner::Parts{.window = *this,
-                                                             .choices = choices_,
+    alarm_ = std::make_unique<ui::Alarm>(App(), Sys().power);
+    warning_ = std::make_unique<FiringWarning>(
+        App(), Sys(), [this] { return Handle(); },
+        [this](ui::Form& window) { preferences_.TranslateLateWindow(window, false); });
+    const ui::Platform& sys = Sys();
+    runner_ = std::make_unique<TaskRunner>(TaskRunner::Seams{.clock = sys.clock,
+                                                             .power = sys.power,
+                                                             .messages = sys.messages,
+                                                             .report = Report(),
+                                                             .watch = {.input = sys.input,
+                                                                       .network = sys.network,
+                                                                       .programs = sys.programs,
+                                                                       .loop = App(),
+                                                                       .report = Report()}},
+                                           TaskRunner::Views{.choices = choices_,
                                                              .fields = *fields_,
                                                              .statusBar = *controls_.statusBar,
-                                                             .tickTimer = tickTimer,
                                                              .tray = *tray_,
-                                                             .preferences = preferences_});
+                                                             .warning = *warning_,
+                                                             .tickTimer = tickTimer,
+                                                             .alarm = *alarm_,
+                                                             .window = [this] { return Handle(); },
+                                                             .statusShown =
+                                                                 [this](std::optional<bool> showing) {
+                                                                     return showing.value_or(IsShowing()) &&
+                                                                            !::IsIconic(Handle());
+                                                                 }});
     // Added once the loop runs: a window shown at start need not wait for the shell.
     trayIcon.SetVisibleSoon();
     controls_.statusBar->SetSimpleText(kIdleBanner);

@@ -15,6 +15,7 @@
 
 #include "about/about_window.h"
 #include "app/choice_views.h"
+#include "app/firing_warning.h"
 #include "app/hand_over.h"
 #include "app/main_controls.h"
 #include "app/menus.h"
@@ -26,6 +27,7 @@
 #include "power/power_operation.h"
 #include "schedule/command_line.h"
 #include "schedule/task_schedule.h"
+#include "win32/alarm.h"
 #include "win32/form.h"
 #include "win32/menu.h"
 #include "win32/timer.h"
@@ -65,7 +67,8 @@ private:
     // Start-up and shut-down.
     void StartUp();
     void ShutDown();
-    void Request(const morvane::CommandLine& command);
+    // Carries out a command line; why it could not be, when it was refused.
+    std::wstring Request(const morvane::CommandLine& command);
 
     void ShowAbout();
 
@@ -85,6 +88,8 @@ private:
     std::unique_ptr<ChoiceViews> choiceViews_;
 
     std::unique_ptr<TrayBinder> tray_;
+    std::unique_ptr<ui::Alarm> alarm_;
+    std::unique_ptr<FiringWarning> warning_;
     std::unique_ptr<TaskRunner> runner_;
     HandOver handOver_;
     std::unique_ptr<AboutWindow> about_;

@@ -123,6 +123,8 @@ void ScheduleFields::ShowTimeOfDay(morvane::CivilDate date, int hour, int minute
     c_.minuteBox->SetText(std::to_wstring(minute));
 }
 
+void ScheduleFields::ShowDate(morvane::CivilDate date) { c_.datePicker->SetDate(date); }
+
 void ScheduleFields::ShowCountdown(const morvane::CountdownRequest& countdown)
 {
     c_.countBox->SetText(countdown.count);

@@ -23,6 +23,7 @@ public:
     // A timing task's fields, set to a moment or to a time of day on a date.
     void ShowTarget(morvane::DateTime target);
     void ShowTimeOfDay(morvane::CivilDate date, int hour, int minute);
+    void ShowDate(morvane::CivilDate date);
     void ShowCountdown(const morvane::CountdownRequest& countdown);
     void ShowToday(morvane::DateTime now);
     // The event task's fields; a program not in the list is added to it.

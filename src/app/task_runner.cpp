@@ -1,15 +1,21 @@
 // The task as the window shows it: Start and Stop, the tick and when it wakes,
 // an edited field, the window's changes, and the operations carried out.
 
+#include "app/task_runner.h"
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "app/task_runner.h"
+#include "app/command_request.h"
 #include "app/operation_texts.h"
 #include "common/int_text.h"
 #include "power/executor.h"
 #include "schedule/wake_rules.h"
-#include "win32/application.h"
+#include "win32/system_time.h"
+
+using morvane::ScheduleMode;
+using morvane::SecondState;
 
 namespace {
 
@@ -21,115 +27,141 @@ constexpr wchar_t kWakeTimersOff[] =
 constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this system cannot wake on a timer.";
 constexpr wchar_t kWrongCount[] = L"Please fill in the correct time!";
 constexpr wchar_t kNoProgram[] = L"Choose the program to wait for first.";
+constexpr wchar_t kNoOperationNotice[] = L"No operation is selected: choose one first";
 // The warning before firing counts this long from the event.
 constexpr double kEventWarningDays = 60.0 / 86400.0;
+constexpr int kPostponeMinutes = 10;
+// The beat that settles a second begun: it fires, or returns to idle.
+constexpr UINT kQuickBeatMs = 50;
+
+// "22:05 on 15.12.2026", the date as the user writes it.
+std::wstring MomentText(morvane::DateTime moment)
+{
+    const morvane::CivilTime time = morvane::DecodeTime(moment);
+    const std::wstring minute = (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute);
+    return std::to_wstring(time.hour) + L":" + minute + L" on " + ui::ShortDateText(morvane::DecodeDate(moment));
+}
 
 }  // namespace
 
-TaskRunner::TaskRunner(Parts parts)
-    : p_(parts),
-      alarm_(parts.window.App(), parts.window.Sys().power),
-      warning_(parts.window, schedule_, parts.choices, parts.preferences,
-               {.stop = [this] { Stop(); },
-                .reschedule = [this] { Reschedule(); },
-                .refreshStatus = [this] { RefreshStatus(); },
-                .showTimingTarget = [this](morvane::DateTime target) { p_.fields.ShowTarget(target); },
-                .execute = [this](morvane::PowerOperation operation) { Execute(operation); }}),
-      watch_(parts.window)
+TaskRunner::TaskRunner(Seams seams, Views views) : sys_(std::move(seams)), v_(std::move(views)), watch_(sys_.watch)
 {
     watch_.onHeld = [this] { EventHeld(); };
     watch_.onLookAgain = [this] { Reschedule(); };
-    p_.tickTimer.OnTimer = [this] { Tick(); };
+    v_.tickTimer.OnTimer = [this] { Tick(); };
     // The alarm rings from the message loop itself, outside any window
     // procedure: its errors are reported here, or they would end the program.
-    alarm_.OnRing = [this] { p_.window.Guarded([this] { Tick(); }); };
+    v_.alarm.OnRing = [this] { sys_.report.Guarded([this] { Tick(); }); };
+    // The warning's answers act on the task here, and only here.
+    v_.warning.onPostpone = [this] { Postpone(); };
+    v_.warning.onCancel = [this] { Stop(); };
+    v_.warning.onDoItNow = [this] { FireNow(); };
+    v_.warning.onClosed = [this] {
+        schedule_.DismissWarning();
+        Reschedule();
+    };
+    v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
 }
 
 void TaskRunner::Start()
 {
-    if (p_.choices.SelectedMode() == morvane::ScheduleMode::Event) {
-        StartEvent();
-        return;
+    if (const auto refusal = TryStart()) {
+        v_.choices.running.Set(std::nullopt);
+        sys_.report.ShowMessage(*refusal);
     }
-    // A repeating task begins at its next occurrence, which replaces the date
-    // the user picked.
-    const morvane::Repeat repeat = p_.choices.SelectedRepeat();
-    const bool routine = p_.choices.SelectedMode() == morvane::ScheduleMode::Timing &&
-                         repeat != morvane::Repeat::Once && ShowNextOccurrence(repeat, false);
-    const auto outcome = schedule_.Start(p_.choices.SelectedMode(), p_.fields.Timing(), p_.fields.Countdown(),
-                                         p_.window.Sys().clock);
-    switch (outcome) {
+}
+
+std::optional<std::wstring> TaskRunner::TryStart()
+{
+    const ScheduleMode mode = v_.choices.SelectedMode();
+    if (mode == ScheduleMode::Event) {
+        EventWatch::Plan plan = PrepareEvent(v_.fields.Event(), v_.choices.quietBytesPerSecond,
+                                             ProcessListerOf(sys_.watch.programs));
+        if (!plan.refusal.empty())
+            return plan.refusal;
+        StartEvent(std::move(plan));
+        return std::nullopt;
+    }
+    const morvane::TimingFields timing = v_.fields.Timing();
+    const morvane::Repeat repeat = v_.choices.SelectedRepeat();
+    if (mode == ScheduleMode::Timing && repeat != morvane::Repeat::Once && !timing.hour.empty() &&
+        !timing.minute.empty()) {
+        // The time is read as a one-off task's would be, errors and all; the
+        // days then decide the date, which replaces the one picked.
+        morvane::TimingTarget(timing.date, timing.dateText, timing.hour, timing.minute);
+        const morvane::Clock& clock = sys_.clock;
+        const auto time = FieldTime();
+        const auto next = time ? morvane::NextRepeatOccurrence(repeat, *time, clock.Now(), clock.NowUtc(), clock,
+                                                               morvane::RepeatedHour::FirstShowing)
+                               : std::nullopt;
+        if (next) {
+            DropArmed();
+            ArmRoutine({repeat, *time}, *next);
+            noticesPending_ = true;
+            ShowArmed();
+            return std::nullopt;
+        }
+        // None within the calendar: a one-off task on the date picked.
+    }
+    switch (schedule_.Start(mode, timing, v_.fields.Countdown(), sys_.clock)) {
     case morvane::StartOutcome::Ignored:
         break;
     case morvane::StartOutcome::Incomplete:
-        p_.choices.running.Set(std::nullopt);
-        p_.window.ShowMessage(kIncompleteTime);
-        break;
+        return kIncompleteTime;
     case morvane::StartOutcome::Armed:
-        watch_.Disarm();
-        routine_ = routine ? std::optional(repeat) : std::nullopt;
-        wakeArmed_ = false;
-        KeepAwake(false);
+        DropArmed();
         noticesPending_ = true;
         ShowArmed();
         break;
     }
+    return std::nullopt;
 }
 
-void TaskRunner::StartEvent()
+EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, double quietBytesPerSecond,
+                                          const morvane::ProcessLister& running)
 {
-    if (const auto refusal = ArmEvent()) {
-        // An event armed before is gone with the refused one.
-        if (!Armed()) {
-            Reschedule();
-            p_.statusBar.SetSimpleText(kIdleBanner);
-        }
-        p_.choices.running.Set(std::nullopt);
-        p_.window.ShowMessage(*refusal);
-        return;
-    }
-    schedule_.Stop();
-    warning_.Dismiss();
-    routine_.reset();
-    wakeArmed_ = false;
-    KeepAwake(false);
-    ShowArmed();
-}
-
-std::optional<std::wstring> TaskRunner::ArmEvent()
-{
-    const morvane::EventRequest event = p_.fields.Event();
     std::int64_t limitMs = 0;
     if (event.kind == morvane::EventKind::ProgramExits) {
         if (event.programPath.empty())
-            return kNoProgram;
+            return {.refusal = kNoProgram};
     } else {
         if (event.count.empty())
-            return kIncompleteTime;
+            return {.refusal = kIncompleteTime};
         const auto limit = morvane::EventLimitMs(event.count, event.unit);
         if (!limit)
-            return kWrongCount;
+            return {.refusal = kWrongCount};
         limitMs = *limit;
     }
-    return watch_.Arm(event, limitMs, p_.choices.quietBytesPerSecond);
+    return watch_.Prepare(event, limitMs, quietBytesPerSecond, running);
+}
+
+void TaskRunner::StartEvent(EventWatch::Plan plan)
+{
+    DropArmed();
+    schedule_.Stop();
+    v_.warning.Dismiss();
+    watch_.Arm(std::move(plan));
+    ShowArmed();
 }
 
 void TaskRunner::EventEdited()
 {
     if (!watch_.IsArmed())
         return;
-    const morvane::EventRequest event = p_.fields.Event();
+    const morvane::EventRequest event = v_.fields.Event();
     // A count being typed, or a kind picked before its program: the task
     // waits as it was until the fields are complete.
     const bool complete = event.kind == morvane::EventKind::ProgramExits ? !event.programPath.empty()
                                                                          : !event.count.empty();
     if (!complete)
         return;
-    if (const auto refusal = ArmEvent()) {
+    EventWatch::Plan plan = PrepareEvent(event, v_.choices.quietBytesPerSecond, ProcessListerOf(sys_.watch.programs));
+    if (!plan.refusal.empty()) {
         Stop();
-        p_.window.ShowMessage(*refusal);
+        sys_.report.ShowMessage(plan.refusal);
         return;
     }
+    watch_.Arm(std::move(plan));
     LookAtEvent();
 }
 
@@ -146,8 +178,8 @@ void TaskRunner::LookAtEvent()
 void TaskRunner::EventHeld()
 {
     watch_.Disarm();
-    const bool warn = p_.choices.warnBeforeFiring.IsOn();
-    const morvane::Clock& clock = p_.window.Sys().clock;
+    const bool warn = v_.choices.warnBeforeFiring.IsOn();
+    const morvane::Clock& clock = sys_.clock;
     // From here on the task is a countdown to the operation, which the tick
     // fires in its second, with the operation selected then.
     schedule_.ArmAt(clock.Now() + (warn ? kEventWarningDays : 0), clock);
@@ -156,26 +188,40 @@ void TaskRunner::EventHeld()
         return;
     }
     RefreshStatus();
-    warning_.Update();
+    UpdateWarning();
     Reschedule();
 }
 
-void TaskRunner::RestoreRoutine(morvane::Repeat repeat)
+void TaskRunner::SaveInto(Settings& settings) const
 {
-    if (repeat == morvane::Repeat::Once || !ShowNextOccurrence(repeat, true))
+    settings.routine = RoutineArmed();
+    // The routine's own time, whatever the fields hold while being edited.
+    if (RoutineArmed()) {
+        settings.hour = std::to_wstring(routine_->time.hour);
+        settings.minute = std::to_wstring(routine_->time.minute);
+    }
+}
+
+void TaskRunner::Restore(const Settings& stored)
+{
+    const morvane::Repeat repeat = stored.repeat.value_or(morvane::Repeat::Once);
+    const auto hour = morvane::ParseInt32(stored.hour);
+    const auto minute = morvane::ParseInt32(stored.minute);
+    if (!stored.routine.value_or(false) || !hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
         return;
-    p_.choices.mode.Set(morvane::ScheduleMode::Timing);
-    if (schedule_.Start(morvane::ScheduleMode::Timing, p_.fields.Timing(), p_.fields.Countdown(),
-                        p_.window.Sys().clock) != morvane::StartOutcome::Armed)
+    const morvane::TimeOfDay time{*hour, *minute};
+    const auto next = morvane::RoutineAtStart(repeat, time, sys_.clock);
+    if (!next)
         return;
-    routine_ = repeat;
+    v_.choices.mode.Set(ScheduleMode::Timing);
+    ArmRoutine({repeat, time}, *next);
     noticesPending_ = true;
     ShowArmed();
 }
 
 std::optional<morvane::TimeOfDay> TaskRunner::FieldTime() const
 {
-    const morvane::TimingFields timing = p_.fields.Timing();
+    const morvane::TimingFields timing = v_.fields.Timing();
     const auto hour = morvane::ParseInt32(timing.hour);
     const auto minute = morvane::ParseInt32(timing.minute);
     if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
@@ -183,61 +229,109 @@ std::optional<morvane::TimeOfDay> TaskRunner::FieldTime() const
     return morvane::TimeOfDay{*hour, *minute};
 }
 
-bool TaskRunner::ShowNextOccurrence(morvane::Repeat repeat, bool atStart)
+void TaskRunner::ArmRoutine(Routine routine, const morvane::NextOccurrence& next, bool showTime)
 {
-    const auto time = FieldTime();
-    if (!time)
-        return false;
-    const morvane::Clock& clock = p_.window.Sys().clock;
-    const auto next = atStart ? morvane::RoutineAtStart(repeat, *time, clock)
-                              : morvane::NextRepeatOccurrence(repeat, *time, clock.Now(), clock.NowUtc(), clock);
-    if (!next)
-        return false;
-    p_.fields.ShowTimeOfDay(next->date, time->hour, time->minute);
-    return true;
+    schedule_.ArmAt(next.moment, sys_.clock);
+    routine_ = routine;
+    if (showTime)
+        v_.fields.ShowTimeOfDay(next.date, routine.time.hour, routine.time.minute);
+    else
+        v_.fields.ShowDate(next.date);
+}
+
+void TaskRunner::DropArmed()
+{
+    watch_.Disarm();
+    routine_.reset();
+    wakeFor_.reset();
+    holdFor_.reset();
+    UpdateKeepAwake();
 }
 
 // Also after a shutdown, restart or log-off Windows accepted: should the
 // session go on after all (a program held it up), the routine still stands.
-void TaskRunner::ComeRoundAgain()
+// An occurrence in an hour that comes twice counts once, at its first pass:
+// the routine never fires twice in one day.
+void TaskRunner::ComeRoundAgain(double afterUtc)
 {
     if (!routine_)
         return;
-    const morvane::Repeat repeat = *routine_;
-    routine_.reset();
-    if (!ShowNextOccurrence(repeat, false) ||
-        schedule_.Start(morvane::ScheduleMode::Timing, p_.fields.Timing(), p_.fields.Countdown(),
-                        p_.window.Sys().clock) != morvane::StartOutcome::Armed)
+    const Routine routine = *routine_;
+    const morvane::Clock& clock = sys_.clock;
+    const auto next = morvane::NextRepeatOccurrence(routine.repeat, routine.time, clock.Now(), afterUtc, clock);
+    if (!next) {
+        routine_.reset();
         return;
-    routine_ = repeat;
+    }
+    ArmRoutine(routine, *next);
     RefreshStatus();
-    Reschedule();
 }
 
-void TaskRunner::KeepAwake(bool on)
+void TaskRunner::ComeRoundAfterMiss()
 {
-    if (std::exchange(keptAwake_, on) != on)
-        p_.window.Sys().power.KeepSystemAwake(on);
+    const morvane::DateTime missed = schedule_.Target();
+    const auto second = schedule_.TargetSecondStartUtc(sys_.clock);
+    ComeRoundAgain(std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0));
+    if (!RoutineArmed())
+        return;
+    std::wstring text = std::wstring(NameOf(v_.choices.operation.Value())) + L" at " + MomentText(missed) +
+                        L" was missed while the computer slept or its clock moved on; the task comes round at " +
+                        MomentText(schedule_.Target()) + L".";
+    v_.tray.ShowBalloon(3000, L"Morvane", text);
+}
+
+void TaskRunner::Settle()
+{
+    if (schedule_.IsRunning() && routine_ &&
+        schedule_.StateOfSecond(sys_.clock, WokenForTarget()) == SecondState::Missed)
+        ComeRoundAfterMiss();
+}
+
+bool TaskRunner::WokenForTarget() const
+{
+    if (!wakeFor_ || !schedule_.Slept())
+        return false;
+    const auto second = schedule_.TargetSecondStartUtc(sys_.clock);
+    return second == wakeFor_ &&
+           morvane::DecideOnResume(true, static_cast<double>(*second), sys_.clock.NowUtc()).fireDespiteSleep;
+}
+
+void TaskRunner::UpdateKeepAwake()
+{
+    bool keep = false;
+    if (holdFor_ && schedule_.IsRunning() && schedule_.TargetSecondStartUtc(sys_.clock) == holdFor_) {
+        const SecondState state = schedule_.StateOfSecond(sys_.clock, WokenForTarget());
+        keep = state == SecondState::Due ||
+               (state == SecondState::Ahead &&
+                static_cast<double>(*holdFor_) - sys_.clock.NowUtc() <= morvane::kWakeLeadMs);
+    }
+    if (!keep)
+        holdFor_.reset();
+    if (std::exchange(keptAwake_, keep) != keep)
+        sys_.power.KeepSystemAwake(keep);
 }
 
 void TaskRunner::ShowNotices()
 {
     std::wstring text;
     const auto add = [&text](const wchar_t* notice) { text += (text.empty() ? L"" : L"\n") + std::wstring(notice); };
-    if (routine_ && !p_.choices.autoRun.IsOn() && !std::exchange(routineNoticeShown_, true))
+    if (routine_ && !v_.choices.autoRun.IsOn() && !std::exchange(routineNoticeShown_, true))
         add(kRoutineNotice);
-    if (p_.choices.wake.IsOn()) {
-        if (!p_.window.Sys().power.WakeTimersAllowed())
+    if (v_.choices.wake.IsOn()) {
+        if (!sys_.power.WakeTimersAllowed())
             add(kWakeTimersOff);
-        else if (alarm_.WakeRefused())
+        else if (v_.alarm.WakeRefused())
             add(kNoResume);
     }
     if (!text.empty())
-        p_.tray.ShowBalloon(3000, L"Morvane", text);
+        v_.tray.ShowBalloon(3000, L"Morvane", text);
 }
 
-// Woken for the task, the system is kept awake until it fires: an unattended
-// wake falls back asleep within minutes.
+void TaskRunner::Suspending() { schedule_.NoteSleep(); }
+
+// Woken for the task ahead of its second, the system is kept awake until it
+// fires: an unattended wake falls back asleep within minutes. Woken for it a
+// little after, the task fires at the next beat.
 void TaskRunner::Resumed()
 {
     if (watch_.IsArmed()) {
@@ -247,17 +341,16 @@ void TaskRunner::Resumed()
     }
     if (!schedule_.IsRunning())
         return;
-    const morvane::Clock& clock = p_.window.Sys().clock;
-    std::optional<double> second;
-    if (schedule_.Target() != 0)
-        if (const auto start = schedule_.TargetSecondStartUtc(clock))
-            second = static_cast<double>(*start);
-    const auto decision = morvane::DecideOnResume(wakeArmed_, second, clock.NowUtc(),
-                                                  morvane::TaskSchedule::kCatchUpSeconds * 1000);
-    if (decision.fireDespiteSleep)
-        schedule_.ForgetSleep();
+    const morvane::Clock& clock = sys_.clock;
+    const auto second = schedule_.Target() != 0 ? schedule_.TargetSecondStartUtc(clock) : std::nullopt;
+    const bool wakeArmed = second && second == wakeFor_;
+    const auto decision = morvane::DecideOnResume(
+        wakeArmed, second ? std::optional(static_cast<double>(*second)) : std::nullopt, clock.NowUtc());
     if (decision.holdAwake)
-        KeepAwake(true);
+        holdFor_ = second;
+    Settle();
+    RefreshStatus();
+    UpdateWarning();
     Reschedule();
 }
 
@@ -265,24 +358,21 @@ void TaskRunner::ShowArmed()
 {
     // Restarting the timer gives the first tick one full period after Start;
     // from then on the task says when it needs the next.
-    alarm_.Cancel();
-    p_.tickTimer.Schedule(50);
-    p_.choices.running.Set(RunMark::Started);
-    p_.tray.TellStarted();
+    v_.alarm.Cancel();
+    v_.tickTimer.Schedule(50);
+    v_.choices.running.Set(RunMark::Started);
+    v_.tray.TellStarted();
 }
 
 void TaskRunner::Stop()
 {
-    watch_.Disarm();
+    DropArmed();
     schedule_.Stop();
-    routine_.reset();
-    wakeArmed_ = false;
-    KeepAwake(false);
-    p_.choices.running.Set(RunMark::Stopped);
+    v_.choices.running.Set(RunMark::Stopped);
     Reschedule();  // no task: no tick, no alarm
-    warning_.Dismiss();
-    p_.statusBar.SetSimpleText(kIdleBanner);
-    p_.tray.TellStopped();
+    v_.warning.Dismiss();
+    v_.statusBar.SetSimpleText(kIdleBanner);
+    v_.tray.TellStopped();
 }
 
 void TaskRunner::Tick()
@@ -291,65 +381,139 @@ void TaskRunner::Tick()
         LookAtEvent();
         return;
     }
-    const auto outcome = schedule_.Tick(p_.window.Sys().clock, [this] { return p_.choices.operation.Value(); });
-    const auto show = [&] {
+    const morvane::Clock& clock = sys_.clock;
+    const auto second = schedule_.Target() != 0 ? schedule_.TargetSecondStartUtc(clock) : std::nullopt;
+    const auto outcome = schedule_.Tick(
+        clock, [this] { return v_.choices.operation.Value(); }, WokenForTarget());
+    if (outcome.fire) {
+        // What the status showed as the second began stays until the window catches up.
         if (outcome.remaining)
-            p_.statusBar.SetSimpleText(*outcome.remaining);
-        if (outcome.idle) {
-            routine_.reset();
-            p_.choices.running.Set(RunMark::Stopped);
-            p_.statusBar.SetSimpleText(kIdleBanner);
-        }
-        warning_.Update();
+            v_.statusBar.SetSimpleText(*outcome.remaining);
+        Fire(*outcome.fire, second);
+        return;
+    }
+    if (outcome.remaining)
+        v_.statusBar.SetSimpleText(*outcome.remaining);
+    if (outcome.idle) {
+        routine_.reset();
+        v_.choices.running.Set(RunMark::Stopped);
+        v_.statusBar.SetSimpleText(kIdleBanner);
+    }
+    if (outcome.missed && routine_)
+        ComeRoundAfterMiss();
+    UpdateWarning();
+    Reschedule();
+}
+
+// The request leaves on the dot, before anything is redrawn; the window
+// catches up after it, a refused one included. A routine comes round for the
+// occurrence after the one carried out, however early that was.
+void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int64_t> second)
+{
+    const double after = std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0);
+    // Gone as at a firing tick: without a routine, the next tick returns to idle.
+    schedule_.MoveTargetOnly(0);
+    wakeFor_.reset();
+    holdFor_.reset();
+    UpdateKeepAwake();
+    const auto catchUp = [&] {
+        ComeRoundAgain(after);
+        UpdateWarning();
         Reschedule();
     };
-    // The request leaves on the dot, before anything is redrawn; the window
-    // catches up after it, a refused one included.
-    if (outcome.fire) {
-        wakeArmed_ = false;
-        KeepAwake(false);
-        try {
-            Execute(*outcome.fire);
-        } catch (...) {
-            show();
-            ComeRoundAgain();
-            throw;
-        }
+    try {
+        Execute(operation);
+    } catch (...) {
+        catchUp();
+        throw;
     }
-    show();
-    if (outcome.fire)
-        ComeRoundAgain();
+    catchUp();
+}
+
+void TaskRunner::Postpone()
+{
+    // A task that fired already (a click queued behind the firing tick) has
+    // nothing left to move.
+    if (!schedule_.IsRunning() || schedule_.Target() == 0)
+        return;
+    schedule_.Postpone(kPostponeMinutes, sys_.clock);
+    // This occurrence only: a routine keeps its days and time of day, shown in
+    // the fields; a one-off timing task's fields follow its target.
+    const morvane::DateTime target = schedule_.Target();
+    if (!routine_ && v_.choices.SelectedMode() == ScheduleMode::Timing && morvane::IsWithinCalendar(target))
+        v_.fields.ShowTarget(target);
+    RefreshStatus();
+    UpdateWarning();
+    Reschedule();
+}
+
+// The task fires early, by the same path as at its second.
+void TaskRunner::FireNow()
+{
+    // A task that fired already (a click queued behind the firing tick) is not
+    // carried out a second time.
+    if (!schedule_.IsRunning() || schedule_.Target() == 0)
+        return;
+    const auto operation = v_.choices.operation.Value();
+    if (!operation) {
+        v_.warning.SetNotice(kNoOperationNotice);
+        return;
+    }
+    Fire(*operation, schedule_.TargetSecondStartUtc(sys_.clock));
+}
+
+void TaskRunner::UpdateWarning()
+{
+    const auto seconds = v_.choices.warnBeforeFiring.IsOn() ? schedule_.WarningSecondsLeft(sys_.clock)
+                                                            : std::optional<int>();
+    if (seconds) {
+        const auto& operation = v_.choices.operation.Value();
+        if (operation)
+            v_.warning.SetNotice(L"");  // the reason it gave is gone
+        v_.warning.ShowCountdown(NameOf(operation), *seconds);
+    } else if (v_.warning.IsShowing()) {
+        v_.warning.Dismiss();
+    }
 }
 
 void TaskRunner::Reschedule(std::optional<bool> statusShown)
 {
     if (watch_.IsArmed()) {
         // The event's own looks, and no alarm: there is no moment to wake for.
-        alarm_.Cancel();
-        const bool shown = statusShown.value_or(p_.window.IsShowing()) && !::IsIconic(p_.window.Handle());
-        if (const auto next = watch_.NextLookMs(shown))
-            p_.tickTimer.Schedule(static_cast<UINT>(std::ceil(*next)) + 1);
+        v_.alarm.Cancel();
+        if (const auto next = watch_.NextLookMs(v_.statusShown(statusShown)))
+            v_.tickTimer.Schedule(static_cast<UINT>(std::ceil(*next)) + 1);
         else
-            p_.tickTimer.SetEnabled(false);
+            v_.tickTimer.SetEnabled(false);
+        UpdateKeepAwake();
         return;
     }
     if (!schedule_.IsRunning()) {
-        p_.tickTimer.SetEnabled(false);
-        alarm_.Cancel();
+        v_.tickTimer.SetEnabled(false);
+        v_.alarm.Cancel();
+        UpdateKeepAwake();
         return;
     }
-    const bool shown = statusShown.value_or(p_.window.IsShowing()) && !::IsIconic(p_.window.Handle());
-    const morvane::Watchers watchers{shown, p_.choices.warnBeforeFiring.IsOn()};
-    const morvane::WakePlan plan = schedule_.PlanWake(p_.window.Sys().clock, watchers);
+    const morvane::Clock& clock = sys_.clock;
+    const morvane::Watchers watchers{v_.statusShown(statusShown), v_.choices.warnBeforeFiring.IsOn()};
+    const morvane::WakePlan plan = schedule_.PlanWake(clock, watchers);
     // A window timer comes no earlier than asked: one millisecond more lands
-    // the tick after the moment, not just before it.
-    p_.tickTimer.Schedule(static_cast<UINT>(std::ceil(plan.tickInMs)) + 1);
+    // the tick after the moment, not just before it. A second woken for, long
+    // begun, fires at the next beat.
+    UINT tickInMs = static_cast<UINT>(std::ceil(plan.tickInMs)) + 1;
+    if (schedule_.StateOfSecond(clock, WokenForTarget()) == SecondState::Due)
+        tickInMs = std::min(tickInMs, kQuickBeatMs);
+    v_.tickTimer.Schedule(tickInMs);
     if (plan.alarmAtUtc) {
-        alarm_.SetAt(*plan.alarmAtUtc, p_.window.Sys().clock, p_.choices.wake.IsOn());
-        wakeArmed_ = alarm_.Wakes();
+        v_.alarm.SetAt(*plan.alarmAtUtc, clock, v_.choices.wake.IsOn());
+        // Only a system whose plan lets it wake on a timer wakes for the alarm.
+        wakeFor_.reset();
+        if (v_.alarm.Wakes() && sys_.power.WakeTimersAllowed())
+            wakeFor_ = schedule_.TargetSecondStartUtc(clock);
     } else {
-        alarm_.Cancel();
+        v_.alarm.Cancel();
     }
+    UpdateKeepAwake();
     if (std::exchange(noticesPending_, false))
         ShowNotices();
 }
@@ -357,27 +521,26 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
 void TaskRunner::RefreshStatus()
 {
     if (watch_.IsArmed()) {
-        p_.statusBar.SetSimpleText(watch_.StatusText());
+        v_.statusBar.SetSimpleText(watch_.StatusText());
         return;
     }
     if (!schedule_.IsRunning())
         return;
-    if (const auto remaining = schedule_.Remaining(p_.window.Sys().clock))
-        p_.statusBar.SetSimpleText(*remaining);
+    if (const auto remaining = schedule_.Remaining(sys_.clock))
+        v_.statusBar.SetSimpleText(*remaining);
 }
 
 void TaskRunner::Execute(morvane::PowerOperation operation)
 {
-    ExecutePowerOperation(p_.window.Sys(), operation, p_.window.Handle());
+    ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window());
 }
 
 // The selection, the mode and an armed task are left alone.
 void TaskRunner::OneKey(morvane::PowerOperation operation)
 {
-    if (p_.choices.operationHints.IsOn()) {
-        const int answer = p_.window.Sys().dialogs.ShowMessageBox(p_.window.App().ModalOwner(),
-                                                                  TextsOf(operation).question, L"Confirm",
-                                                                  MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
+    if (v_.choices.operationHints.IsOn()) {
+        const int answer = sys_.report.Ask(TextsOf(operation).question, L"Confirm",
+                                           MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
         if (answer != IDYES)
             return;
     }
@@ -386,13 +549,48 @@ void TaskRunner::OneKey(morvane::PowerOperation operation)
 
 void TaskRunner::FieldEdited(bool timing)
 {
-    KeepAwake(false);
-    if (timing)
-        schedule_.TimingFieldEdited(p_.fields.Timing(), p_.window.Sys().clock);
-    else
-        schedule_.CountdownFieldEdited(p_.fields.Countdown(), p_.window.Sys().clock);
-    if (schedule_.IsRunning())
-        Reschedule();
+    if (!schedule_.IsRunning())
+        return;
+    const morvane::Clock& clock = sys_.clock;
+    if (timing && routine_) {
+        // The days stay; a whole time of day other than the routine's is the
+        // routine's from now on, at its next occurrence. The fields keep what
+        // the user typed: only the date follows.
+        const auto time = FieldTime();
+        if (time && !(*time == routine_->time)) {
+            const auto next = morvane::NextRepeatOccurrence(routine_->repeat, *time, clock.Now(), clock.NowUtc(), clock,
+                                                            morvane::RepeatedHour::FirstShowing);
+            if (next)
+                ArmRoutine({routine_->repeat, *time}, *next, false);
+        }
+    } else if (timing) {
+        schedule_.TimingFieldEdited(v_.fields.Timing(), clock);
+    } else {
+        schedule_.CountdownFieldEdited(v_.fields.Countdown(), clock);
+    }
+    Reschedule();
+}
+
+// Once: the armed occurrence stays, and the task ends with it. Other days:
+// the routine comes round on them, from its next occurrence.
+void TaskRunner::RepeatPicked()
+{
+    if (!RoutineArmed())
+        return;
+    const morvane::Repeat repeat = v_.choices.SelectedRepeat();
+    if (repeat == morvane::Repeat::Once) {
+        routine_.reset();
+        return;
+    }
+    const morvane::Clock& clock = sys_.clock;
+    const auto next = morvane::NextRepeatOccurrence(repeat, routine_->time, clock.Now(), clock.NowUtc(), clock,
+                                                    morvane::RepeatedHour::FirstShowing);
+    if (!next)
+        return;
+    ArmRoutine({repeat, routine_->time}, *next);
+    RefreshStatus();
+    UpdateWarning();
+    Reschedule();
 }
 
 void TaskRunner::WindowChanged(std::optional<bool> shown)
@@ -403,20 +601,21 @@ void TaskRunner::WindowChanged(std::optional<bool> shown)
     Reschedule(shown);
 }
 
-// The time left and the moments to wake are read afresh. A task due by then
-// fires at the next beat, not inside the message, which another program may be
-// waiting on.
+// The time left and the moments to wake are read afresh; a routine's
+// occurrence the clock moved past comes round. A task due by then fires at the
+// next beat, not inside the message, which another program may be waiting on.
 void TaskRunner::ClockChanged()
 {
     if (!schedule_.IsRunning())
         return;
+    Settle();
     RefreshStatus();
-    warning_.Update();
+    UpdateWarning();
     Reschedule();
 }
 
 void TaskRunner::WarningSwitched()
 {
-    warning_.Update();
+    UpdateWarning();
     Reschedule();
 }

@@ -1,49 +1,84 @@
 #pragma once
 // The task's flow from Start to firing: the schedule, the tick and the alarm
 // that wake it, what the status bar and the tray say of it, the warning before
-// it fires, and the power operation it or a one-key command carries out.
+// it fires, and the power operation it or a one-key command carries out. The
+// task's target and a routine's days and time of day are held here as values:
+// the fields and the warning show them, and report the user's edits and answers.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "app/event_watch.h"
 #include "app/firing_warning.h"
-#include "app/preferences.h"
 #include "app/schedule_fields.h"
 #include "app/task_choices.h"
 #include "app/tray_binder.h"
+#include "schedule/command_line.h"
 #include "schedule/repeat_rules.h"
 #include "schedule/task_schedule.h"
+#include "settings/settings_file.h"
 #include "win32/alarm.h"
 #include "win32/controls/status_bar.h"
-#include "win32/form.h"
+#include "win32/platform.h"
+#include "win32/reporter.h"
 #include "win32/timer.h"
 
 class TaskRunner {
 public:
-    struct Parts {
-        ui::Form& window;
+    // The system as the task's flow reaches it.
+    struct Seams {
+        const morvane::Clock& clock;
+        ui::Power& power;
+        // The monitor's request is a message to the window.
+        ui::WindowMessages& messages;
+        ui::Reporter report;
+        EventWatch::Seams watch;
+    };
+    // What shows the task, and the user's choices it reads.
+    struct Views {
         TaskChoices& choices;
         ScheduleFields& fields;
         ui::StatusBar& statusBar;
-        ui::Timer& tickTimer;
         TrayBinder& tray;
-        const Preferences& preferences;
+        WarningView& warning;
+        ui::TickTimer& tickTimer;
+        ui::WakeAlarm& alarm;
+        // The window that takes the monitor's request.
+        std::function<HWND()> window;
+        // Whether the status bar is on screen: the window shows and is not
+        // minimized; showing, when given, is whether it is about to show.
+        std::function<bool(std::optional<bool> showing)> statusShown;
     };
-    explicit TaskRunner(Parts parts);
+    TaskRunner(Seams seams, Views views);
     TaskRunner(const TaskRunner&) = delete;
     TaskRunner& operator=(const TaskRunner&) = delete;
 
     morvane::TaskSchedule& Schedule() { return schedule_; }
+    const morvane::TaskSchedule& Schedule() const { return schedule_; }
 
+    // Start from the window or the tray: a refusal is told in a message, and
+    // both running marks go.
     void Start();
+    // The same, with the refusal given back instead; a refusal changes nothing.
+    std::optional<std::wstring> TryStart();
+    // An event task in two steps: checked first (for a program's exit, its
+    // processes opened from the list running gives) with nothing changed,
+    // then armed as checked. The plan's refusal says why it cannot be armed.
+    EventWatch::Plan PrepareEvent(const morvane::EventRequest& event, double quietBytesPerSecond,
+                                  const morvane::ProcessLister& running);
+    void StartEvent(EventWatch::Plan plan);
     void Stop();
     void Tick();
-    // While a task runs, an edit replaces its target.
+    // While a task runs, an edit replaces its target; a routine's time of day
+    // is the fields' once they hold a whole one.
     void FieldEdited(bool timing);
     // While an event task waits, an edit of its fields arms it afresh.
     void EventEdited();
     // An event task waits for its event (not yet counting down to firing).
     bool EventArmed() const { return watch_.IsArmed(); }
+    const EventWatch& Watch() const { return watch_; }
     // Sets the tick and the alarm for the next moment the task needs a look;
     // whether the status bar is on screen, when the window knows it better.
     void Reschedule(std::optional<bool> statusShown = std::nullopt);
@@ -57,26 +92,58 @@ public:
     // At once, after a question while Operation Hints is on.
     void OneKey(morvane::PowerOperation operation);
 
-    // A repeating timing task is armed: it comes round again after it fires,
-    // and the settings keep it for the next start.
+    // A repeating timing task is armed: it comes round again after it fires
+    // or its occurrence is missed, and the settings keep it for the next start.
     bool RoutineArmed() const { return routine_.has_value() && schedule_.IsRunning(); }
+    // What of the task the settings keep: an armed routine, with its time of day.
+    void SaveInto(Settings& settings) const;
     // At start, a routine kept from the last run: armed for its next
     // occurrence still ahead, never for one that passed meanwhile.
-    void RestoreRoutine(morvane::Repeat repeat);
+    void Restore(const Settings& stored);
+    // The computer is going to sleep.
+    void Suspending();
     // The computer resumed from sleep or hibernation.
     void Resumed();
-    // The alarm as set last asked the system to wake the computer for it.
-    bool AlarmWakes() const { return wakeArmed_; }
+    // The alarm as set last asked the system to wake the computer for the
+    // present target.
+    bool AlarmWakes() const { return wakeFor_.has_value(); }
+    // The system is held awake for a task it woke for.
+    bool HoldsAwake() const { return keptAwake_; }
 
 private:
+    struct Routine {
+        morvane::Repeat repeat;
+        morvane::TimeOfDay time;
+    };
+
     // The hour and minute fields as a time of day, when both are in range.
     std::optional<morvane::TimeOfDay> FieldTime() const;
-    // Shows the routine's next occurrence in the timing fields; false when
-    // there is none to show.
-    bool ShowNextOccurrence(morvane::Repeat repeat, bool atStart);
-    // After a routine fired: the next occurrence, armed quietly.
-    void ComeRoundAgain();
-    void KeepAwake(bool on);
+    // The one path that arms a routine for an occurrence; the fields show its
+    // date and, unless the user is typing it, its time of day.
+    void ArmRoutine(Routine routine, const morvane::NextOccurrence& next, bool showTime = true);
+    // Drops what may be armed besides the schedule's target: the event, the
+    // routine, the wake and the hold.
+    void DropArmed();
+    // The routine's next occurrence after afterUtc, armed quietly; a task
+    // that is no routine is left alone.
+    void ComeRoundAgain(double afterUtc);
+    // A routine whose occurrence went by unfired comes round, and says so once.
+    void ComeRoundAfterMiss();
+    // After the clock moved or the computer woke: what the target's second
+    // has become is acted on at once, but firing, which waits for a beat.
+    void Settle();
+    // The one path that fires the task, at its second or early from the
+    // warning: the occurrence of the second given is the one carried out.
+    void Fire(morvane::PowerOperation operation, std::optional<std::int64_t> second);
+    // The computer slept through the target's second and was woken for it by
+    // the task's own alarm a moment ago.
+    bool WokenForTarget() const;
+    // The hold on the system's sleep exists only while its second is armed and
+    // ahead within the lead, or due.
+    void UpdateKeepAwake();
+    void Postpone();
+    void FireNow();
+    void UpdateWarning();
     // What the user should know of a task just started, in one balloon.
     void ShowNotices();
     void ShowArmed();
@@ -84,26 +151,24 @@ private:
     void Execute(morvane::PowerOperation operation);
     // The schedule runs, or an event task waits.
     bool Armed() const { return schedule_.IsRunning() || watch_.IsArmed(); }
-    void StartEvent();
-    // Arms the event the fields give; the text to tell the user when it cannot.
-    std::optional<std::wstring> ArmEvent();
     void LookAtEvent();
     // The event happened: the operation now, or after the minute's warning.
     void EventHeld();
+    // The user picked other days while a routine is armed.
+    void RepeatPicked();
 
-    Parts p_;
+    Seams sys_;
+    Views v_;
     morvane::TaskSchedule schedule_;
-    // Rings at the start of the target's second, for firing on the dot.
-    ui::Alarm alarm_;
-    FiringWarning warning_;
     EventWatch watch_;
-    // The days of the routine armed; none for a one-off task.
-    std::optional<morvane::Repeat> routine_;
+    // The days and time of day of the routine armed; none for a one-off task.
+    std::optional<Routine> routine_;
     bool routineNoticeShown_ = false;
     bool noticesPending_ = false;
-    // The alarm of the present target was set to wake the computer.
-    bool wakeArmed_ = false;
-    // The system is kept awake for a task it woke for.
+    // The second (on the UTC time line) whose alarm was set to wake the computer.
+    std::optional<std::int64_t> wakeFor_;
+    // The second the system is held awake for, woken ahead of it.
+    std::optional<std::int64_t> holdFor_;
     bool keptAwake_ = false;
 };
 

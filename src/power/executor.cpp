@@ -30,9 +30,9 @@ morvane::AppError Refused(DWORD error) { return morvane::AppError(ui::SystemErro
 
 // Through the window's own system-command handling to the default one, which
 // works also while the window is hidden.
-void TurnMonitorOff(const ui::Platform& platform, HWND mainWindow)
+void TurnMonitorOff(ui::WindowMessages& messages, HWND mainWindow)
 {
-    platform.messages.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    messages.SendWindowMessage(mainWindow, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
     }
 }
 
-void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow)
+void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
+                           HWND mainWindow)
 {
-    ui::Power& system = platform.power;
     using morvane::PowerOperation;
     DWORD error = 0;
     switch (operation) {
@@ -103,7 +103,7 @@ void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation
         // A system with modern standby has no sleep state to ask for: it goes
         // into standby as the display turns off.
         if (system.SupportedSleep() == ui::SleepSupport::ModernStandby) {
-            TurnMonitorOff(platform, mainWindow);
+            TurnMonitorOff(messages, mainWindow);
             break;
         }
         // Sleep, not hibernation, and wake events stay allowed.
@@ -112,7 +112,7 @@ void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation
             throw Refused(error);
         break;
     case PowerOperation::CloseMonitor:
-        TurnMonitorOff(platform, mainWindow);
+        TurnMonitorOff(messages, mainWindow);
         break;
     }
 }

@@ -13,8 +13,9 @@
 // missing; the system is asked only about those.
 bool OperationOffered(ui::Power& system, morvane::PowerOperation operation);
 
-// mainWindow receives the monitor-power command.
-void ExecutePowerOperation(const ui::Platform& platform, morvane::PowerOperation operation, HWND mainWindow);
+// mainWindow receives the monitor-power command, through messages.
+void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
+                           HWND mainWindow);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
 // enabled. True when the privilege was enabled and Windows accepted the request;

@@ -32,8 +32,8 @@ bool RepeatsOn(Repeat repeat, DateTime day)
     return true;
 }
 
-std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time, DateTime nowLocal, double nowUtc,
-                                                   const Clock& clock)
+std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time, DateTime nowLocal, double afterUtc,
+                                                   const Clock& clock, RepeatedHour repeatedHour)
 {
     const auto timeOfDay = EncodeTime(time.hour, time.minute, 0, 0);
     if (!timeOfDay || !IsWithinCalendar(nowLocal))
@@ -52,7 +52,11 @@ std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time
         const DateTime moment = ComposeDateTime(day, *timeOfDay);
         const auto local = WallClockMilliseconds(moment);
         const auto utc = local ? clock.ToUtc(*local) : std::nullopt;
-        if (utc && static_cast<double>(utc->first) > nowUtc)
+        if (!utc)
+            continue;
+        const bool ahead = static_cast<double>(utc->first) > afterUtc ||
+                           (repeatedHour == RepeatedHour::FirstShowing && static_cast<double>(utc->last) > afterUtc);
+        if (ahead)
             return NextOccurrence{DecodeDate(day), moment};
     }
     return std::nullopt;

@@ -38,14 +38,25 @@ int DayOfWeek(DateTime value);
 // Whether the choice comes round on the day a value lies on; Once on any day.
 bool RepeatsOn(Repeat repeat, DateTime day);
 
+// How a time in an hour that comes twice, as the clocks go back, counts.
+enum class RepeatedHour {
+    // At its first pass only: once that is over, so is the day's occurrence.
+    // A routine that fired, or may have fired, at the first pass fires once
+    // that day.
+    FirstPass,
+    // The first time the clock shows it: for a task armed after the first
+    // pass, the second pass, as a one-off task takes it.
+    FirstShowing,
+};
+
 // The first occurrence of the time on a chosen day whose moment on the UTC time
-// line lies after nowUtc; nowLocal is the same moment as the clock reads it.
-// A time the clocks skip as they go forward comes at the moment they jump past
-// it. A time in an hour that comes twice counts at its first pass only, so a
-// routine fires once that day: after that pass, the next chosen day's is next.
-// nullopt when the time is invalid, or no occurrence lies within the calendar.
-std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time, DateTime nowLocal, double nowUtc,
-                                                   const Clock& clock);
+// line lies after afterUtc, starting from the day of nowLocal (the clock's
+// reading now; afterUtc is now or later). A time the clocks skip as they go
+// forward comes at the moment they jump past it. nullopt when the time is
+// invalid, or no occurrence lies within the calendar.
+std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time, DateTime nowLocal, double afterUtc,
+                                                   const Clock& clock,
+                                                   RepeatedHour repeatedHour = RepeatedHour::FirstPass);
 
 // What a routine kept from the last run becomes when the program starts: the
 // next occurrence still ahead. One that passed while the computer was off or

@@ -120,34 +120,44 @@ void TaskSchedule::CountdownFieldEdited(const CountdownFields& countdown, const 
         SetTarget(*target, now, clock);
 }
 
+SecondState TaskSchedule::StateOfSecond(const Clock& clock, bool wokenForIt) const
+{
+    // A target outside the calendar or the time-zone rules has no second and
+    // is never reached.
+    const auto ms = target_ == 0 ? std::nullopt : MsToTargetSecond(clock);
+    if (!ms)
+        return SecondState::None;
+    if (*ms > 0)
+        return SecondState::Ahead;
+    // In the target's second; or the loop was held up through it: still on
+    // time enough within a few seconds, never later. A second slept through is
+    // caught up only when the computer woke for it.
+    const bool due = *ms > -1000 || (!pastWhenSet_ && !slept_ && *ms >= -kCatchUpSeconds * 1000) || wokenForIt;
+    return due ? SecondState::Due : SecondState::Missed;
+}
+
 TickOutcome TaskSchedule::Tick(const Clock& clock,
-                               const std::function<std::optional<PowerOperation>()>& selectedOperation)
+                               const std::function<std::optional<PowerOperation>()>& selectedOperation, bool wokenForIt)
 {
     TickOutcome outcome;
     outcome.remaining = Remaining(clock);
     if (target_ == 0) {
         outcome.idle = true;
         running_ = false;
+        return outcome;
     }
-    // A target outside the calendar or the time-zone rules has no second and
-    // is never reached.
-    if (target_ != 0) {
-        const auto ms = MsToTargetSecond(clock);
-        // Awake again before the target's second: a sleep before it does not
-        // count against catching up on it.
-        if (slept_ && ms && *ms > 0)
-            slept_ = false;
-        // In the target's second; or the loop was held up through it: still on
-        // time enough within a few seconds, never later.
-        const bool due = ms && *ms <= 0 &&
-                         (*ms > -1000 || (!pastWhenSet_ && !slept_ && *ms >= -kCatchUpSeconds * 1000));
-        if (due) {
-            if (const auto operation = selectedOperation()) {
-                target_ = 0;
-                outcome.fire = operation;
-            }
+    const SecondState state = StateOfSecond(clock, wokenForIt);
+    // Awake again before the target's second: a sleep before it does not
+    // count against catching up on it.
+    if (state == SecondState::Ahead)
+        slept_ = false;
+    if (state == SecondState::Due) {
+        if (const auto operation = selectedOperation()) {
+            target_ = 0;
+            outcome.fire = operation;
         }
     }
+    outcome.missed = state == SecondState::Missed;
     return outcome;
 }
 

@@ -46,6 +46,17 @@ struct TickOutcome {
     bool idle = false;
     // The operation to carry out now.
     std::optional<PowerOperation> fire;
+    // The target's second went by without firing, and no later tick will fire
+    // it: slept through, the clock moved past it, or nothing was selected.
+    bool missed = false;
+};
+
+// Where the clock stands to the target's second.
+enum class SecondState {
+    None,    // no target, or one outside the calendar or the time-zone rules
+    Ahead,   // not begun
+    Due,     // begun, and still to be fired: in it, or catching up on it
+    Missed,  // gone by, never to be fired
 };
 
 // When the window must look at the task again. A tick is due only when what it
@@ -91,7 +102,12 @@ public:
     // The second is the first the local clock reads after the target was set:
     // in an hour that repeats as the clocks go back it comes once, and one the
     // clocks skip going forward begins as they jump past it.
-    TickOutcome Tick(const Clock& clock, const std::function<std::optional<PowerOperation>()>& selectedOperation);
+    // wokenForIt: the computer slept through the second and was woken for it
+    // by the task's own alarm, shortly after it began (see DecideOnResume):
+    // the second fires now however late, as long as it has begun.
+    TickOutcome Tick(const Clock& clock, const std::function<std::optional<PowerOperation>()>& selectedOperation,
+                     bool wokenForIt = false);
+    SecondState StateOfSecond(const Clock& clock, bool wokenForIt = false) const;
 
     // The time left as the status bar shows it, while the task has a target.
     std::optional<std::wstring> Remaining(const Clock& clock) const;
@@ -111,8 +127,9 @@ public:
     // The computer is going to sleep: a second it sleeps through is not caught
     // up. A tick before the target's second, or a new target, forgets it.
     void NoteSleep() { slept_ = true; }
-    // The computer woke for the task: its second is not one slept through.
-    void ForgetSleep() { slept_ = false; }
+    // The computer slept since the target was set, and no tick before its
+    // second has seen it awake again.
+    bool Slept() const { return slept_; }
     // Where the target's second starts on the UTC time line; nullopt without
     // a target or for one outside the calendar or the time-zone rules.
     std::optional<std::int64_t> TargetSecondStartUtc(const Clock& clock) const;

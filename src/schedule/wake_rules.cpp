@@ -2,15 +2,14 @@
 
 namespace morvane {
 
-ResumeDecision DecideOnResume(bool wakeArmed, std::optional<double> targetSecondUtc, double resumedAtUtc,
-                              double catchUpMs)
+ResumeDecision DecideOnResume(bool wakeArmed, std::optional<double> targetSecondUtc, double resumedAtUtc)
 {
     if (!wakeArmed || !targetSecondUtc)
         return {};
     const double target = *targetSecondUtc;
-    if (resumedAtUtc < target - kWakeLeadMs || resumedAtUtc >= target + catchUpMs)
+    if (resumedAtUtc < target - kWakeLeadMs || resumedAtUtc >= target + kWakeLeadMs)
         return {};
-    return {.fireDespiteSleep = resumedAtUtc >= target, .holdAwake = true};
+    return {.fireDespiteSleep = resumedAtUtc >= target, .holdAwake = resumedAtUtc < target};
 }
 
 }  // namespace morvane

@@ -26,7 +26,7 @@ double CounterMs()
 }
 }  // namespace
 
-Alarm::Alarm(Application& app, Power& power) : app_(app), power_(power)
+Alarm::Alarm(Waitables& loop, Power& power) : loop_(loop), power_(power)
 {
     // High resolution where the system offers it (Windows 10 1803 on), else the
     // ordinary kind.
@@ -34,13 +34,13 @@ Alarm::Alarm(Application& app, Power& power) : app_(app), power_(power)
     if (!timer_)
         timer_.Reset(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     if (timer_)
-        app_.AddWaitable(timer_.Get(), [this] { Ring(); });
+        loop_.AddWaitable(timer_.Get(), [this] { Ring(); });
 }
 
 Alarm::~Alarm()
 {
     if (timer_)
-        app_.RemoveWaitable(timer_.Get());
+        loop_.RemoveWaitable(timer_.Get());
 }
 
 void Alarm::SetAt(double utc, const morvane::Clock& clock, bool wake)

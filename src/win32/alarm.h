@@ -20,33 +20,44 @@
 
 namespace ui {
 
-class Application;
+class Waitables;
 
-class Alarm {
+// A moment on the clock to be woken at, precisely, and whether it wakes a
+// sleeping computer: the system's waitable timer, or a test's.
+class WakeAlarm {
 public:
-    // Rings from the loop of the given application, which must outlive it, as
-    // must the power seam that sets its timer.
-    Alarm(Application& app, Power& power);
-    ~Alarm();
-    Alarm(const Alarm&) = delete;
-    Alarm& operator=(const Alarm&) = delete;
-
+    virtual ~WakeAlarm() = default;
     // Rings once when the clock reaches the given moment on its UTC time line
     // (fractions count), at once if it has; replaces any earlier setting. The
     // clock must outlive the setting. With wake, a sleeping computer wakes for
     // it where the system can resume on a timer.
-    void SetAt(double utc, const morvane::Clock& clock, bool wake = false);
-    void Cancel();
+    virtual void SetAt(double utc, const morvane::Clock& clock, bool wake) = 0;
+    virtual void Cancel() = 0;
     // Set, asked to wake the computer, and the system did not say it cannot.
-    bool Wakes() const { return set_ && wakes_; }
+    virtual bool Wakes() const = 0;
     // Set, asked to wake the computer, and the system said it cannot resume.
-    bool WakeRefused() const { return set_ && wakeRefused_; }
+    virtual bool WakeRefused() const = 0;
 
     std::function<void()> OnRing;
+};
+
+class Alarm : public WakeAlarm {
+public:
+    // Rings from the given loop, which must outlive it, as must the power seam
+    // that sets its timer.
+    Alarm(Waitables& loop, Power& power);
+    ~Alarm();
+    Alarm(const Alarm&) = delete;
+    Alarm& operator=(const Alarm&) = delete;
+
+    void SetAt(double utc, const morvane::Clock& clock, bool wake) override;
+    void Cancel() override;
+    bool Wakes() const override { return set_ && wakes_; }
+    bool WakeRefused() const override { return set_ && wakeRefused_; }
 
 private:
     void Ring();
-    Application& app_;
+    Waitables& loop_;
     Power& power_;
     UniqueHandle timer_;
     double due_ = 0;  // the moment to ring, on the clock's UTC time line

@@ -17,7 +17,16 @@ namespace ui {
 class Dialogs;
 class Form;
 
-class Application {
+// Kernel objects waited on beside the messages: the action runs on the loop's
+// thread when its object is signalled. The application's loop, or a test's.
+class Waitables {
+public:
+    virtual ~Waitables() = default;
+    virtual void AddWaitable(HANDLE handle, std::function<void()> action) = 0;
+    virtual void RemoveWaitable(HANDLE handle) = 0;
+};
+
+class Application : public Waitables {
 public:
     const std::wstring& Title() const { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
@@ -61,10 +70,9 @@ public:
     // holds or a quit request comes (which is left for the outer loop).
     void RunWhile(const std::function<bool()>& condition);
 
-    // Kernel objects the loop waits on beside the messages; the action runs on
-    // the loop's thread when the object is signalled.
-    void AddWaitable(HANDLE handle, std::function<void()> action);
-    void RemoveWaitable(HANDLE handle);
+    // The loop waits on these beside the messages.
+    void AddWaitable(HANDLE handle, std::function<void()> action) override;
+    void RemoveWaitable(HANDLE handle) override;
 
 private:
     // Waits for a message or a waitable and handles the one that came; false

@@ -17,6 +17,7 @@
 #include "win32/font.h"
 #include "win32/handles.h"
 #include "win32/platform.h"
+#include "win32/reporter.h"
 
 namespace ui {
 
@@ -58,6 +59,8 @@ public:
     void Guarded(const std::function<void()>& action) const;
     // A plain message: one OK button, no icon, the program's title as caption.
     void ShowMessage(const std::wstring& text) const;
+    // How a part of the window's work with no window of its own speaks to the user.
+    Reporter Report() const { return Reporter(app_, platform_.dialogs); }
     // Runs the action once the message loop has the window's earlier messages
     // in hand: work that need not hold up the window's first showing.
     void RunSoon(std::function<void()> action);

@@ -1,6 +1,7 @@
 #include "win32/system_time.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace ui {
 
@@ -47,6 +48,17 @@ std::optional<std::int64_t> LocalAtUtc(std::int64_t utcMs)
         !::SystemTimeToFileTime(&localParts, &local))
         return std::nullopt;
     return (Ticks(local) - kEpochTicks) / kTicksPerMs;
+}
+
+std::wstring ShortDateText(const morvane::CivilDate& date)
+{
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(date.year);
+    st.wMonth = static_cast<WORD>(date.month);
+    st.wDay = static_cast<WORD>(date.day);
+    wchar_t buffer[128] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, static_cast<int>(std::size(buffer)));
+    return buffer;
 }
 
 }  // namespace ui

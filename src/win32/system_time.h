@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include "common/date_time.h"
 
 namespace ui {
 
@@ -16,5 +19,8 @@ FILETIME MsToFileTime(double ms);
 // The local wall-clock millisecond at a UTC moment by the current time zone's
 // rules, daylight saving time included; nullopt beyond the system's reach.
 std::optional<std::int64_t> LocalAtUtc(std::int64_t utcMs);
+
+// The date as the user's short date format writes it.
+std::wstring ShortDateText(const morvane::CivilDate& date);
 
 }  // namespace ui

@@ -60,7 +60,7 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
         world.power.sleepSupport = c.sleep;
-        ExecutePowerOperation(world.Platform(), c.operation, Window());
+        ExecutePowerOperation(world.power, world.messages, c.operation, Window());
         EXPECT_EQ(world.power.calls, c.calls);
     }
 }
@@ -110,7 +110,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     world.power.exitWindowsAccepted = false;
     world.power.lastError = ERROR_ACCESS_DENIED;
     try {
-        ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.power, world.messages, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         const std::wstring& text = error.Message();
@@ -123,7 +123,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
 
     world.power.lastError = 0;
     try {
-        ExecutePowerOperation(world.Platform(), PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.power, world.messages, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         EXPECT_EQ(morvane::WithFullStop(error.Message()), L"A call to an OS function failed.");
@@ -152,7 +152,7 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
         world.power.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
         world.power.lastErrorAfterAdjust = 0;
         try {
-            ExecutePowerOperation(world.Platform(), c.operation, Window());
+            ExecutePowerOperation(world.power, world.messages, c.operation, Window());
             ADD_FAILURE() << "no error";
         } catch (const morvane::AppError& error) {
             EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1314.\r\n", 0), 0u)
@@ -162,6 +162,6 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     // Lock and monitor-off are not looked at.
     FakeWorld world;
     world.power.exitWindowsAccepted = false;
-    EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::Lock, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(world.Platform(), PowerOperation::CloseMonitor, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world.power, world.messages, PowerOperation::Lock, Window()));
+    EXPECT_NO_THROW(ExecutePowerOperation(world.power, world.messages, PowerOperation::CloseMonitor, Window()));
 }

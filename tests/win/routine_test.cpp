@@ -4,6 +4,7 @@
 // days themselves are the repeat rules' own tables (tests/native).
 
 #include <filesystem>
+#include <functional>
 
 #include "file_helpers.h"
 #include "schedule/command_line.h"
@@ -21,7 +22,7 @@ constexpr wchar_t kWakeTimersOff[] =
 constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this system cannot wake on a timer.";
 
 class RoutineTest : public MainWindowTest {
-protected:
+public:
     std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
     void Store(const std::string& lines)
     {
@@ -101,6 +102,134 @@ TEST_F(RoutineTest, ArmsTheNextOccurrenceAndComesRoundAgainAfterACloseMonitor)
         Tick();
         EXPECT_EQ(Requests().size(), 1u);
     }
+}
+
+// A second that went by unfired (slept through, the clock set past it) is
+// never carried out late: a routine comes round for its next occurrence at
+// once and says once what was missed; a one-off task stays as it was, its
+// elapsed time shown, until Stop or Start.
+TEST_F(RoutineTest, AMissedOccurrenceComesRoundAtOnceAndSaysSo)
+{
+    const struct {
+        const char* name;
+        bool repeats;
+        std::function<void(RoutineTest&)> miss;
+    } cases[] = {
+        {"slept through the night", true,
+         [](RoutineTest& t) {
+             t.Broadcast(PBT_APMSUSPEND);
+             t.world.time.AdvanceSeconds(10 * 3600);
+             t.Broadcast(PBT_APMRESUMESUSPEND);
+         }},
+        {"the clock set eight minutes past it", true,
+         [](RoutineTest& t) {
+             t.world.clock.now = At(2026, 12, 15, 22, 13, 4);
+             ::SendMessageW(t.form->Handle(), WM_TIMECHANGE, 0, 0);
+         }},
+        {"the loop held up past the catch-up", true,
+         [](RoutineTest& t) {
+             t.world.clock.now = At(2026, 12, 15, 22, 5, 10);
+             t.Tick();
+         }},
+        {"a one-off task slept through", false,
+         [](RoutineTest& t) {
+             t.Broadcast(PBT_APMSUSPEND);
+             t.world.time.AdvanceSeconds(10 * 3600);
+             t.Broadcast(PBT_APMRESUMESUSPEND);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+        world.power.calls.clear();
+        world.shell.notifications.clear();
+        world.clock.now = At(2026, 12, 15, 21, 0, 0);
+        form->Choices().autoRun.SetOn(true);  // no notice of its own
+        form->Choices().repeat.Set(c.repeats ? morvane::Repeat::EveryDay : morvane::Repeat::Once);
+        ArmAt(22, 5);
+        Tick();
+        world.shell.notifications.clear();
+        c.miss(*this);
+        EXPECT_TRUE(Marked(L"NStart"));
+        if (c.repeats) {
+            EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 16, 22, 5, 0));
+            EXPECT_EQ(Shown(), (CivilDate{2026, 12, 16}));
+            ASSERT_EQ(BalloonTexts().size(), 1u);
+            EXPECT_NE(BalloonTexts()[0].find(L"Shutdown at 22:05 on "), std::wstring::npos) << BalloonTexts()[0];
+            EXPECT_NE(BalloonTexts()[0].find(L"was missed"), std::wstring::npos);
+            EXPECT_EQ(Status(), form->Schedule().Remaining(world.clock).value()) << "counting down";
+        } else {
+            EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 15, 22, 5, 0));
+            EXPECT_TRUE(BalloonTexts().empty());
+        }
+        // Nothing late, and nothing more to say.
+        for (int i = 0; i < 3; ++i) {
+            world.time.AdvanceSeconds(30);
+            Tick();
+        }
+        EXPECT_TRUE(Requests().empty());
+        EXPECT_EQ(BalloonTexts().size(), c.repeats ? 1u : 0u);
+    }
+}
+
+// The warning's answers act on this occurrence only: a postpone leaves the
+// days and the time of day as they were, and Do It Now is the task firing
+// early, after which it comes round as after any firing.
+TEST_F(RoutineTest, PostponeAndDoItNowActOnThisOccurrenceOnly)
+{
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
+    Pick(L"NWarn");
+    Pick(L"NEveryDay");
+    ChooseOperation(PowerOperation::CloseMonitor);
+    ArmAt(22, 5);
+
+    world.clock.now = At(2026, 12, 15, 22, 4, 30);
+    Tick();
+    PressOnWarning(L"BPostpone");
+    EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 15, 22, 15, 0));
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"22");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBMinute").Text(), L"5");
+    form->SaveSettings();
+    const std::string saved = ReadBytes(SettingsPath());
+    EXPECT_NE(saved.find("Hour=22\r\nMinute=5\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Routine=1\r\n"), std::string::npos) << saved;
+
+    world.clock.now = At(2026, 12, 15, 22, 15, 0, 10);
+    Tick();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 16, 22, 5, 0)) << "1430 minutes on, not 1440";
+
+    world.clock.now = At(2026, 12, 16, 22, 4, 30);
+    Tick();
+    PressOnWarning(L"BDoItNow");
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_TRUE(form->Schedule().IsRunning());
+    EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 17, 22, 5, 0));
+    for (int i = 0; i < 4; ++i) {
+        world.time.AdvanceSeconds(15);
+        Tick();
+    }
+    EXPECT_EQ(Requests().size(), 2u) << "its own second, once done early, is not carried out again";
+    EXPECT_TRUE(Marked(L"NStart"));
+    EXPECT_NE(Status(), L"Ready");
+}
+
+// A tick that reads the second as begun half a millisecond before it starts
+// fires it; the routine then comes round for the next day, not for the same
+// second again.
+TEST_F(RoutineTest, AnOccurrenceFiresOnceWhenTheTickComesAHairEarly)
+{
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
+    Pick(L"NEveryDay");
+    ChooseOperation(PowerOperation::Lock);
+    ArmAt(22, 5);
+    world.clock.now = At(2026, 12, 15, 22, 5, 0) - 0.4 / 86400000.0;
+    Tick();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(form->Schedule().Target(), At(2026, 12, 16, 22, 5, 0));
+    world.clock.now = At(2026, 12, 15, 22, 5, 0, 100);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(RoutineTest, ARefusedRequestStillComesRoundAgain)
@@ -250,28 +379,35 @@ TEST_F(RoutineTest, WhenWakingCannotHappenStartSaysWhyAndArms)
     }
 }
 
-// Woken by its own alarm, the task fires in its second and the system is kept
-// awake until then; a second slept through is still not fired late.
+// Woken by its own alarm, the task fires at the resume, also one that took a
+// minute (hibernation); woken ahead of its second, the system is kept awake
+// until it fires. A second slept through is still never fired late.
 TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
 {
     const struct {
         const char* name;
         bool wake;
+        bool wakeTimersAllowed;
         double resumedAfterSecond;  // seconds from the start of the target's second
         bool firesAtResume;
         bool keptAwakeAtResume;
     } cases[] = {
-        {"woken for it, in its second", true, 0.3, true, false},
-        {"woken for it, in the catch-up", true, 3, true, false},
-        {"woken a minute early", true, -60, false, true},
-        {"slept through", true, 10, false, false},
-        {"not asked to wake", false, 3, false, false},
-        {"the user's resume long before", true, -3600, false, false},
+        {"woken for it, in its second", true, true, 0.3, true, false},
+        {"woken for it, in the catch-up", true, true, 3, true, false},
+        {"woken for it, a slow resume from hibernation", true, true, 60, true, false},
+        {"woken for it, resumed just within two minutes", true, true, 119.5, true, false},
+        {"resumed after two minutes: slept through", true, true, 121, false, false},
+        {"woken two minutes early", true, true, -120, false, true},
+        {"woken a minute early", true, true, -60, false, true},
+        {"not asked to wake", false, true, 3, false, false},
+        {"wake timers off in the power plan", true, false, 3, false, false},
+        {"the user's resume long before", true, true, -3600, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
         world.power.calls.clear();
+        world.power.wakeTimersAllowed = c.wakeTimersAllowed;
         world.clock.now = At(2026, 12, 15, 20, 0, 0);
         form->Choices().wake.SetOn(c.wake);
         ChooseOperation(PowerOperation::CloseMonitor);
@@ -280,7 +416,7 @@ TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
         Broadcast(PBT_APMSUSPEND);
         world.clock.now = At(2026, 12, 15, 22, 5, 0) + c.resumedAfterSecond / 86400.0;
         Broadcast(PBT_APMRESUMEAUTOMATIC);
-        EXPECT_EQ(KeptAwake(), c.wake && c.resumedAfterSecond > -120 && c.resumedAfterSecond < 5);
+        EXPECT_EQ(KeptAwake(), c.keptAwakeAtResume);
         Tick();
         EXPECT_EQ(Requests().size(), c.firesAtResume ? 1u : 0u);
         EXPECT_EQ(KeptAwake(), c.keptAwakeAtResume);
@@ -291,6 +427,50 @@ TEST_F(RoutineTest, AResumeFiresOnlyWhenWokenForTheTask)
             EXPECT_EQ(Requests().size(), 1u);
             EXPECT_FALSE(KeptAwake());
         }
+    }
+}
+
+// The hold lasts only while its second is armed and ahead within two minutes:
+// a computer put to sleep again under it, or whose clock went back, may sleep.
+TEST_F(RoutineTest, TheSystemIsHeldAwakeOnlyWhileTheSecondIsArmedAndNear)
+{
+    const struct {
+        const char* name;
+        std::function<void(RoutineTest&)> then;
+    } cases[] = {
+        {"slept again through the second",
+         [](RoutineTest& t) {
+             t.Broadcast(PBT_APMSUSPEND);
+             t.world.clock.now = At(2026, 12, 15, 23, 0, 0);
+             t.Broadcast(PBT_APMRESUMESUSPEND);
+         }},
+        {"the clock set back an hour",
+         [](RoutineTest& t) {
+             t.world.clock.now = At(2026, 12, 15, 21, 4, 0);
+             ::SendMessageW(t.form->Handle(), WM_TIMECHANGE, 0, 0);
+         }},
+        {"the target moved an hour on",
+         [](RoutineTest& t) {
+             t.SetField(L"CBHour", L"23");
+             t.form->Get<ui::ComboBox>(L"CBHour").OnChange();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+        world.power.calls.clear();
+        world.clock.now = At(2026, 12, 15, 20, 0, 0);
+        form->Choices().wake.SetOn(true);
+        ChooseOperation(PowerOperation::CloseMonitor);
+        ArmAt(22, 5);
+        Tick();
+        Broadcast(PBT_APMSUSPEND);
+        world.clock.now = At(2026, 12, 15, 22, 4, 0);
+        Broadcast(PBT_APMRESUMEAUTOMATIC);
+        ASSERT_TRUE(KeptAwake());
+        c.then(*this);
+        EXPECT_FALSE(KeptAwake());
+        EXPECT_TRUE(Requests().empty());
     }
 }
 

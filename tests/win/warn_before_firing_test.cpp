@@ -12,15 +12,7 @@ namespace {
 
 class WarnBeforeFiringTest : public MainWindowTest {
 protected:
-    // The main window's own, made at the first warning.
-    WarningWindow* Find() const
-    {
-        for (ui::Form* open : world.App().Forms())
-            if (auto* warning = dynamic_cast<WarningWindow*>(open);
-                warning && ::GetWindow(warning->Handle(), GW_OWNER) == form->Handle())
-                return warning;
-        return nullptr;
-    }
+    WarningWindow* Find() const { return FindWarning(); }
     WarningWindow& Warning() const
     {
         if (WarningWindow* warning = Find())
@@ -29,12 +21,7 @@ protected:
     }
     bool WarningShowing() const { return Find() && Find()->IsShowing(); }
     std::wstring WarningText() const { return Warning().Get<ui::Label>(L"LWarn").Caption(); }
-    // A click, and the loop's turn after it, at which an answered warning goes.
-    void Press(std::wstring_view button)
-    {
-        ::SendMessageW(Warning().Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
-        Pump();
-    }
+    void Press(std::wstring_view button) { PressOnWarning(button); }
     // Armed and a minute before firing, the warning up.
     void ArmIntoWarning()
     {

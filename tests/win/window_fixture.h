@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/warning_window.h"
 #include "fake_world.h"
 #include "win32/application.h"
 #include "win32/controls/bevel.h"
@@ -87,6 +88,24 @@ public:
     // One beat of the task timer, as the system delivers it.
     void Tick() { ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0); }
     std::wstring Status() const { return Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(); }
+    // The main window's warning, made at the first warning; nullptr before.
+    WarningWindow* FindWarning() const
+    {
+        for (ui::Form* open : world.App().Forms())
+            if (auto* warning = dynamic_cast<WarningWindow*>(open);
+                warning && ::GetWindow(warning->Handle(), GW_OWNER) == form->Handle())
+                return warning;
+        return nullptr;
+    }
+    // A click on one of the warning's buttons, and the loop's turn after it,
+    // at which an answered warning goes.
+    void PressOnWarning(std::wstring_view button)
+    {
+        WarningWindow* warning = FindWarning();
+        ASSERT_NE(warning, nullptr);
+        ::SendMessageW(warning->Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
     bool TimerOn() const { return Get<ui::Timer>(L"TimerTime").IsEnabled(); }
 
     FakeWorld world;

@@ -52,7 +52,9 @@ void ComboBox::CreateWindowNow()
     if (list_) {
         // A pick is a place in the list, which must be there to hold it.
         EnsureItems();
-        SelectExact(text);
+        settingText_ = true;
+        ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(std::exchange(unmadeIndex_, -1)), 0);
+        settingText_ = false;
     } else if (!text.empty()) {
         settingText_ = true;
         SetWindowTextTo(text);
@@ -101,17 +103,17 @@ void ComboBox::FitHeights()
 // Only the user's edits are changes: setting the text from code notifies nobody.
 void ComboBox::SetText(const std::wstring& text)
 {
+    if (list_) {
+        // A list's text is the item it names, the first of that text, or none.
+        SetItemIndex(IndexOf(text));
+        return;
+    }
     if (!Handle()) {
         unmadeText_ = text;
         return;
     }
     if (Text() == text)
         return;  // the field would redraw for nothing
-    if (list_) {
-        EnsureItems();
-        SelectExact(text);
-        return;
-    }
     settingText_ = true;
     SetWindowTextTo(text);
     settingText_ = false;
@@ -119,15 +121,18 @@ void ComboBox::SetText(const std::wstring& text)
 
 std::wstring ComboBox::Text() const { return Handle() ? WindowText() : unmadeText_; }
 
-// A drop-down list shows only its items: a text is the item it names, or none.
-void ComboBox::SelectExact(const std::wstring& text)
+int ComboBox::IndexOf(const std::wstring& text) const
 {
-    const auto found = text.empty() ? CB_ERR
-                                    : ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                     reinterpret_cast<LPARAM>(text.c_str()));
-    settingText_ = true;
-    ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    settingText_ = false;
+    if (text.empty())
+        return -1;
+    if (!Handle()) {
+        const auto found = std::find(pendingItems_.begin(), pendingItems_.end(), text);
+        return found == pendingItems_.end() ? -1 : static_cast<int>(found - pendingItems_.begin());
+    }
+    EnsureItems();
+    const auto found = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
+    return found == CB_ERR ? -1 : static_cast<int>(found);
 }
 
 void ComboBox::EnsureItems() const
@@ -153,6 +158,8 @@ void ComboBox::EnsureItems() const
 
 int ComboBox::ItemIndex() const
 {
+    if (!Handle() && list_)
+        return unmadeIndex_;
     if (!Handle()) {
         const auto found = std::find(pendingItems_.begin(), pendingItems_.end(), unmadeText_);
         return unmadeText_.empty() || found == pendingItems_.end() ? -1
@@ -164,9 +171,18 @@ int ComboBox::ItemIndex() const
 
 void ComboBox::SetItemIndex(int index)
 {
-    // While the list waits to be filled, the field shows the item's text, which
-    // the list marks once filled: the items are all different.
-    if ((!pendingItems_.empty() || !Handle()) && index >= -1 && index < static_cast<int>(pendingItems_.size())) {
+    // A list keeps its pick as a place, which two items of one text do not
+    // confuse; with no window yet, the place waits for it.
+    if (list_ && !Handle()) {
+        const bool listed = index >= 0 && index < static_cast<int>(pendingItems_.size());
+        unmadeIndex_ = listed ? index : -1;
+        unmadeText_ = listed ? pendingItems_[static_cast<size_t>(index)] : L"";
+        return;
+    }
+    // While an editable box's list waits to be filled, the field shows the
+    // item's text, which the list marks once filled.
+    if (!list_ && (!pendingItems_.empty() || !Handle()) && index >= -1 &&
+        index < static_cast<int>(pendingItems_.size())) {
         SetText(index < 0 ? L"" : pendingItems_[static_cast<size_t>(index)]);
         return;
     }
@@ -209,6 +225,8 @@ void ComboBox::SetItems(const std::vector<std::wstring>& items)
 {
     if (!Handle()) {
         pendingItems_ = items;
+        if (list_)
+            unmadeIndex_ = IndexOf(unmadeText_);
         return;
     }
     pendingItems_.clear();
@@ -218,7 +236,7 @@ void ComboBox::SetItems(const std::vector<std::wstring>& items)
     for (const auto& item : items)
         ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     if (list_)
-        SelectExact(text);
+        ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(IndexOf(text)), 0);
     else
         SetWindowTextTo(text);
     settingText_ = false;
@@ -266,9 +284,10 @@ void ComboBox::OnCommand(WORD code)
         if (settingText_)
             break;
         // The edit field still shows the old text while this arrives; the change
-        // handler must see the picked one.
+        // handler must see the picked one. A list shows its pick already, and
+        // its place is what counts: another item may bear the same text.
         const int index = ItemIndex();
-        if (index >= 0)
+        if (index >= 0 && !list_)
             SetText(Item(index));
         if (OnChange)
             OnChange();

@@ -68,11 +68,13 @@ private:
     void FitHeights();
     void Paste();
     void EnsureItems() const;
-    void SelectExact(const std::wstring& text);
+    // The first item of the text; -1 for none.
+    int IndexOf(const std::wstring& text) const;
     bool list_ = false;
     mutable std::vector<std::wstring> pendingItems_;
-    // The text while there is no window.
+    // The text while there is no window, and a list's pick.
     std::wstring unmadeText_;
+    int unmadeIndex_ = -1;
     int itemHeight_ = 0;
     HFONT font_ = nullptr;
     HWND edit_ = nullptr;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "win32/form.h"
+#include "win32/system_time.h"
 
 namespace ui {
 
@@ -60,13 +61,7 @@ void DatePicker::SetDate(const morvane::CivilDate& date)
     ::SendMessageW(Handle(), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
 }
 
-std::wstring DatePicker::DateText() const
-{
-    const SYSTEMTIME st = ToSystemTime(Date());
-    wchar_t buffer[128] = {};
-    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, static_cast<int>(std::size(buffer)));
-    return buffer;
-}
+std::wstring DatePicker::DateText() const { return ShortDateText(Date()); }
 
 LRESULT DatePicker::OnNotify(const NMHDR& header)
 {

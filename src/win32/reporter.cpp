@@ -1,0 +1,19 @@
+#include "win32/reporter.h"
+
+#include "win32/application.h"
+#include "win32/platform.h"
+
+namespace ui {
+
+void Reporter::ShowMessage(const std::wstring& text) const { ShowMessageBox(*app_, *dialogs_, text); }
+
+void Reporter::ShowError(const std::wstring& text) const { ShowErrorBox(*app_, *dialogs_, text); }
+
+void Reporter::Guarded(const std::function<void()>& action) const { ReportErrors(*app_, *dialogs_, action); }
+
+int Reporter::Ask(const std::wstring& text, const std::wstring& caption, UINT type) const
+{
+    return dialogs_->ShowMessageBox(app_->ModalOwner(), text, caption, type);
+}
+
+}  // namespace ui
