@@ -763,6 +763,9 @@ TEST(TaskScheduleClockChangeTest, FiresWhenTheClockReadsTheTargetHoweverItMoves)
          false, true, 20 * kMin},
         {"armed after its first pass", Zone::FallBack, At(2024, 10, 27, 2, 40), At(2024, 10, 27, 2, 30), std::nullopt,
          false, false, 50 * kMin},
+        // Its first pass has begun but not ended: that second is the target's.
+        {"armed in its second on its first pass", Zone::FallBack, At(2024, 10, 27, 2, 30, 0, 400),
+         At(2024, 10, 27, 2, 30), std::nullopt, false, false, 0},
         // 8 March 2026 in New York: 02:00 becomes 03:00.
         {"behind UTC, in the gap, hidden", Zone::NewYorkSpringForward, At(2026, 3, 8, 1, 50), At(2026, 3, 8, 2, 30),
          std::nullopt, false, false, 10 * kMin},
