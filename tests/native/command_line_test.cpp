@@ -305,65 +305,83 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
 TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationOrSleepIsRefusedBeforeAnythingChanges)
 {
     const DateTime now = At(2026, 12, 15, 12);
+    // Which of hibernation and sleep the system offers: it may offer one
+    // without the other.
+    struct Offers {
+        bool hibernation, sleep;
+    };
+    constexpr Offers kBoth{true, true}, kNeither{false, false}, kOnlyHibernation{true, false}, kOnlySleep{false, true};
     const struct {
         Args arguments;
         DateTime now;
-        bool offered;
+        Offers offers;
         const wchar_t* expected;
     } cases[] = {
         {{L"/in", L"9999999w"},
          now,
-         true,
+         kBoth,
          L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed"},
         {{L"/in", L"8000y", L"/lock"},
          now,
-         true,
+         kBoth,
          L"A countdown of 8000 years would end after the year 9999: nothing was changed"},
-        {{L"/in", L"7973y"}, now, true, L""},
+        {{L"/in", L"7973y"}, now, kBoth, L""},
         {{L"/in", L"7974y"},
          now,
-         true,
+         kBoth,
          L"A countdown of 7974 years would end after the year 9999: nothing was changed"},
-        {{L"/in", L"95676mo"}, now, true, L""},
+        {{L"/in", L"95676mo"}, now, kBoth, L""},
         {{L"/in", L"95677mo"},
          now,
-         true,
+         kBoth,
          L"A countdown of 95677 months would end after the year 9999: nothing was changed"},
-        {{L"/in", L"2147483647s"}, now, true, L""},
+        {{L"/in", L"2147483647s"}, now, kBoth, L""},
         {{L"/in", L"2147483647h"},
          now,
-         true,
+         kBoth,
          L"A countdown of 2147483647 hours would end after the year 9999: nothing was changed"},
-        {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), true, L""},
+        {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), kBoth, L""},
         {{L"/in", L"2s"},
          At(9999, 12, 31, 23, 59, 59),
-         true,
+         kBoth,
          L"A countdown of 2 seconds would end after the year 9999: nothing was changed"},
-        {{L"/at", L"23:30"}, At(9999, 12, 31, 22), true, L""},
+        {{L"/at", L"23:30"}, At(9999, 12, 31, 22), kBoth, L""},
         {{L"/at", L"7:05"},
          At(9999, 12, 31, 22),
-         true,
+         kBoth,
          L"The next 7:05 would come after the year 9999: nothing was changed"},
-        {{L"/hibernate"}, now, false, L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/hibernate"}, now, kNeither, L"Hibernation is not available on this computer: nothing was changed"},
         {{L"/in", L"5", L"/hibernate"},
          now,
-         false,
+         kNeither,
          L"Hibernation is not available on this computer: nothing was changed"},
-        {{L"/in", L"5", L"/hibernate"}, now, true, L""},
-        {{L"/in", L"5", L"/restart"}, now, false, L""},
-        {{L"/sleep"}, now, false, L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/in", L"5", L"/hibernate"}, now, kBoth, L""},
+        {{L"/in", L"5", L"/restart"}, now, kNeither, L""},
+        {{L"/sleep"}, now, kNeither, L"Sleep is not available on this computer: nothing was changed"},
         {{L"/at", L"7:00", L"/every", L"day", L"/sleep"},
          now,
-         false,
+         kNeither,
          L"Sleep is not available on this computer: nothing was changed"},
-        {{L"/sleep"}, now, true, L""},
-        {{L"/cancel"}, now, false, L""},
-        {{L"-s"}, now, false, L""},
+        {{L"/sleep"}, now, kBoth, L""},
+        {{L"/hibernate"}, now, kOnlySleep, L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/hibernate"}, now, kOnlyHibernation, L""},
+        {{L"/sleep"}, now, kOnlyHibernation, L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/sleep"}, now, kOnlySleep, L""},
+        {{L"/cancel"}, now, kNeither, L""},
+        {{L"-s"}, now, kNeither, L""},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
         ASSERT_EQ(parsed.error, L"") << c.expected;
-        EXPECT_EQ(RefusalOf(parsed.command, c.now, [&](PowerOperation) { return c.offered; }), c.expected);
+        const auto offered = [&](PowerOperation operation) {
+            if (operation == PowerOperation::Hibernation)
+                return c.offers.hibernation;
+            if (operation == PowerOperation::Sleep)
+                return c.offers.sleep;
+            ADD_FAILURE() << "asked whether operation " << static_cast<int>(operation) << " is offered";
+            return true;
+        };
+        EXPECT_EQ(RefusalOf(parsed.command, c.now, offered), c.expected);
     }
 }
 
