@@ -64,7 +64,7 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
         {"a held display keeps the count at nothing, looking each minute",
          kArmed,
          {},
-         {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kHeldLookMs},
+         {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kMin},
           {{kArmed + 29 * kMin, kArmed, false}, false, kMin, kMin},
           {{kArmed + 30 * kMin, kArmed, false}, true, 0, 0}}},
         {"held at the moment the count would have run out",
