@@ -24,6 +24,7 @@ TEST(WakeRulesTest, AResumeForTheTaskFiresInItsSecondAndHoldsTheSystemAwake)
         {"the user's resume long before", true, kTarget, kTarget - 10 * 60 * kS, false, false},
         {"just before the wake's lead", true, kTarget, kTarget - kWakeLeadMs - 1, false, false},
         {"woken early: held until it fires", true, kTarget, kTarget - kWakeLeadMs, false, true},
+        {"woken two minutes early", true, kTarget, kTarget - 120 * kS, false, true},
         {"woken a moment early", true, kTarget, kTarget - 10, false, true},
         {"woken in its second", true, kTarget, kTarget, true, true},
         {"slow to resume, within the catch-up", true, kTarget, kTarget + kCatchUp - 1, true, true},
