@@ -146,6 +146,7 @@ TEST(CommandLineTest, EventRequests)
          L"exits [C:\\Program Files\\HandBrake\\HandBrake.exe]"},
         {{L"/exits", L"d:/tools/x.exe"}, L"exits [d:/tools/x.exe]"},
         {{L"/exits", L"\\\\server\\share\\x.exe"}, L"exits [\\\\server\\share\\x.exe]"},
+        {{L"/exits", L"//server/share/x.exe"}, L"exits [//server/share/x.exe]"},
     });
 }
 
@@ -189,6 +190,7 @@ TEST(CommandLineTest, EventErrors)
         {{L"/idle", L"5", L"/idle", L"6"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/at", L"7:00", L"/exits", L"x.exe"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/exits", L"x.exe", L"/in", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/in", L"5", L"/idle", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/idle", L"5", L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
         {{L"/exits", L"x.exe", L"/wake"}, L"error: '/wake' needs a time: /at or /in"},
         {{L"/idle", L"5", L"/cancel"}, L"error: /cancel stands alone"},
@@ -394,6 +396,7 @@ TEST(ProgramToWatchTest, APidOrANameFindsTheProgramInTheUsersSessionOnly)
                                   {112, L"C:\\Python\\python.exe", 1},
                                   {116, L"D:\\Venv\\python.exe", 1},
                                   {120, L"", 1},
+                                  {124, L"\\\\server\\share\\x.exe", 1},
                               },
                               1};
     const struct {
@@ -405,6 +408,8 @@ TEST(ProgramToWatchTest, APidOrANameFindsTheProgramInTheUsersSessionOnly)
         {{L"/exits", L"ENCODER.exe"}, L"C:\\Tools\\Encoder.exe", L""},
         {{L"/exits", L"c:/tools/ENCODER.EXE"}, L"c:/tools/ENCODER.EXE", L""},
         {{L"/exits", L"C:\\Python\\python.exe"}, L"C:\\Python\\python.exe", L""},
+        // A program run from another computer's share is watched in the process it runs in here.
+        {{L"/exits", L"//server/share/X.exe"}, L"//server/share/X.exe", L""},
         // Another user's process cannot be watched, nor one whose path cannot be read.
         {{L"/exits", L"108"}, L"", L"No process 108 runs in this session: nothing was changed"},
         {{L"/exits", L"120"}, L"", L"No process 120 runs in this session: nothing was changed"},
