@@ -82,7 +82,9 @@ wchar_t FoldPathChar(wchar_t c)
     const auto u = static_cast<std::uint32_t>(c);
     if (c == L'/')
         return L'\\';
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) ||
+    // Greek runs on past omega to iota and upsilon with dialytika, which have
+    // capitals too.
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3CB && u != 0x3C2) ||
         (u >= 0x430 && u <= 0x44F))
         return static_cast<wchar_t>(u - 0x20);
     if (u == 0x3C2)  // final sigma

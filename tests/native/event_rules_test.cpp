@@ -219,10 +219,12 @@ TEST(EventRulesTest, PathsCompareAsWindowsComparesThemInTheProgramsScripts)
         {L"C:\\άέήίύώ.exe", L"C:\\ΆΈΉΊΎΏ.exe", true},
         {L"C:\\a\\b.exe", L"C:\\a\\c.exe", false},
         {L"C:\\ÿ.exe", L"C:\\Ÿ.exe", true},
+        {L"C:\\Œuvres\\Šárka.exe", L"c:\\œuvres\\šárka.exe", true},
+        {L"C:\\Προϊόν\\Ϋ.exe", L"c:\\ΠΡΟΪΌΝ\\ϋ.exe", true},
         {L"C:\\÷.exe", L"C:\\×.exe", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.a));
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
         EXPECT_EQ(SameProgramPath(c.a, c.b), c.same);
     }
 }
