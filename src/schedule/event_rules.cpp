@@ -10,12 +10,16 @@ namespace morvane {
 
 namespace {
 
-// Milliseconds from an earlier tick to now, modulo 2^32. A tick "after" now
-// was read a moment after now was: no time has passed since it.
+// Milliseconds from an earlier tick to now, modulo 2^32, so that whole turns of
+// the tick (49.7 days) cannot be seen. A tick up to a minute "after" now was
+// read a moment after now was: no time has passed since it. Any other lies as
+// far back as it reads: the last input of a machine left alone for weeks is
+// old, not new.
 std::uint32_t TicksSince(std::uint32_t earlier, std::uint32_t now)
 {
-    const auto span = static_cast<std::uint32_t>(now - earlier);
-    return span > 0x7FFFFFFFu ? 0 : span;
+    constexpr std::uint32_t kReadAfterMs = 60000;
+    const auto ahead = static_cast<std::uint32_t>(earlier - now);
+    return ahead <= kReadAfterMs ? 0 : static_cast<std::uint32_t>(now - earlier);
 }
 
 }  // namespace

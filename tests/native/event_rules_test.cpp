@@ -23,6 +23,7 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
     constexpr std::uint32_t kLimit = 10 * kMin;
     constexpr std::uint32_t kArmed = 1'000'000;
     constexpr std::uint32_t kNearWrap = 0xFFFFFFFFu - 2 * kMin;  // 2 minutes before the tick wraps
+    constexpr std::uint32_t kDay = 24 * 60 * kMin;
     struct Look {
         IdleReading reading;
         bool fire;
@@ -61,6 +62,27 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
          kArmed - kLimit,
          {},
          {{{kArmed, kArmed + 15, false}, false, kLimit, kLimit}}},
+        {"an input read a minute after the tick still counts as now",
+         kArmed - kLimit,
+         {},
+         {{{kArmed, kArmed + kMin, false}, false, kLimit, kLimit}}},
+        // An unattended machine: its last input long before the task was armed,
+        // further back than half the tick's range, never reads as a future one.
+        {"an input 24.9 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 24 * kDay - 9 * kDay / 10, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 24 * kDay - 9 * kDay / 10, false}, true, 0, 0}}},
+        {"an input 25 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 25 * kDay, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 25 * kDay, false}, true, 0, 0}}},
+        {"an input 40 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 40 * kDay, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 40 * kDay, false}, true, 0, 0}}},
         {"a held display keeps the count at nothing, looking each minute",
          kArmed,
          {},
