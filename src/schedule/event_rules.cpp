@@ -10,12 +10,16 @@ namespace morvane {
 
 namespace {
 
-// Milliseconds from an earlier tick to now, modulo 2^32. A tick "after" now
-// was read a moment after now was: no time has passed since it.
+// Milliseconds from an earlier tick to now, modulo 2^32, so that whole turns of
+// the tick (49.7 days) cannot be seen. A tick up to a minute "after" now was
+// read a moment after now was: no time has passed since it. Any other lies as
+// far back as it reads: the last input of a machine left alone for weeks is
+// old, not new.
 std::uint32_t TicksSince(std::uint32_t earlier, std::uint32_t now)
 {
-    const auto span = static_cast<std::uint32_t>(now - earlier);
-    return span > 0x7FFFFFFFu ? 0 : span;
+    constexpr std::uint32_t kReadAfterMs = 60000;
+    const auto ahead = static_cast<std::uint32_t>(earlier - now);
+    return ahead <= kReadAfterMs ? 0 : static_cast<std::uint32_t>(now - earlier);
 }
 
 }  // namespace
@@ -82,7 +86,9 @@ wchar_t FoldPathChar(wchar_t c)
     const auto u = static_cast<std::uint32_t>(c);
     if (c == L'/')
         return L'\\';
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) ||
+    // Greek runs on past omega to iota and upsilon with dialytika, which have
+    // capitals too.
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3CB && u != 0x3C2) ||
         (u >= 0x430 && u <= 0x44F))
         return static_cast<wchar_t>(u - 0x20);
     if (u == 0x3C2)  // final sigma

@@ -69,8 +69,9 @@ struct IdleDecision {
 // every input, after every resume from sleep (the input tick does not move
 // while asleep) and at the first look after a program let the display go.
 // Tick differences are taken modulo 2^32, so the wrap after 49.7 days costs
-// nothing; an input tick a moment after the reading of the tick counts as
-// input now. Limits up to 24 days.
+// nothing; an input tick up to a minute after the reading of the tick counts
+// as input now, and any other as long ago as it reads, weeks back on a machine
+// left alone. Limits up to 24 days.
 class IdleCount {
 public:
     IdleCount(std::uint32_t limitMs, std::uint32_t armedTick) : limitMs_(limitMs), startTick_(armedTick) {}

@@ -146,6 +146,7 @@ TEST(CommandLineTest, EventRequests)
          L"exits [C:\\Program Files\\HandBrake\\HandBrake.exe]"},
         {{L"/exits", L"d:/tools/x.exe"}, L"exits [d:/tools/x.exe]"},
         {{L"/exits", L"\\\\server\\share\\x.exe"}, L"exits [\\\\server\\share\\x.exe]"},
+        {{L"/exits", L"//server/share/x.exe"}, L"exits [//server/share/x.exe]"},
     });
 }
 
@@ -189,6 +190,7 @@ TEST(CommandLineTest, EventErrors)
         {{L"/idle", L"5", L"/idle", L"6"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/at", L"7:00", L"/exits", L"x.exe"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/exits", L"x.exe", L"/in", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/in", L"5", L"/idle", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
         {{L"/idle", L"5", L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
         {{L"/exits", L"x.exe", L"/wake"}, L"error: '/wake' needs a time: /at or /in"},
         {{L"/idle", L"5", L"/cancel"}, L"error: /cancel stands alone"},
@@ -305,65 +307,83 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
 TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationOrSleepIsRefusedBeforeAnythingChanges)
 {
     const DateTime now = At(2026, 12, 15, 12);
+    // Which of hibernation and sleep the system offers: it may offer one
+    // without the other.
+    struct Offers {
+        bool hibernation, sleep;
+    };
+    constexpr Offers kBoth{true, true}, kNeither{false, false}, kOnlyHibernation{true, false}, kOnlySleep{false, true};
     const struct {
         Args arguments;
         DateTime now;
-        bool offered;
+        Offers offers;
         const wchar_t* expected;
     } cases[] = {
         {{L"/in", L"9999999w"},
          now,
-         true,
+         kBoth,
          L"A countdown of 9999999 weeks would end after the year 9999: nothing was changed"},
         {{L"/in", L"8000y", L"/lock"},
          now,
-         true,
+         kBoth,
          L"A countdown of 8000 years would end after the year 9999: nothing was changed"},
-        {{L"/in", L"7973y"}, now, true, L""},
+        {{L"/in", L"7973y"}, now, kBoth, L""},
         {{L"/in", L"7974y"},
          now,
-         true,
+         kBoth,
          L"A countdown of 7974 years would end after the year 9999: nothing was changed"},
-        {{L"/in", L"95676mo"}, now, true, L""},
+        {{L"/in", L"95676mo"}, now, kBoth, L""},
         {{L"/in", L"95677mo"},
          now,
-         true,
+         kBoth,
          L"A countdown of 95677 months would end after the year 9999: nothing was changed"},
-        {{L"/in", L"2147483647s"}, now, true, L""},
+        {{L"/in", L"2147483647s"}, now, kBoth, L""},
         {{L"/in", L"2147483647h"},
          now,
-         true,
+         kBoth,
          L"A countdown of 2147483647 hours would end after the year 9999: nothing was changed"},
-        {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), true, L""},
+        {{L"/in", L"1s"}, At(9999, 12, 31, 23, 59, 58), kBoth, L""},
         {{L"/in", L"2s"},
          At(9999, 12, 31, 23, 59, 59),
-         true,
+         kBoth,
          L"A countdown of 2 seconds would end after the year 9999: nothing was changed"},
-        {{L"/at", L"23:30"}, At(9999, 12, 31, 22), true, L""},
+        {{L"/at", L"23:30"}, At(9999, 12, 31, 22), kBoth, L""},
         {{L"/at", L"7:05"},
          At(9999, 12, 31, 22),
-         true,
+         kBoth,
          L"The next 7:05 would come after the year 9999: nothing was changed"},
-        {{L"/hibernate"}, now, false, L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/hibernate"}, now, kNeither, L"Hibernation is not available on this computer: nothing was changed"},
         {{L"/in", L"5", L"/hibernate"},
          now,
-         false,
+         kNeither,
          L"Hibernation is not available on this computer: nothing was changed"},
-        {{L"/in", L"5", L"/hibernate"}, now, true, L""},
-        {{L"/in", L"5", L"/restart"}, now, false, L""},
-        {{L"/sleep"}, now, false, L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/in", L"5", L"/hibernate"}, now, kBoth, L""},
+        {{L"/in", L"5", L"/restart"}, now, kNeither, L""},
+        {{L"/sleep"}, now, kNeither, L"Sleep is not available on this computer: nothing was changed"},
         {{L"/at", L"7:00", L"/every", L"day", L"/sleep"},
          now,
-         false,
+         kNeither,
          L"Sleep is not available on this computer: nothing was changed"},
-        {{L"/sleep"}, now, true, L""},
-        {{L"/cancel"}, now, false, L""},
-        {{L"-s"}, now, false, L""},
+        {{L"/sleep"}, now, kBoth, L""},
+        {{L"/hibernate"}, now, kOnlySleep, L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/hibernate"}, now, kOnlyHibernation, L""},
+        {{L"/sleep"}, now, kOnlyHibernation, L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/sleep"}, now, kOnlySleep, L""},
+        {{L"/cancel"}, now, kNeither, L""},
+        {{L"-s"}, now, kNeither, L""},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
         ASSERT_EQ(parsed.error, L"") << c.expected;
-        EXPECT_EQ(RefusalOf(parsed.command, c.now, [&](PowerOperation) { return c.offered; }), c.expected);
+        const auto offered = [&](PowerOperation operation) {
+            if (operation == PowerOperation::Hibernation)
+                return c.offers.hibernation;
+            if (operation == PowerOperation::Sleep)
+                return c.offers.sleep;
+            ADD_FAILURE() << "asked whether operation " << static_cast<int>(operation) << " is offered";
+            return true;
+        };
+        EXPECT_EQ(RefusalOf(parsed.command, c.now, offered), c.expected);
     }
 }
 
@@ -376,6 +396,7 @@ TEST(ProgramToWatchTest, APidOrANameFindsTheProgramInTheUsersSessionOnly)
                                   {112, L"C:\\Python\\python.exe", 1},
                                   {116, L"D:\\Venv\\python.exe", 1},
                                   {120, L"", 1},
+                                  {124, L"\\\\server\\share\\x.exe", 1},
                               },
                               1};
     const struct {
@@ -387,6 +408,8 @@ TEST(ProgramToWatchTest, APidOrANameFindsTheProgramInTheUsersSessionOnly)
         {{L"/exits", L"ENCODER.exe"}, L"C:\\Tools\\Encoder.exe", L""},
         {{L"/exits", L"c:/tools/ENCODER.EXE"}, L"c:/tools/ENCODER.EXE", L""},
         {{L"/exits", L"C:\\Python\\python.exe"}, L"C:\\Python\\python.exe", L""},
+        // A program run from another computer's share is watched in the process it runs in here.
+        {{L"/exits", L"//server/share/X.exe"}, L"//server/share/X.exe", L""},
         // Another user's process cannot be watched, nor one whose path cannot be read.
         {{L"/exits", L"108"}, L"", L"No process 108 runs in this session: nothing was changed"},
         {{L"/exits", L"120"}, L"", L"No process 120 runs in this session: nothing was changed"},

@@ -23,6 +23,7 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
     constexpr std::uint32_t kLimit = 10 * kMin;
     constexpr std::uint32_t kArmed = 1'000'000;
     constexpr std::uint32_t kNearWrap = 0xFFFFFFFFu - 2 * kMin;  // 2 minutes before the tick wraps
+    constexpr std::uint32_t kDay = 24 * 60 * kMin;
     struct Look {
         IdleReading reading;
         bool fire;
@@ -61,10 +62,31 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
          kArmed - kLimit,
          {},
          {{{kArmed, kArmed + 15, false}, false, kLimit, kLimit}}},
+        {"an input read a minute after the tick still counts as now",
+         kArmed - kLimit,
+         {},
+         {{{kArmed, kArmed + kMin, false}, false, kLimit, kLimit}}},
+        // An unattended machine: its last input long before the task was armed,
+        // further back than half the tick's range, never reads as a future one.
+        {"an input 24.9 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 24 * kDay - 9 * kDay / 10, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 24 * kDay - 9 * kDay / 10, false}, true, 0, 0}}},
+        {"an input 25 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 25 * kDay, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 25 * kDay, false}, true, 0, 0}}},
+        {"an input 40 days before arming",
+         kArmed,
+         {},
+         {{{kArmed + kS, kArmed - 40 * kDay, false}, false, kLimit - kS, kLimit - kS},
+          {{kArmed + kLimit, kArmed - 40 * kDay, false}, true, 0, 0}}},
         {"a held display keeps the count at nothing, looking each minute",
          kArmed,
          {},
-         {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kHeldLookMs},
+         {{{kArmed + 20 * kMin, kArmed, true}, false, kLimit, kMin},
           {{kArmed + 29 * kMin, kArmed, false}, false, kMin, kMin},
           {{kArmed + 30 * kMin, kArmed, false}, true, 0, 0}}},
         {"held at the moment the count would have run out",
@@ -219,10 +241,12 @@ TEST(EventRulesTest, PathsCompareAsWindowsComparesThemInTheProgramsScripts)
         {L"C:\\άέήίύώ.exe", L"C:\\ΆΈΉΊΎΏ.exe", true},
         {L"C:\\a\\b.exe", L"C:\\a\\c.exe", false},
         {L"C:\\ÿ.exe", L"C:\\Ÿ.exe", true},
+        {L"C:\\Œuvres\\Šárka.exe", L"c:\\œuvres\\šárka.exe", true},
+        {L"C:\\Προϊόν\\Ϋ.exe", L"c:\\ΠΡΟΪΌΝ\\ϋ.exe", true},
         {L"C:\\÷.exe", L"C:\\×.exe", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.a));
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
         EXPECT_EQ(SameProgramPath(c.a, c.b), c.same);
     }
 }

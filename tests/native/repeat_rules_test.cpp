@@ -21,10 +21,11 @@ std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(
 
 constexpr std::int64_t kHour = 3600000;
 
-enum class Zone { Utc, SpringForward, FallBack };
+enum class Zone { Utc, SpringForward, FallBack, NewYorkSpringForward, NewYorkFallBack };
 
 // Central European rules: in 2024 the clocks went forward at 02:00 on 31
-// March and back at 03:00 on 27 October.
+// March and back at 03:00 on 27 October. New York's, behind UTC: in 2026
+// they go forward at 02:00 on 8 March and back at 02:00 on 1 November.
 ZonedClock ClockIn(Zone zone)
 {
     ZonedClock clock;
@@ -36,6 +37,14 @@ ZonedClock ClockIn(Zone zone)
         clock.offsetBefore = 2 * kHour;
         clock.offsetAfter = kHour;
         clock.changeAt = WallMs(At(2024, 10, 27, 1));
+    } else if (zone == Zone::NewYorkSpringForward) {
+        clock.offsetBefore = -5 * kHour;
+        clock.offsetAfter = -4 * kHour;
+        clock.changeAt = WallMs(At(2026, 3, 8, 7));
+    } else if (zone == Zone::NewYorkFallBack) {
+        clock.offsetBefore = -4 * kHour;
+        clock.offsetAfter = -5 * kHour;
+        clock.changeAt = WallMs(At(2026, 11, 1, 6));
     }
     return clock;
 }
@@ -185,6 +194,27 @@ TEST(RepeatRulesTest, LocalWallClockTimeAcrossDaylightSavingChanges)
          {23, 0},
          L"2024-10-27-23-0-0",
          At(2024, 10, 27, 22)},
+        {"behind UTC, in the gap: as the clocks jump past it",
+         Zone::NewYorkSpringForward,
+         At(2026, 3, 7, 3),
+         false,
+         {2, 30},
+         L"2026-3-8-2-30-0",
+         At(2026, 3, 8, 7)},
+        {"behind UTC, in the repeated hour: its first pass",
+         Zone::NewYorkFallBack,
+         At(2026, 11, 1, 0, 50),
+         false,
+         {1, 30},
+         L"2026-11-1-1-30-0",
+         At(2026, 11, 1, 5, 30)},
+        {"behind UTC, between its passes",
+         Zone::NewYorkFallBack,
+         At(2026, 11, 1, 1, 10),
+         true,
+         {1, 30},
+         L"2026-11-2-1-30-0",
+         At(2026, 11, 2, 6, 30)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -703,13 +703,14 @@ TEST(TaskSchedulePlanTest, WarningTurnsOnTimeForATargetAtAFraction)
 
 // A task armed with its window shown or hidden while the clock moves under it:
 // set forward or back, announced or not, and across the changes of daylight
-// saving time, in a zone an hour ahead of UTC in winter and two in summer.
+// saving time, in a zone an hour ahead of UTC in winter and two in summer, and
+// in New York's, five hours behind in winter and four in summer.
 TEST(TaskScheduleClockChangeTest, FiresWhenTheClockReadsTheTargetHoweverItMoves)
 {
     constexpr std::int64_t kS = 1000;
     constexpr std::int64_t kMin = 60 * kS;
     constexpr std::int64_t kHour = 60 * kMin;
-    enum class Zone { Winter, SpringForward, FallBack };
+    enum class Zone { Winter, SpringForward, FallBack, NewYorkSpringForward, NewYorkFallBack };
     const struct {
         const char* name;
         Zone zone;
@@ -762,6 +763,17 @@ TEST(TaskScheduleClockChangeTest, FiresWhenTheClockReadsTheTargetHoweverItMoves)
          false, true, 20 * kMin},
         {"armed after its first pass", Zone::FallBack, At(2024, 10, 27, 2, 40), At(2024, 10, 27, 2, 30), std::nullopt,
          false, false, 50 * kMin},
+        // Its first pass has begun but not ended: that second is the target's.
+        {"armed in its second on its first pass", Zone::FallBack, At(2024, 10, 27, 2, 30, 0, 400),
+         At(2024, 10, 27, 2, 30), std::nullopt, false, false, 0},
+        // 8 March 2026 in New York: 02:00 becomes 03:00.
+        {"behind UTC, in the gap, hidden", Zone::NewYorkSpringForward, At(2026, 3, 8, 1, 50), At(2026, 3, 8, 2, 30),
+         std::nullopt, false, false, 10 * kMin},
+        // 1 November 2026 in New York: 02:00 becomes 01:00 again.
+        {"behind UTC, in the repeated hour, hidden", Zone::NewYorkFallBack, At(2026, 11, 1, 0, 50),
+         At(2026, 11, 1, 1, 30), std::nullopt, false, false, 40 * kMin},
+        {"behind UTC, armed after its first pass", Zone::NewYorkFallBack, At(2026, 11, 1, 1, 40),
+         At(2026, 11, 1, 1, 30), std::nullopt, false, false, 50 * kMin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,6 +785,14 @@ TEST(TaskScheduleClockChangeTest, FiresWhenTheClockReadsTheTargetHoweverItMoves)
         } else if (c.zone == Zone::FallBack) {
             clock.offsetBefore = 2 * kHour;
             clock.changeAt = WallMs(At(2024, 10, 27, 1, 0));
+        } else if (c.zone == Zone::NewYorkSpringForward) {
+            clock.offsetBefore = -5 * kHour;
+            clock.offsetAfter = -4 * kHour;
+            clock.changeAt = WallMs(At(2026, 3, 8, 7, 0));
+        } else if (c.zone == Zone::NewYorkFallBack) {
+            clock.offsetBefore = -4 * kHour;
+            clock.offsetAfter = -5 * kHour;
+            clock.changeAt = WallMs(At(2026, 11, 1, 6, 0));
         }
         const UtcMoments armedAt = clock.ToUtc(WallMs(c.armedAt)).value();
         clock.utc = static_cast<double>(c.armedOnSecondPass ? armedAt.last : armedAt.first);

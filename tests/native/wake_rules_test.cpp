@@ -26,6 +26,7 @@ TEST(WakeRulesTest, AResumeForTheTaskFiresItWithinTheLeadAndHoldsTheSystemAwakeA
         {"the user's resume long before", true, kTarget, kTarget - 10 * 60 * kS, false, false},
         {"just before the wake's lead", true, kTarget, kTarget - kWakeLeadMs - 1, false, false},
         {"woken early: held until it fires", true, kTarget, kTarget - kWakeLeadMs, false, true},
+        {"woken two minutes early", true, kTarget, kTarget - 120 * kS, false, true},
         {"woken a moment early", true, kTarget, kTarget - 10, false, true},
         {"woken in its second: fired, with nothing to hold", true, kTarget, kTarget, true, false},
         {"slow to resume from hibernation, a minute late", true, kTarget, kTarget + 60 * kS, true, false},
