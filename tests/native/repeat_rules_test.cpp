@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/date_time.h"
 #include "schedule/repeat_rules.h"
@@ -223,6 +224,77 @@ TEST(RepeatRulesTest, LocalWallClockTimeAcrossDaylightSavingChanges)
         const auto next = NextRepeatOccurrence(Repeat::EveryDay, c.time, clock.Now(), clock.NowUtc(), clock);
         ASSERT_TRUE(next.has_value());
         EXPECT_EQ(clock.ToUtc(WallMs(next->moment))->first, WallMs(c.expectedUtc));
+    }
+}
+
+// A routine armed by Start takes the time the first time the clock shows it,
+// as a one-off task does: after the first pass of a repeated hour, its second
+// pass that day. Coming round, or kept from the last run, it counts at the
+// first pass only, so that it never fires twice in one day.
+TEST(RepeatRulesTest, ARepeatedHourCountsAtItsFirstPassOrAtItsFirstShowing)
+{
+    const struct {
+        const char* name;
+        Zone zone;
+        DateTime now;
+        bool secondPass;
+        TimeOfDay time;
+        const wchar_t* firstPass;
+        const wchar_t* firstShowing;
+    } cases[] = {
+        {"between its passes",
+         Zone::FallBack,
+         At(2024, 10, 27, 2, 10),
+         true,
+         {2, 30},
+         L"2024-10-28-2-30-0",
+         L"2024-10-27-2-30-0"},
+        {"after the first pass, before the change",
+         Zone::FallBack,
+         At(2024, 10, 27, 2, 40),
+         false,
+         {2, 30},
+         L"2024-10-28-2-30-0",
+         L"2024-10-27-2-30-0"},
+        {"after the second pass",
+         Zone::FallBack,
+         At(2024, 10, 27, 2, 40),
+         true,
+         {2, 30},
+         L"2024-10-28-2-30-0",
+         L"2024-10-28-2-30-0"},
+        {"before the first pass",
+         Zone::FallBack,
+         At(2024, 10, 27, 1, 50),
+         false,
+         {2, 30},
+         L"2024-10-27-2-30-0",
+         L"2024-10-27-2-30-0"},
+        {"behind UTC, between its passes",
+         Zone::NewYorkFallBack,
+         At(2026, 11, 1, 1, 10),
+         true,
+         {1, 30},
+         L"2026-11-2-1-30-0",
+         L"2026-11-1-1-30-0"},
+        {"an hour that comes once",
+         Zone::SpringForward,
+         At(2024, 3, 30, 23, 30),
+         false,
+         {23, 45},
+         L"2024-3-30-23-45-0",
+         L"2024-3-30-23-45-0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZonedClock clock = Reading(c.zone, c.now, c.secondPass);
+        for (const auto& [rule, expected] :
+             {std::pair{RepeatedHour::FirstPass, c.firstPass}, std::pair{RepeatedHour::FirstShowing, c.firstShowing}}) {
+            const auto next = NextRepeatOccurrence(Repeat::EveryDay, c.time, clock.Now(), clock.NowUtc(), clock, rule);
+            ASSERT_TRUE(next.has_value());
+            EXPECT_EQ(SecondKey(next->moment), expected)
+                << (rule == RepeatedHour::FirstPass ? "first pass" : "showing");
+        }
     }
 }
 

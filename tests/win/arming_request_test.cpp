@@ -222,6 +222,9 @@ TEST_F(ArmingRequestTest, AProgramThatCannotBeWatchedIsRefusedAndChangesNothing)
     world.programs.StartProcess(400, L"C:\\Elevated\\setup.exe");
     world.programs.openErrors[400] = ERROR_ACCESS_DENIED;
     world.programs.StartProcess(500, L"C:\\Theirs\\render.exe", 2);
+    // Listed, but ended by the time it is opened to be waited on.
+    world.programs.StartProcess(600, L"C:\\Tools\\helper.exe");
+    world.programs.openErrors[600] = ERROR_INVALID_PARAMETER;
     const struct {
         std::vector<std::wstring> arguments;
         const wchar_t* box;
@@ -233,6 +236,8 @@ TEST_F(ArmingRequestTest, AProgramThatCannotBeWatchedIsRefusedAndChangesNothing)
          L"changed."},
         {{L"/exits", L"400", L"/lock"},
          L"setup.exe cannot be watched: it runs as another user or with higher rights. Nothing was changed."},
+        {{L"/exits", L"helper.exe", L"/lock"},
+         L"helper.exe is not running: there is nothing to wait for. Nothing was changed."},
     };
     for (const auto& c : cases) {
         world.dialogs.boxes.clear();

@@ -229,6 +229,77 @@ TEST_F(EventTaskTest, ProgramExitWaitsForEveryProcessOfTheProgramANewOneIncluded
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+// A process of the program that cannot be opened is looked for again each
+// second; the ones waited on already are not opened again meanwhile.
+TEST_F(EventTaskTest, WhileAProcessIsLookedForAgainNoneIsOpenedTwice)
+{
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.StartProcess(100, kEncoder);
+    ArmProgram(0);
+    world.programs.StartProcess(101, kEncoder);
+    world.programs.openErrors[101] = ERROR_ACCESS_DENIED;
+    world.programs.StartProcess(102, kEncoder);
+    world.programs.EndProcess(100);
+    Loop();
+    for (int i = 0; i < 5; ++i) {
+        world.time.AdvanceSeconds(1);
+        Tick();
+    }
+    EXPECT_EQ(world.programs.opens[102], 1);
+    world.programs.EndProcess(102);
+    Loop();
+    EXPECT_TRUE(Requests().empty()) << "101 may still run";
+    world.programs.openErrors.erase(101);
+    world.programs.EndProcess(101);
+    world.time.AdvanceSeconds(1);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
+// A drop-down list holds its pick as a place, also before its window is made:
+// two items of one text are two different picks.
+TEST_F(EventTaskTest, AListHoldsItsPickAsAPlaceBeforeAndAfterItsWindowIsMade)
+{
+    auto& list = Get<ui::ComboBox>(L"CBProgram");
+    ASSERT_EQ(list.Handle(), nullptr);
+    list.SetItems({L"encoder.exe", L"encoder.exe"});
+    list.SetItemIndex(1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 2);
+    ASSERT_NE(list.Handle(), nullptr);
+    EXPECT_EQ(list.ItemIndex(), 1);
+}
+
+// Two programs of one file name and title in different folders show as two
+// rows alike: a pick from the keyboard is the program of that very row.
+TEST_F(EventTaskTest, APickIsTheProgramOfItsRowAmongRowsAlike)
+{
+    world.programs.programWindows = {{100, L"C:\\A\\encoder.exe", L"Encoding"},
+                                     {200, L"C:\\B\\encoder.exe", L"Encoding"}};
+    world.programs.StartProcess(200, L"C:\\B\\encoder.exe");
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 2);
+    Open(L"CBProgram");
+    auto& list = Get<ui::ComboBox>(L"CBProgram");
+    ASSERT_EQ(list.ItemCount(), 2);
+    ASSERT_EQ(list.Item(0), list.Item(1));
+    list.SetFocus();
+    for (int i = 0; i < 2; ++i) {
+        ::SendMessageW(list.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        ::SendMessageW(list.Handle(), WM_KEYUP, VK_DOWN, 0);
+    }
+    Pump();
+    EXPECT_EQ(list.ItemIndex(), 1);
+    Click(L"BStart");
+    Tick();
+    EXPECT_TRUE(world.dialogs.boxes.empty()) << "the program in A does not run";
+    EXPECT_EQ(Status(), L"Waiting for encoder.exe to exit");
+    form->SaveSettings();
+    EXPECT_NE(ReadBytes(SettingsPath()).find("EventProgram=C:\\B\\encoder.exe"), std::string::npos);
+}
+
 TEST_F(EventTaskTest, AProgramNotRunningOrNotToBeWatchedIsNamedAndNothingIsArmed)
 {
     world.programs.programWindows = {{100, kEncoder, L"Encoding"}};

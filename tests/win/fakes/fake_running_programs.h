@@ -23,6 +23,8 @@ public:
     // ERROR_ACCESS_DENIED for another user's or an elevated process.
     std::map<DWORD, DWORD> openErrors;
     int listings = 0;
+    // How often each pid was opened to be waited on.
+    std::map<DWORD, int> opens;
 
     void StartProcess(DWORD pid, const std::wstring& path, DWORD session = 1)
     {
@@ -47,6 +49,7 @@ public:
     DWORD OwnSession() override { return ownSession; }
     ui::ProcessWait OpenForWait(DWORD pid) override
     {
+        ++opens[pid];
         if (const auto error = openErrors.find(pid); error != openErrors.end())
             return {ui::UniqueHandle(), error->second};
         const bool running = std::any_of(processes.begin(), processes.end(),
