@@ -221,33 +221,66 @@ TEST_F(SettingsTest, SleepIsStoredOnlyWhileSelected)
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
+TEST_F(SettingsTest, AValueOutOfRangeReadsAsItsDefaultAndItsNeighbourInRangeAsWritten)
+{
+    using morvane::EventKind;
+    using morvane::EventUnit;
+    using morvane::Repeat;
+    // Each row names only what it reads other than the defaults.
+    struct Row {
+        const char* lines;
+        Repeat repeat = Repeat::Once;
+        bool wake = false;
+        EventKind kind = EventKind::NoInput;
+        const wchar_t* count = L"10";
+        EventUnit unit = EventUnit::Minute;
+        double quietKBPerSecond = morvane::kDefaultQuietBytesPerSecond / 1024;
+    };
+    const Row rows[] = {
+        {.lines = ""},
+        {.lines = "Repeat=1\r\nWake=1\r\n", .repeat = Repeat::EveryDay, .wake = true},
+        {.lines = "Repeat=2\r\n", .repeat = Repeat::Weekdays},
+        {.lines = "Repeat=3\r\nWake=0\r\n", .repeat = Repeat::Weekend},
+        {.lines = "Repeat=4\r\nWake=yes\r\n"},
+        {.lines = "Repeat=-1\r\n"},
+        {.lines = "Repeat=2x\r\n"},
+        {.lines = "Repeat=99999999999\r\n"},
+        {.lines = "EventKind=-1\r\n"},
+        {.lines = "EventKind=0\r\n"},
+        {.lines = "EventKind=2\r\n", .kind = EventKind::ProgramExits},
+        {.lines = "EventKind=3\r\n"},
+        {.lines = "EventUnit=1\r\n", .unit = EventUnit::Hour},
+        {.lines = "EventUnit=2\r\n"},
+        {.lines = "EventUnit=-1\r\n"},
+        // The count is checked in its unit: at most 24 days.
+        {.lines = "EventCount=34560\r\n", .count = L"34560"},
+        {.lines = "EventCount=34561\r\n"},
+        {.lines = "EventCount=576\r\nEventUnit=1\r\n", .count = L"576", .unit = EventUnit::Hour},
+        {.lines = "EventCount=1000\r\nEventUnit=1\r\n", .unit = EventUnit::Hour},
+        {.lines = "EventCount=1000\r\nEventUnit=0\r\n", .count = L"1000"},
+        {.lines = "EventCount=0\r\n"},
+        {.lines = "QuietRate=0\r\n"},
+        {.lines = "QuietRate=1\r\n", .quietKBPerSecond = 1},
+        {.lines = "QuietRate=1048576\r\n", .quietKBPerSecond = 1024 * 1024},
+        {.lines = "QuietRate=1048577\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        Store(std::string("[set]\r\n") + row.lines);
+        const Settings read = ReadSettings(SettingsPath(), L"");
+        EXPECT_EQ(read.repeat, row.repeat);
+        EXPECT_EQ(read.wake, row.wake);
+        EXPECT_EQ(read.event.kind, row.kind);
+        EXPECT_EQ(read.event.count, row.count);
+        EXPECT_EQ(read.event.unit, row.unit);
+        EXPECT_EQ(read.quietBytesPerSecond, row.quietKBPerSecond * 1024);
+    }
+}
+
 TEST_F(SettingsTest, RepeatAndWakeAreStoredOnlyWhileNotAtTheirDefaults)
 {
     using morvane::Repeat;
-    const struct {
-        const char* lines;
-        Repeat repeat;
-        bool wake;
-    } readCases[] = {
-        {"", Repeat::Once, false},
-        {"Repeat=1\r\nWake=1\r\n", Repeat::EveryDay, true},
-        {"Repeat=2\r\n", Repeat::Weekdays, false},
-        {"Repeat=3\r\nWake=0\r\n", Repeat::Weekend, false},
-        // Out of range or unreadable: the defaults.
-        {"Repeat=4\r\nWake=yes\r\n", Repeat::Once, false},
-        {"Repeat=-1\r\n", Repeat::Once, false},
-        {"Repeat=2x\r\n", Repeat::Once, false},
-        {"Repeat=99999999999\r\n", Repeat::Once, false},
-    };
-    for (const auto& c : readCases) {
-        SCOPED_TRACE(c.lines);
-        Store(std::string("[set]\r\n") + c.lines);
-        const Settings read = ReadSettings(SettingsPath(), L"");
-        EXPECT_EQ(read.repeat, c.repeat);
-        EXPECT_EQ(read.wake, c.wake);
-    }
-
-    std::filesystem::remove(SettingsPath());
+    MakeFolder();
     Settings settings;
     settings.repeat = Repeat::Weekdays;
     settings.wake = true;
