@@ -78,13 +78,18 @@ std::optional<std::string> Contents(const std::wstring& path)
     return bytes;
 }
 
-std::wstring Decoded(std::string_view bytes, UINT codePage)
+// None when the text cannot be decoded: better no file turned than one emptied.
+std::optional<std::wstring> Decoded(std::string_view bytes, UINT codePage)
 {
     if (bytes.empty())
-        return {};
+        return std::wstring();
+    // No code page makes more characters than bytes.
     const int size = static_cast<int>(bytes.size());
     std::wstring text(bytes.size(), L'\0');
-    text.resize(::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), size));
+    const int length = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), size);
+    if (length <= 0)
+        return std::nullopt;
+    text.resize(static_cast<size_t>(length));
     return text;
 }
 
@@ -101,10 +106,11 @@ bool WriteAll(HANDLE file, const std::wstring& text)
 // Makes the file UTF-16LE with a byte-order mark, which the profile functions
 // read and write in UTF-16; they write any other file in the ANSI code page,
 // losing what it does not hold. Every line stays as the profile functions read
-// it before: a UTF-8 file with its mark as UTF-8 (where the system knows it),
-// any other in the ANSI code page. A file in UTF-16 already stays as it is.
-// The new text goes to a file beside and then takes the old one's place, so
-// that a failure leaves the old one whole. False when that cannot be done.
+// it before: in the ANSI code page, but a file that opens with UTF-8's mark in
+// UTF-8, as Wine reads it and as whoever saved it so meant it. A file in UTF-16
+// already stays as it is. The new text goes to a file beside and then takes
+// the old one's place, so that a failure leaves the old one whole. False when
+// that cannot be done.
 bool MadeUnicode(const std::wstring& path)
 {
     // The system may hold the file as it read it before: it lets go of it here,
@@ -125,8 +131,10 @@ bool MadeUnicode(const std::wstring& path)
     const std::string_view view(*bytes);
     if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF"))
         return true;
-    const std::wstring text = view.starts_with("\xEF\xBB\xBF") ? Decoded(view.substr(3), CP_UTF8)
-                                                               : Decoded(view, CP_ACP);
+    const std::optional<std::wstring> text = view.starts_with("\xEF\xBB\xBF") ? Decoded(view.substr(3), CP_UTF8)
+                                                                              : Decoded(view, CP_ACP);
+    if (!text)
+        return false;
 
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
@@ -139,7 +147,7 @@ bool MadeUnicode(const std::wstring& path)
                                             nullptr);
         if (opened != INVALID_HANDLE_VALUE) {
             const UniqueHandle file(opened);
-            written = WriteAll(file.Get(), text);
+            written = WriteAll(file.Get(), *text);
         }
     }
     // ReplaceFile keeps the old file's attributes and security.
