@@ -66,10 +66,13 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     const int kind = ini.ReadInteger(L"EventKind", 0);
     settings.event.kind = kind >= 0 && kind < morvane::kEventKindCount ? static_cast<morvane::EventKind>(kind)
                                                                        : morvane::EventKind::NoInput;
+    const int unit = ini.ReadInteger(L"EventUnit", 0);
+    settings.event.unit = unit >= 0 && unit < morvane::kEventUnitCount ? static_cast<morvane::EventUnit>(unit)
+                                                                       : morvane::EventUnit::Minute;
+    // The count is a length in its unit: the unit is read first.
     const std::wstring count = ini.ReadString(L"EventCount", settings.event.count);
-    if (morvane::EventLimitMs(count, morvane::EventUnit::Minute))
+    if (morvane::EventLimitMs(count, settings.event.unit))
         settings.event.count = count;
-    settings.event.unit = ini.ReadInteger(L"EventUnit", 0) == 1 ? morvane::EventUnit::Hour : morvane::EventUnit::Minute;
     settings.event.programPath = ini.ReadString(L"EventProgram", L"");
     const int rate = ini.ReadInteger(L"QuietRate", 0);
     if (rate > 0 && rate <= kHighestQuietRate)

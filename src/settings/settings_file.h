@@ -50,5 +50,7 @@ struct Settings {
 Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLanguage);
 
 // Writes every key in the file's long-standing order; other keys, sections and
-// comments of an existing file stay. Throws "Unable to write to <path>".
+// comments of an existing file stay, and so do its bytes where nothing changed.
+// A value beyond plain ASCII turns the file UTF-16. Throws "Unable to write to
+// <path>", a read-only file included.
 void WriteSettings(const std::wstring& path, const Settings& settings);

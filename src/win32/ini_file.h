@@ -20,7 +20,9 @@ public:
     int ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const;
     bool ReadBool(const std::wstring& section, const std::wstring& key, bool fallback) const;
 
-    // Throws "Unable to write to <path>" when the write fails.
+    // Throws "Unable to write to <path>" when the write fails. Text beyond plain
+    // ASCII first turns a file not in UTF-16 into UTF-16, every line kept: the
+    // system writes any other file in the ANSI code page, which may lack it.
     void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) const;
     void WriteInteger(const std::wstring& section, const std::wstring& key, int value) const;
     void WriteBool(const std::wstring& section, const std::wstring& key, bool value) const;

@@ -68,28 +68,37 @@ protected:
 }  // namespace
 
 // Each field is named after its label in the language on show; a combo box's
-// edit field, where the focus lands, answers the same name, and the field still
-// tells what it holds.
+// edit field, where the focus lands, answers the same name, and the field
+// reads as what it shows.
 TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
 {
     struct Field {
         const wchar_t* name;
         const wchar_t* english;
         const wchar_t* german;
+        const wchar_t* englishValue;
+        const wchar_t* germanValue;
     };
     const Field fields[] = {
-        {L"CBHour", L"Hour", L"Std."},
-        {L"CBMinute", L"Minute", L"Min."},
-        {L"CBCount", L"Countdown length", L"Länge des Countdowns"},
-        {L"CBUnit", L"Later", L"später"},
-        {L"CBEvent", L"Event Shutdown", L"Bei Ereignis"},
+        {L"CBHour", L"Hour", L"Std.", L"7", L"7"},
+        {L"CBMinute", L"Minute", L"Min.", L"0", L"0"},
+        {L"CBCount", L"Countdown length", L"Länge des Countdowns", L"1", L"1"},
+        {L"CBUnit", L"Later", L"später", L"Minute", L"Minute"},
+        {L"CBEvent", L"Event Shutdown", L"Bei Ereignis", L"No Input For", L"Keine Eingabe seit"},
         // Named after the event chosen: the first one, until another is picked.
-        {L"CBEventCount", L"No Input For", L"Keine Eingabe seit"},
-        {L"CBEventUnit", L"No Input For", L"Keine Eingabe seit"},
+        {L"CBEventCount", L"No Input For", L"Keine Eingabe seit", L"10", L"10"},
+        {L"CBEventUnit", L"No Input For", L"Keine Eingabe seit", L"Minutes", L"Minuten"},
     };
     SetField(L"CBHour", L"7");
     // The event's own fields show, and are made, with its mode.
     ChooseMode(morvane::ScheduleMode::Event);
+    // The day of the test's clock, as the system writes a short date.
+    SYSTEMTIME today{};
+    today.wYear = 2026;
+    today.wMonth = 12;
+    today.wDay = 15;
+    wchar_t todayText[128] = {};
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &today, nullptr, todayText, 128);
     for (const auto& [file, german] : {std::pair{L"English", false}, std::pair{L"German", true}}) {
         SCOPED_TRACE(german ? "German" : "English");
         TranslateForm(*form, ShippedLanguageFolder() + file + L".ini");
@@ -97,24 +106,23 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
             SCOPED_TRACE(std::wstring(field.name));
             const auto& box = Get<ui::ComboBox>(field.name);
             const std::wstring expected = german ? field.german : field.english;
+            const std::wstring value = german ? field.germanValue : field.englishValue;
             // A drop-down list has no edit field to land on.
             if (box.EditHandle()) {
                 const Spoken edit = Read(box.EditHandle());
                 EXPECT_EQ(edit.name, expected);
                 EXPECT_EQ(edit.role, ROLE_SYSTEM_TEXT);
-                EXPECT_EQ(edit.value, box.Text());
+                EXPECT_EQ(edit.value, value);
             }
             const Spoken whole = Read(box.Handle());
             EXPECT_EQ(whole.name, expected);
             EXPECT_EQ(whole.role, ROLE_SYSTEM_COMBOBOX);
-            EXPECT_EQ(whole.value, box.Text());
+            EXPECT_EQ(whole.value, value);
         }
-        const auto& picker = Get<ui::DatePicker>(L"DateTimePicker1");
-        const Spoken date = Read(picker.Handle());
+        const Spoken date = Read(Get<ui::DatePicker>(L"DateTimePicker1").Handle());
         EXPECT_EQ(date.name, german ? L"Tag" : L"Date");
-        EXPECT_EQ(date.value, picker.DateText());
+        EXPECT_EQ(date.value, todayText);
     }
-    EXPECT_EQ(Read(Get<ui::ComboBox>(L"CBHour").EditHandle()).value, L"7");
 }
 
 // Radio buttons and buttons are their captions; the status bar reads as its text.

@@ -21,15 +21,17 @@ inline void WriteBytes(const std::wstring& path, const std::string& bytes)
 }
 
 // UTF-16LE with a byte-order mark, as Windows' Notepad saves "Unicode".
-inline void WriteUtf16(const std::wstring& path, const std::wstring& text)
+inline std::string Utf16WithMark(const std::wstring& text)
 {
     std::string bytes = "\xFF\xFE";
     for (wchar_t ch : text) {
         bytes.push_back(static_cast<char>(ch & 0xFF));
         bytes.push_back(static_cast<char>((ch >> 8) & 0xFF));
     }
-    WriteBytes(path, bytes);
+    return bytes;
 }
+
+inline void WriteUtf16(const std::wstring& path, const std::wstring& text) { WriteBytes(path, Utf16WithMark(text)); }
 
 // The language files the program ships, built beside the test program.
 inline std::wstring ShippedLanguageFolder()

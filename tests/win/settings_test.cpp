@@ -5,6 +5,8 @@
 #include "common/app_error.h"
 #include "file_helpers.h"
 #include "settings/program_folders.h"
+#include "settings/settings_file.h"
+#include "win32/ini_file.h"
 #include "window_fixture.h"
 
 namespace {
@@ -13,13 +15,65 @@ const std::string kDefaultFile =
     "[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=1\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\n"
     "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\n";
 
+// An event task waiting for the program at path.
+Settings ProgramExit(const std::wstring& path)
+{
+    Settings settings;
+    settings.mode = morvane::ScheduleMode::Event;
+    settings.event.kind = morvane::EventKind::ProgramExits;
+    settings.event.programPath = path;
+    return settings;
+}
+
+std::wstring FromAnsi(const std::string& bytes)
+{
+    std::wstring text(bytes.size(), L'\0');
+    text.resize(::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                      static_cast<int>(text.size())));
+    return text;
+}
+
+// The text in UTF-8: for messages, and for a file saved in it.
+std::string Narrow(const std::wstring& text)
+{
+    std::string bytes(text.size() * 4, '\0');
+    bytes.resize(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                       static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
+}
+
+// The text of UTF-16LE bytes after their byte-order mark; "<not UTF-16>" without one.
+std::wstring FromUtf16Bytes(const std::string& bytes)
+{
+    if (bytes.rfind("\xFF\xFE", 0) != 0)
+        return L"<not UTF-16>";
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return text;
+}
+
 class SettingsTest : public MainWindowTest {
 protected:
     std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
+    void MakeFolder() const { std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane"); }
     void Store(const std::string& lines)
     {
-        std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
+        MakeFolder();
         WriteBytes(SettingsPath(), lines);
+    }
+    // A user's pick from a list, opened first as at a click on its arrow.
+    void Choose(std::wstring_view combo, int index)
+    {
+        auto& box = Get<ui::ComboBox>(combo);
+        const auto notify = [&](WORD code) {
+            ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), code),
+                           reinterpret_cast<LPARAM>(box.Handle()));
+        };
+        notify(CBN_DROPDOWN);
+        box.SetItemIndex(index);
+        notify(CBN_SELCHANGE);
     }
     std::wstring Error(const std::function<void()>& action)
     {
@@ -167,33 +221,66 @@ TEST_F(SettingsTest, SleepIsStoredOnlyWhileSelected)
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
+TEST_F(SettingsTest, AValueOutOfRangeReadsAsItsDefaultAndItsNeighbourInRangeAsWritten)
+{
+    using morvane::EventKind;
+    using morvane::EventUnit;
+    using morvane::Repeat;
+    // Each row names only what it reads other than the defaults.
+    struct Row {
+        const char* lines;
+        Repeat repeat = Repeat::Once;
+        bool wake = false;
+        EventKind kind = EventKind::NoInput;
+        const wchar_t* count = L"10";
+        EventUnit unit = EventUnit::Minute;
+        double quietKBPerSecond = morvane::kDefaultQuietBytesPerSecond / 1024;
+    };
+    const Row rows[] = {
+        {.lines = ""},
+        {.lines = "Repeat=1\r\nWake=1\r\n", .repeat = Repeat::EveryDay, .wake = true},
+        {.lines = "Repeat=2\r\n", .repeat = Repeat::Weekdays},
+        {.lines = "Repeat=3\r\nWake=0\r\n", .repeat = Repeat::Weekend},
+        {.lines = "Repeat=4\r\nWake=yes\r\n"},
+        {.lines = "Repeat=-1\r\n"},
+        {.lines = "Repeat=2x\r\n"},
+        {.lines = "Repeat=99999999999\r\n"},
+        {.lines = "EventKind=-1\r\n"},
+        {.lines = "EventKind=0\r\n"},
+        {.lines = "EventKind=2\r\n", .kind = EventKind::ProgramExits},
+        {.lines = "EventKind=3\r\n"},
+        {.lines = "EventUnit=1\r\n", .unit = EventUnit::Hour},
+        {.lines = "EventUnit=2\r\n"},
+        {.lines = "EventUnit=-1\r\n"},
+        // The count is checked in its unit: at most 24 days.
+        {.lines = "EventCount=34560\r\n", .count = L"34560"},
+        {.lines = "EventCount=34561\r\n"},
+        {.lines = "EventCount=576\r\nEventUnit=1\r\n", .count = L"576", .unit = EventUnit::Hour},
+        {.lines = "EventCount=1000\r\nEventUnit=1\r\n", .unit = EventUnit::Hour},
+        {.lines = "EventCount=1000\r\nEventUnit=0\r\n", .count = L"1000"},
+        {.lines = "EventCount=0\r\n"},
+        {.lines = "QuietRate=0\r\n"},
+        {.lines = "QuietRate=1\r\n", .quietKBPerSecond = 1},
+        {.lines = "QuietRate=1048576\r\n", .quietKBPerSecond = 1024 * 1024},
+        {.lines = "QuietRate=1048577\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        Store(std::string("[set]\r\n") + row.lines);
+        const Settings read = ReadSettings(SettingsPath(), L"");
+        EXPECT_EQ(read.repeat, row.repeat);
+        EXPECT_EQ(read.wake, row.wake);
+        EXPECT_EQ(read.event.kind, row.kind);
+        EXPECT_EQ(read.event.count, row.count);
+        EXPECT_EQ(read.event.unit, row.unit);
+        EXPECT_EQ(read.quietBytesPerSecond, row.quietKBPerSecond * 1024);
+    }
+}
+
 TEST_F(SettingsTest, RepeatAndWakeAreStoredOnlyWhileNotAtTheirDefaults)
 {
     using morvane::Repeat;
-    const struct {
-        const char* lines;
-        Repeat repeat;
-        bool wake;
-    } readCases[] = {
-        {"", Repeat::Once, false},
-        {"Repeat=1\r\nWake=1\r\n", Repeat::EveryDay, true},
-        {"Repeat=2\r\n", Repeat::Weekdays, false},
-        {"Repeat=3\r\nWake=0\r\n", Repeat::Weekend, false},
-        // Out of range or unreadable: the defaults.
-        {"Repeat=4\r\nWake=yes\r\n", Repeat::Once, false},
-        {"Repeat=-1\r\n", Repeat::Once, false},
-        {"Repeat=2x\r\n", Repeat::Once, false},
-        {"Repeat=99999999999\r\n", Repeat::Once, false},
-    };
-    for (const auto& c : readCases) {
-        SCOPED_TRACE(c.lines);
-        Store(std::string("[set]\r\n") + c.lines);
-        const Settings read = ReadSettings(SettingsPath(), L"");
-        EXPECT_EQ(read.repeat, c.repeat);
-        EXPECT_EQ(read.wake, c.wake);
-    }
-
-    std::filesystem::remove(SettingsPath());
+    MakeFolder();
     Settings settings;
     settings.repeat = Repeat::Weekdays;
     settings.wake = true;
@@ -268,7 +355,109 @@ TEST_F(SettingsTest, AReadOnlyFileRefusesTheSaveAndStaysAsItWas)
     ::SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_READONLY);
     SetField(L"CBHour", L"9");
     EXPECT_EQ(Error([&] { form->SaveSettings(); }), L"Unable to write to " + SettingsPath());
+    // Nor is it turned UTF-16 for a value that would need it.
+    EXPECT_EQ(Error([&] { WriteSettings(SettingsPath(), ProgramExit(L"C:\\Users\\Łukasz\\helper.exe")); }),
+              L"Unable to write to " + SettingsPath());
     ::SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+}
+
+// Letters outside the ANSI code page (Polish on a Chinese system, Chinese on an
+// English one, one beyond the 16-bit range anywhere) turn the file UTF-16,
+// which keeps them; written again, it stays UTF-16.
+TEST_F(SettingsTest, AProgramPathOutsideTheCodePageComesBackAsItWasWritten)
+{
+    MakeFolder();
+    for (const std::wstring path :
+         {L"C:\\Users\\Łukasz\\helper.exe", L"D:\\工具\\编码器.exe", L"E:\\Łódź 𝄞 工具\\a.exe"}) {
+        SCOPED_TRACE(Narrow(path));
+        std::filesystem::remove(SettingsPath());
+        WriteSettings(SettingsPath(), ProgramExit(path));
+        EXPECT_EQ(ReadBytes(SettingsPath()).substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+
+        WriteSettings(SettingsPath(), ProgramExit(L"C:\\plain.exe"));
+        EXPECT_EQ(ReadBytes(SettingsPath()).substr(0, 2), "\xFF\xFE");
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, L"C:\\plain.exe");
+        WriteSettings(SettingsPath(), ProgramExit(path));
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+    }
+}
+
+// The same through the window: a program picked from the list is stored, and the
+// next start shows it and keeps it.
+TEST_F(SettingsTest, AProgramPickedInTheWindowKeepsItsLettersOverARestart)
+{
+    const std::wstring path = L"C:\\Users\\Łukasz\\工具\\helper.exe";
+    world.programs.programWindows = {{100, path, L"Helper"}};
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 2);
+    Choose(L"CBProgram", 0);
+    form->SaveSettings();
+    EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+
+    world.programs.programWindows.clear();
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBProgram").Text(), L"helper.exe");
+    form->SaveSettings();
+    EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+}
+
+// An existing file turned UTF-16 keeps every line as the system read it before:
+// comments, other sections, keys the program does not know and their letters in
+// the code page. One that was UTF-16 already is only written to.
+TEST_F(SettingsTest, AFileTurnedUtf16KeepsEveryLineItHeld)
+{
+    const std::wstring cafe = FromAnsi("caf\xE9");  // as the code page has it
+    const std::wstring lines = L"; mine, " + cafe + L"\r\n[other]\r\nName=" + cafe +
+                               L"\r\na loose line\r\n[set]\r\nShowHint=0\r\nUnknown=kept\r\n";
+    const std::wstring path = L"C:\\Users\\Łukasz\\工具.exe";
+    const std::wstring written =
+        lines +
+        L"Hour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\n"
+        L"LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nEvent=1\r\nEventKind=2\r\nEventCount=10\r\n"
+        L"EventUnit=0\r\nEventProgram=" +
+        path + L"\r\n";
+    const struct {
+        const char* dress;
+        std::string bytes;
+    } files[] = {
+        {"ANSI",
+         "; mine, caf\xE9\r\n[other]\r\nName=caf\xE9\r\na loose line\r\n[set]\r\nShowHint=0\r\nUnknown=kept\r\n"},
+        // The system reads it as UTF-8 where it knows the mark (Wine does), and
+        // so does the turn to UTF-16.
+        {"UTF-8", "\xEF\xBB\xBF" + Narrow(lines)},
+        {"UTF-16", Utf16WithMark(lines)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.dress);
+        Store(file.bytes);
+        Settings settings = ReadSettings(SettingsPath(), L"");
+        EXPECT_FALSE(settings.showHint);
+        settings.mode = morvane::ScheduleMode::Event;
+        settings.event.kind = morvane::EventKind::ProgramExits;
+        settings.event.programPath = path;
+        WriteSettings(SettingsPath(), settings);
+        EXPECT_EQ(Narrow(FromUtf16Bytes(ReadBytes(SettingsPath()))), Narrow(written));
+        EXPECT_EQ(ui::IniFile(SettingsPath()).ReadString(L"other", L"Name", L""), cafe);
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+    }
+}
+
+// Only a value that needs it turns the file: one written by the program with
+// plain values keeps its bytes, even with other letters of the code page in a
+// section of the user's.
+TEST_F(SettingsTest, AFileOfPlainValuesKeepsItsBytes)
+{
+    const std::string stored =
+        "[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\nShutDown=1\r\nReBoot=0\r\n"
+        "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\nEvent=1\r\nEventKind=2\r\n"
+        "EventCount=10\r\nEventUnit=0\r\nEventProgram=C:\\Tools\\encoder.exe\r\n[notes]\r\nMine=caf\xE9\r\n";
+    Store(stored);
+    form->LoadSettings();
+    EXPECT_TRUE(Selected(L"Revent"));
+    form->SaveSettings();
     EXPECT_EQ(ReadBytes(SettingsPath()), stored);
 }
 

@@ -1,12 +1,20 @@
-// The real seams a task waiting for an event reads, asked once each of the
-// system the tests run on: input, network traffic, other programs' processes.
+// The real seams a task waiting for an event reads, asked of the system the
+// tests run on: input, the display held on, network traffic, other programs'
+// processes.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// The 64-bit interface rows need the socket headers before the IP helper's.
+#include <winsock2.h>
+#include <ws2ipdef.h>
+// Keep that order.
+#include <iphlpapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "win32/handles.h"
 #include "win32/platform.h"
@@ -20,19 +28,91 @@ std::wstring OwnExecutable()
     return path;
 }
 
-TEST(SystemSeamsTest, TheLastInputIsNoLaterThanNowAndTheTrafficCanBeRead)
+TEST(SystemSeamsTest, TheLastInputIsNoLaterThanNow)
 {
     ui::Input& input = ui::RealPlatform().input;
     const DWORD lastInput = input.LastInputTick();
     const DWORD now = input.TickCount();
     EXPECT_GE(static_cast<LONG>(now - lastInput), 0);
-    input.DisplayHeldOn();  // answers, whatever the machine's state
+}
 
-    const auto before = ui::RealPlatform().network.TrafficTotal();
+bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// This process holding the display on is seen as any program's request is.
+// Wine's execution state answers only that a user is present, whatever is
+// held: there the request cannot be seen, and only its absence is asserted.
+TEST(SystemSeamsTest, TheDisplayReadsAsHeldOnlyWhileARequestHoldsIt)
+{
+    ui::Input& input = ui::RealPlatform().input;
+    EXPECT_FALSE(input.DisplayHeldOn());
+    ASSERT_NE(::SetThreadExecutionState(ES_DISPLAY_REQUIRED | ES_CONTINUOUS), 0u);
+    const bool held = input.DisplayHeldOn();
+    ::SetThreadExecutionState(ES_CONTINUOUS);
+    EXPECT_EQ(held, !UnderWine());
+    EXPECT_FALSE(input.DisplayHeldOn());
+}
+
+// Bytes received and sent over the interfaces that are up, but loopback and
+// the filters stacked on an adapter, each asked of the system on its own.
+struct InterfaceTraffic {
+    ULONG64 received = 0;
+    ULONG64 sent = 0;
+};
+
+std::optional<InterfaceTraffic> EachInterfaceOnItsOwn()
+{
+    const HMODULE helper = ::LoadLibraryW(L"iphlpapi.dll");
+    using GetAddresses = ULONG(WINAPI*)(ULONG, ULONG, PVOID, PIP_ADAPTER_ADDRESSES, PULONG);
+    using GetEntry = DWORD(WINAPI*)(PMIB_IF_ROW2);
+    const auto getAddresses = reinterpret_cast<GetAddresses>(
+        reinterpret_cast<void*>(::GetProcAddress(helper, "GetAdaptersAddresses")));
+    const auto getEntry = reinterpret_cast<GetEntry>(reinterpret_cast<void*>(::GetProcAddress(helper, "GetIfEntry2")));
+    if (!getAddresses || !getEntry)
+        return std::nullopt;
+    const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+    ULONG size = 16 * 1024;
+    std::vector<unsigned char> buffer;
+    ULONG result = ERROR_BUFFER_OVERFLOW;
+    for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
+        buffer.resize(size);
+        result = getAddresses(AF_UNSPEC, flags, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()), &size);
+    }
+    if (result != NO_ERROR)
+        return std::nullopt;
+    const auto* first = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data());
+    InterfaceTraffic traffic;
+    for (auto* adapter = first; adapter; adapter = adapter->Next) {
+        MIB_IF_ROW2 row{};
+        row.InterfaceIndex = adapter->IfIndex;
+        if (getEntry(&row) != NO_ERROR)
+            return std::nullopt;
+        if (row.Type == IF_TYPE_SOFTWARE_LOOPBACK || row.InterfaceAndOperStatusFlags.FilterInterface ||
+            row.OperStatus != IfOperStatusUp)
+            continue;
+        traffic.received += row.InOctets;
+        traffic.sent += row.OutOctets;
+    }
+    return traffic;
+}
+
+// The total lies between two readings of it taken around the interfaces'
+// counters: one direction left out, or an interface counted twice, falls
+// outside as long as each direction has carried more than flows between the
+// readings. The machines the tests run on have a network that has carried
+// both ways, or the comparison could not tell.
+TEST(SystemSeamsTest, TheTrafficIsEveryInterfaceReceivedAndSentOnce)
+{
+    ui::Network& network = ui::RealPlatform().network;
+    const auto before = network.TrafficTotal();
+    const auto each = EachInterfaceOnItsOwn();
+    const auto after = network.TrafficTotal();
     ASSERT_TRUE(before.has_value());
-    const auto after = ui::RealPlatform().network.TrafficTotal();
+    ASSERT_TRUE(each.has_value());
     ASSERT_TRUE(after.has_value());
-    EXPECT_GE(*after, *before);
+    ASSERT_GT(each->received, 0u);
+    ASSERT_GT(each->sent, 0u);
+    EXPECT_LE(*before, each->received + each->sent);
+    EXPECT_GE(*after, each->received + each->sent);
 }
 
 TEST(SystemSeamsTest, ListsThisProcessWithItsPathSessionAndWindow)
