@@ -38,8 +38,12 @@ if(WIN32)
     target_include_directories(morvane_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(morvane_window_tests PRIVATE version psapi oleacc oleaut32)
     add_dependencies(morvane_window_tests morvane_languages morvane)
-    add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1)
+    add_test(NAME window COMMAND morvane_window_tests --gtest_brief=1 --gtest_filter=-SimulationTest.*)
     set_tests_properties(window PROPERTIES TIMEOUT 600)
+    # Days of a computer's life, simulated over a fixed set of seeds; more with
+    # MORVANE_SIMULATION_RUNS.
+    add_test(NAME simulation COMMAND morvane_window_tests --gtest_brief=1 --gtest_filter=SimulationTest.*)
+    set_tests_properties(simulation PROPERTIES TIMEOUT 1200)
     # The real clock's time-zone rules once more, in a zone with daylight saving
     # time (Wine takes the zone from TZ).
     add_test(NAME window_time_zone

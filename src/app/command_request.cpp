@@ -51,6 +51,21 @@ std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& comm
     return {};
 }
 
+std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane::Clock& clock, ui::Power& power,
+                             ui::RunningPrograms& programs, TaskChoices& choices, ScheduleFields& fields,
+                             TaskRunner& runner)
+{
+    const morvane::DateTime now = clock.Now();
+    // One reading of the processes, for the check and the arming alike.
+    const morvane::ProcessLister running = ProcessSnapshotOf(programs);
+    const std::wstring refusal = morvane::RefusalOf(
+        command, now, [&power](morvane::PowerOperation operation) { return OperationOffered(power, operation); },
+        running);
+    if (!refusal.empty())
+        return refusal;
+    return CarryOutRequest(command, now, running, choices, fields, runner);
+}
+
 std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
                              const morvane::ProcessLister& running, TaskChoices& choices, ScheduleFields& fields,
                              TaskRunner& runner)

@@ -21,6 +21,13 @@ morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs);
 // For a start with no copy running yet, before its window is made.
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);
 
+// A command line handed to the running program: refused before anything
+// changes, or carried out, the processes read once for both. Why it could not
+// be carried out, in the words shown to the user; empty when it was.
+std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane::Clock& clock, ui::Power& power,
+                             ui::RunningPrograms& programs, TaskChoices& choices, ScheduleFields& fields,
+                             TaskRunner& runner);
+
 // Carries out a command RefusalOf let through; now is the clock's reading,
 // which "/at" counts from, and running lists the processes "/exits" looks for.
 // Returns why it could not be carried out after all (the program to watch has

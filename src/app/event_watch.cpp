@@ -60,6 +60,7 @@ EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::in
 void EventWatch::Arm(Plan plan)
 {
     Disarm();
+    asleep_ = false;
     limitMs_ = plan.limitMs;
     lastTick_ = sys_.input.TickCount();
     monotonicMs_ = 0;
@@ -112,6 +113,12 @@ bool EventWatch::Look()
 {
     if (!kind_)
         return false;
+    // A timer overdue from before the sleep may come before the system's word
+    // of the resume: the sleep counts as neither input nor quiet all the same.
+    if (asleep_ && *kind_ != EventKind::ProgramExits) {
+        Resumed();
+        return false;
+    }
     switch (*kind_) {
     case EventKind::NoInput: {
         // The tick first: an input read after it counts as input now.
@@ -227,6 +234,7 @@ std::optional<double> EventWatch::NextLookMs(bool statusShown) const
 
 void EventWatch::Resumed()
 {
+    asleep_ = false;
     if (idle_)
         idle_->Resumed(sys_.input.TickCount());
     if (quiet_) {

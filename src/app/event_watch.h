@@ -77,10 +77,15 @@ public:
     bool Look();
     // Milliseconds to the next look; none when only the processes' end is waited for.
     std::optional<double> NextLookMs(bool statusShown) const;
+    // The computer is going to sleep: the counts start again at its wake,
+    // whichever comes first then, the system's word of the resume or a look.
+    void Suspending() { asleep_ = true; }
     // The computer resumed from sleep: the input tick and the counters did not
     // run while it slept.
     void Resumed();
     std::wstring StatusText() const;
+    // The program whose exit is waited for, while one is.
+    const std::wstring& ProgramPath() const { return programPath_; }
     // The pids waited on now, one each.
     std::vector<std::uint32_t> WaitedPids() const;
 
@@ -112,4 +117,6 @@ private:
     std::vector<ProcessWait> waits_;
     // The processes could not all be waited on: look again at the tick.
     bool retry_ = false;
+    // Gone to sleep, and no look or resume since.
+    bool asleep_ = false;
 };

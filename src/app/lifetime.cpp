@@ -10,7 +10,6 @@
 #include "app/main_window.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/user_language.h"
-#include "power/executor.h"
 #include "win32/application.h"
 
 void MainWindow::StartUp()
@@ -43,15 +42,7 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 std::wstring MainWindow::Request(const morvane::CommandLine& command)
 {
     const ui::Platform& sys = Sys();
-    const morvane::DateTime now = sys.clock.Now();
-    // One reading of the processes, for the check and the arming alike.
-    const morvane::ProcessLister running = ProcessSnapshotOf(sys.programs);
-    const std::wstring refusal = morvane::RefusalOf(
-        command, now, [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); },
-        running);
-    if (!refusal.empty())
-        return refusal;
-    return CarryOutRequest(command, now, running, choices_, *fields_, *runner_);
+    return CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_);
 }
 
 void MainWindow::StartMinimized()
@@ -70,22 +61,9 @@ void MainWindow::ShutDown()
     tray_->RemoveIcon();
 }
 
-void MainWindow::LoadSettings()
-{
-    const Settings settings = preferences_.ReadStored();
-    fields_->Load(settings);
-    preferences_.Adopt(settings);
-    // A routine armed when the program ended comes round again.
-    runner_->Restore(settings);
-}
+void MainWindow::LoadSettings() { LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_); }
 
-void MainWindow::SaveSettings()
-{
-    Settings fields;
-    fields_->SaveInto(fields);
-    runner_->SaveInto(fields);
-    preferences_.Save(fields);
-}
+void MainWindow::SaveSettings() { SaveStored(*fields_, *runner_, preferences_); }
 
 // The About window is made at its first showing, not at start: the first
 // showing of the main window comes sooner. A language picked before then

@@ -3,6 +3,9 @@
 
 #include "app/preferences.h"
 
+#include "app/schedule_fields.h"
+#include "app/task_runner.h"
+
 #include "autorun/auto_run.h"
 #include "common/app_error.h"
 #include "i18n/language_catalogue.h"
@@ -120,4 +123,19 @@ void Preferences::AutoRunPicked(bool fromTray)
         throw;
     }
     markFromDisk();
+}
+
+void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner)
+{
+    fields.Load(stored);
+    preferences.Adopt(stored);
+    runner.Restore(stored);
+}
+
+void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const Preferences& preferences)
+{
+    Settings settings;
+    fields.SaveInto(settings);
+    runner.SaveInto(settings);
+    preferences.Save(settings);
 }

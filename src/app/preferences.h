@@ -63,3 +63,12 @@ private:
     // and its files are read for it once.
     std::optional<std::wstring> directionLanguage_;
 };
+
+class ScheduleFields;
+class TaskRunner;
+
+// What a start makes of the settings: the fields, the choices and the
+// language, then a routine armed when the program ended comes round again.
+void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner);
+// The fields, an armed routine and the choices, to the settings file.
+void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const Preferences& preferences);

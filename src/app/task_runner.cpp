@@ -327,7 +327,11 @@ void TaskRunner::ShowNotices()
         v_.tray.ShowBalloon(3000, L"Morvane", text);
 }
 
-void TaskRunner::Suspending() { schedule_.NoteSleep(); }
+void TaskRunner::Suspending()
+{
+    schedule_.NoteSleep();
+    watch_.Suspending();
+}
 
 // Woken for the task ahead of its second, the system is kept awake until it
 // fires: an unattended wake falls back asleep within minutes. Woken for it a
@@ -494,6 +498,9 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
         UpdateKeepAwake();
         return;
     }
+    // Whatever brings the task a look brings a routine whose occurrence went by
+    // round at once, so that its status never counts up.
+    Settle();
     const morvane::Clock& clock = sys_.clock;
     const morvane::Watchers watchers{v_.statusShown(statusShown), v_.choices.warnBeforeFiring.IsOn()};
     const morvane::WakePlan plan = schedule_.PlanWake(clock, watchers);
@@ -566,7 +573,11 @@ void TaskRunner::FieldEdited(bool timing)
     } else if (timing) {
         schedule_.TimingFieldEdited(v_.fields.Timing(), clock);
     } else {
+        // The task now fires when the countdown says: a routine ends there.
+        const morvane::DateTime before = schedule_.Target();
         schedule_.CountdownFieldEdited(v_.fields.Countdown(), clock);
+        if (schedule_.Target() != before)
+            routine_.reset();
     }
     Reschedule();
 }
@@ -597,8 +608,8 @@ void TaskRunner::WindowChanged(std::optional<bool> shown)
 {
     if (!Armed())
         return;
-    RefreshStatus();
     Reschedule(shown);
+    RefreshStatus();
 }
 
 // The time left and the moments to wake are read afresh; a routine's

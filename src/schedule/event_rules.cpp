@@ -41,8 +41,9 @@ IdleDecision IdleCount::Look(const IdleReading& reading)
     // While the display is held the count stands at nothing; the first look
     // after it is let go starts it. Taking the last look that saw it held
     // instead would start it before the film ended, and fire early.
-    if (reading.displayHeld)
+    if (reading.displayHeld || heldAtLastLook_)
         startTick_ = reading.nowTick;
+    heldAtLastLook_ = reading.displayHeld;
     const std::uint32_t sinceStart = TicksSince(startTick_, reading.nowTick);
     // Once the count from the start has passed the limit only an input can
     // hold the task back: the start is kept no older than that, so that it

@@ -82,6 +82,7 @@ public:
 private:
     std::uint32_t limitMs_;
     std::uint32_t startTick_;
+    bool heldAtLastLook_ = false;
 };
 
 // ---- Network quiet for a while -------------------------------------------

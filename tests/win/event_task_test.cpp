@@ -171,6 +171,24 @@ TEST_F(EventTaskTest, NoInputFiresAfterItsCountRestartedByInputAHeldDisplayAndAR
     EXPECT_FALSE(TimerOn());
 }
 
+// A timer overdue from before a sleep may come before the system's word of the
+// resume: the sleep counts as no idle time all the same, whichever comes first.
+TEST_F(EventTaskTest, ASleepIsNoIdleTimeWhicheverComesFirstAtTheWake)
+{
+    Arm(0, L"10");
+    Tick();
+    ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    world.time.AdvanceSeconds(3 * 3600);
+    Tick();  // the look overdue since before the sleep
+    Resume();
+    world.time.AdvanceSeconds(9 * 60);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    world.time.AdvanceSeconds(61);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+}
+
 TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficRises)
 {
     form->Choices().quietBytesPerSecond = 10 * 1024;

@@ -1,0 +1,155 @@
+#pragma once
+// One run of the program in the simulated world: the task's flow as the main
+// window builds it (the choices, the fields with their real controls on a
+// hidden window, the status bar, the tray with its marks, the runner and a
+// second start's hand-over), with the warning, the tick timer, the alarm and
+// the loop's waits the simulation's own. A restart is a new one of these over
+// the same world, and the settings file between them.
+
+#include <memory>
+#include <string>
+
+#include "app/command_request.h"
+#include "app/firing_warning.h"
+#include "app/hand_over.h"
+#include "app/main_controls.h"
+#include "app/preferences.h"
+#include "app/schedule_fields.h"
+#include "app/task_choices.h"
+#include "app/task_runner.h"
+#include "app/tray_binder.h"
+#include "sim_world.h"
+#include "win32/form.h"
+#include "win32/menu.h"
+#include "win32/tray_icon.h"
+
+namespace sim {
+
+// The warning as its buttons are pressed: what it shows, and whether it shows.
+class Warning : public WarningView {
+public:
+    void ShowCountdown(const std::wstring& operation, int secondsLeft) override
+    {
+        showing = true;
+        text = operation;
+        seconds = secondsLeft;
+    }
+    void SetNotice(const std::wstring& text) override { notice = text; }
+    void Dismiss() override
+    {
+        showing = false;
+        notice.clear();
+    }
+    bool IsShowing() const override { return showing; }
+
+    // A button pressed: the answer acts, then the warning goes unless it left a notice.
+    void Press(const std::function<void()>& answer)
+    {
+        if (answer)
+            answer();
+        if (notice.empty())
+            showing = false;
+    }
+
+    bool showing = false;
+    std::wstring text;
+    int seconds = 0;
+    std::wstring notice;
+};
+
+class Host : public ui::Form {
+public:
+    Host(ui::Application& app, const ui::Platform& platform) : ui::Form(app, platform, L"Fmain", L"Morvane", Style()) {}
+
+private:
+    static ui::FormStyle Style()
+    {
+        ui::FormStyle style;
+        style.clientWidth = 268;
+        style.clientHeight = 503;
+        return style;
+    }
+};
+
+struct Program {
+    explicit Program(World& w)
+        : world(w),
+          host(w.app, w.platform),
+          controls(MainControls::Create(host, nullptr)),
+          preferences(w.app, w.platform, choices),
+          timer(w.time),
+          alarm(w.power)
+    {
+        auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
+        startItem = &host.Add<ui::MenuItem>(L"NNStart", &trayMenu, L"Start");
+        stopItem = &host.Add<ui::MenuItem>(L"NNStop", &trayMenu, L"Stop");
+        icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", nullptr, L"Morvane");
+        icon->popupMenu = &trayMenu;
+        fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
+        tray = std::make_unique<TrayBinder>(host, *icon, choices.running, *startItem, *stopItem);
+        runner = std::make_unique<TaskRunner>(
+            TaskRunner::Seams{.clock = w.clock,
+                              .power = w.power,
+                              .messages = w.messages,
+                              .report = host.Report(),
+                              .watch = {.input = w.input,
+                                        .network = w.network,
+                                        .programs = w.programs,
+                                        .loop = loop,
+                                        .report = host.Report()}},
+            TaskRunner::Views{
+                .choices = choices,
+                .fields = *fields,
+                .statusBar = *controls.statusBar,
+                .tray = *tray,
+                .warning = warning,
+                .tickTimer = timer,
+                .alarm = alarm,
+                .window = [this] { return host.Handle(); },
+                .statusShown = [this](std::optional<bool> showing) { return showing.value_or(windowShown); }});
+        fields->onTimingEdited = [this] { runner->FieldEdited(true); };
+        fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
+        fields->onEventEdited = [this] { runner->EventEdited(); };
+        handOver = std::make_unique<HandOver>(
+            host.Report(), HandOver::Steps{.request =
+                                               [this](const morvane::CommandLine& command) {
+                                                   return CarryOutCommand(command, world.clock, world.power,
+                                                                          world.programs, choices, *fields, *runner);
+                                               },
+                                           .showWindow = [] {}});
+        controls.statusBar->SetSimpleText(kIdleBanner);
+        fields->ShowToday(w.clock.Now());
+        LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
+    }
+    ~Program()
+    {
+        runner.reset();
+        handOver.reset();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void Save() const { SaveStored(*fields, *runner, preferences); }
+    std::wstring Status() const { return controls.statusBar->SimpleText(); }
+
+    World& world;
+    Host host;
+    MainControls controls;
+    TaskChoices choices;
+    Preferences preferences;
+    Timer timer;
+    Alarm alarm;
+    Loop loop;
+    Warning warning;
+    ui::MenuItem* startItem = nullptr;
+    ui::MenuItem* stopItem = nullptr;
+    ui::TrayIcon* icon = nullptr;
+    std::unique_ptr<ScheduleFields> fields;
+    std::unique_ptr<TrayBinder> tray;
+    std::unique_ptr<TaskRunner> runner;
+    std::unique_ptr<HandOver> handOver;
+    // Whether the window, and its status bar, is on screen.
+    bool windowShown = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,1579 @@
+// Days of a computer's life, simulated: the task's real flow (the runner, the
+// event watch, the fields, the tray, a second start's hand-over, the settings
+// file across restarts) driven through long random sequences of what happens
+// to a computer left alone (sleep and slow wakes, a clock set or a time zone
+// changed, the user's Start, Stop, Postpone and Do It Now, programs that start
+// and end, restarts) while an oracle of its own checks, after every step, what
+// must always hold. A broken run is shrunk to the fewest steps that still break
+// it, and printed with its seed.
+//
+// MORVANE_SIMULATION_RUNS=n runs n more seeds, from MORVANE_SIMULATION_SEED
+// (the time by default); MORVANE_SIMULATION_STEPS sets a run's length.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/single_instance.h"
+#include "common/int_text.h"
+#include "schedule/command_line.h"
+#include "schedule/remaining_text.h"
+#include "schedule/wake_rules.h"
+#include "sim/sim_program.h"
+
+namespace {
+
+using morvane::DateTime;
+using morvane::EventKind;
+using morvane::PowerOperation;
+using morvane::Repeat;
+using morvane::ScheduleMode;
+using morvane::TimeOfDay;
+using sim::kHour;
+using sim::kMinute;
+using sim::Zone;
+
+constexpr double kSecond = 1000;
+constexpr double kDay = 24.0 * kHour;
+constexpr double kCatchUpMs = morvane::TaskSchedule::kCatchUpSeconds * 1000;
+
+// ---- Steps ------------------------------------------------------------------
+
+enum class Act {
+    Pass,         // time passes, awake: ms
+    Sleep,        // asleep for ms unless the task's alarm wakes it; the resume takes ms2; a: the user woke it
+    HeldUp,       // the loop is held up for ms (a modal loop of the system), then catches up
+    SetClock,     // the clock set by ms; a: without the system's message
+    SetZone,      // a: the zone
+    Show,         // the window shown for ms, then hidden again
+    Mode,         // a: 0 none, 1 timing, 2 countdown, 3 event
+    Timing,       // a: days from today, b: hour, c: minute
+    Countdown,    // a: the count, b: the unit's index
+    Event,        // a: the kind, b: the count, c: the unit's index
+    PickProgram,  // a: the row
+    Operation,    // a: the operation, or -1 for none
+    RepeatDays,   // a: the Repeat value
+    Warn,         // a: on or off
+    Wake,         // a: on or off
+    Start,
+    Stop,
+    Postpone,
+    Cancel,
+    DoItNow,
+    CloseWarning,
+    HandOver,      // args: the command line
+    Restart,       // the program ends, and starts again ms later
+    Refuse,        // a: Windows refuses shutdown, restart and log-off (1) or not; b: sleep and hibernation
+    Input,         // the user touches the mouse
+    Display,       // a: a program holds the display on (1) or lets it go
+    Traffic,       // a: bytes a second; b: the counters cannot be read (1)
+    ProcessStart,  // a: the program's index, b: its pid
+    ProcessEnd,    // a: its pid
+    Listing,       // a: the process list cannot be read (1); b: a pid that cannot be opened, or 0; c: a pid
+                   // listed that has ended by the time it is opened, or 0
+};
+
+struct Step {
+    Act act = Act::Pass;
+    double ms = 0;
+    double ms2 = 0;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    std::vector<std::wstring> args;
+};
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::string Describe(const Step& s)
+{
+    std::ostringstream out;
+    switch (s.act) {
+    case Act::Pass:
+        out << "time passes " << s.ms / 1000 << " s";
+        break;
+    case Act::Sleep:
+        out << "sleeps " << s.ms / 1000 << " s, resumes in " << s.ms2 / 1000 << " s"
+            << (s.a ? ", woken by the user" : "");
+        break;
+    case Act::HeldUp:
+        out << "the loop is held up " << s.ms / 1000 << " s";
+        break;
+    case Act::SetClock:
+        out << "the clock is set by " << s.ms / 1000 << " s" << (s.a ? " unannounced" : "");
+        break;
+    case Act::SetZone:
+        out << "the time zone becomes " << Narrow(sim::ZoneName(sim::kZones[s.a]));
+        break;
+    case Act::Show:
+        out << "the window shows for " << s.ms / 1000 << " s";
+        break;
+    case Act::Mode:
+        out << "mode " << s.a;
+        break;
+    case Act::Timing:
+        out << "timing fields: today+" << s.a << " " << s.b << ":" << s.c;
+        break;
+    case Act::Countdown:
+        out << "countdown fields: " << s.a << " unit " << s.b;
+        break;
+    case Act::Event:
+        out << "event fields: kind " << s.a << " count " << s.b << " unit " << s.c;
+        break;
+    case Act::PickProgram:
+        out << "picks program row " << s.a;
+        break;
+    case Act::Operation:
+        out << "operation " << s.a;
+        break;
+    case Act::RepeatDays:
+        out << "repeat " << s.a;
+        break;
+    case Act::Warn:
+        out << "warn " << s.a;
+        break;
+    case Act::Wake:
+        out << "wake " << s.a;
+        break;
+    case Act::Start:
+        out << "Start";
+        break;
+    case Act::Stop:
+        out << "Stop";
+        break;
+    case Act::Postpone:
+        out << "Postpone";
+        break;
+    case Act::Cancel:
+        out << "Cancel";
+        break;
+    case Act::DoItNow:
+        out << "Do It Now";
+        break;
+    case Act::CloseWarning:
+        out << "closes the warning";
+        break;
+    case Act::HandOver:
+        out << "a second start:";
+        for (const auto& arg : s.args)
+            out << " " << Narrow(arg);
+        break;
+    case Act::Restart:
+        out << "the program ends and starts again " << s.ms / 1000 << " s later";
+        break;
+    case Act::Refuse:
+        out << "Windows refuses: exit " << s.a << ", suspend " << s.b;
+        break;
+    case Act::Input:
+        out << "input";
+        break;
+    case Act::Display:
+        out << "display held " << s.a;
+        break;
+    case Act::Traffic:
+        out << "traffic " << s.a << " B/s" << (s.b ? ", unreadable" : "");
+        break;
+    case Act::ProcessStart:
+        out << "process " << s.b << " of program " << s.a << " starts";
+        break;
+    case Act::ProcessEnd:
+        out << "process " << s.a << " ends";
+        break;
+    case Act::Listing:
+        out << "process list " << (s.a ? "unreadable" : "readable") << ", refused pid " << s.b << ", gone pid " << s.c;
+        break;
+    }
+    return out.str();
+}
+
+// Programs a user may wait for: two alike but for their folder, and names
+// outside any one code page.
+const wchar_t* const kPrograms[] = {
+    L"C:\\Tools\\encoder.exe",
+    L"C:\\Other\\encoder.exe",
+    L"C:\\Users\\\x141ukasz\\render.exe",
+    L"D:\\\x6E32\x67D3\\\x6E32\x67D3.exe",
+};
+constexpr int kProgramCount = 4;
+
+// ---- What must hold ---------------------------------------------------------
+
+struct Broken {
+    std::string what;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw Broken{what}; }
+
+std::string UtcText(double utc)
+{
+    const DateTime value = utc / static_cast<double>(sim::kMsPerDay);
+    return Narrow(morvane::SecondKey(value)) + " UTC";
+}
+
+// The moments a local day's time of day lies at, first pass first; for one the
+// clocks skip, the moment they jump past it. Worked out from the zone's rules
+// alone, by another way than the program's.
+std::vector<double> Passes(Zone zone, std::int64_t day, TimeOfDay time)
+{
+    const std::int64_t local = day * sim::kMsPerDay + (time.hour * 60 + time.minute) * kMinute;
+    std::vector<double> passes;
+    for (const std::int64_t offset : {sim::StandardOffset(zone), sim::StandardOffset(zone) + kHour}) {
+        const std::int64_t utc = local - offset;
+        if (sim::LocalAt(zone, utc) == local &&
+            std::find(passes.begin(), passes.end(), static_cast<double>(utc)) == passes.end())
+            passes.push_back(static_cast<double>(utc));
+    }
+    std::sort(passes.begin(), passes.end());
+    if (passes.empty()) {
+        const int year = morvane::DecodeDate(static_cast<double>(day)).year;
+        passes.push_back(static_cast<double>(sim::SummerOf(zone, year)->first));
+    }
+    return passes;
+}
+
+// Sunday is 0, as the program counts; day 0 was a Saturday.
+bool OnDays(Repeat repeat, std::int64_t day)
+{
+    const int weekday = static_cast<int>(((day + 6) % 7 + 7) % 7);
+    const bool weekend = weekday == 0 || weekday == 6;
+    return repeat == Repeat::EveryDay || (repeat == Repeat::Weekdays && !weekend) ||
+           (repeat == Repeat::Weekend && weekend);
+}
+
+struct Occurrence {
+    DateTime local = 0;
+    double utc = 0;
+    bool secondPass = false;
+};
+
+// Where an occurrence's local time lies now, in the zone in force: its pass,
+// or the only one there is.
+double UtcOf(Zone zone, DateTime local, bool secondPass)
+{
+    const auto day = static_cast<std::int64_t>(std::floor(local));
+    const auto minutes = static_cast<int>(std::llround((local - static_cast<double>(day)) * 1440));
+    const std::vector<double> passes = Passes(zone, day, {minutes / 60, minutes % 60});
+    return secondPass ? passes.back() : passes.front();
+}
+
+// The first occurrence after a moment: by the first showing of the time on the
+// clock, or by each day's first pass only.
+std::optional<Occurrence> NextAfter(Zone zone, Repeat repeat, TimeOfDay time, double afterUtc, bool firstShowing)
+{
+    const auto firstDay = static_cast<std::int64_t>(
+        std::floor(static_cast<double>(sim::LocalAt(zone, static_cast<std::int64_t>(std::floor(afterUtc)))) /
+                   static_cast<double>(sim::kMsPerDay)));
+    for (std::int64_t day = firstDay - 1; day <= firstDay + 9; ++day) {
+        if (!OnDays(repeat, day))
+            continue;
+        const std::vector<double> passes = Passes(zone, day, time);
+        for (size_t i = 0; i < passes.size() && (firstShowing || i == 0); ++i)
+            if (passes[i] > afterUtc)
+                return Occurrence{static_cast<double>(day) + (time.hour * 60 + time.minute) / 1440.0, passes[i], i > 0};
+    }
+    return std::nullopt;
+}
+
+// ---- The simulation ---------------------------------------------------------
+
+// What the oracle expects to be armed.
+struct Expect {
+    enum class Kind { None, Clock, Routine, Event } kind = Kind::None;
+    // A routine: its days and time, and the occurrence armed (a time on the
+    // clock, which follows the clock), postponed so many times.
+    Repeat repeat = Repeat::Once;
+    TimeOfDay time;
+    std::optional<Occurrence> occurrence;
+    int postpones = 0;
+    // An event, and when it was armed.
+    EventKind event = EventKind::NoInput;
+    double countMs = 0;
+    std::wstring path;
+    double armedReal = 0;
+};
+
+class Simulation {
+public:
+    explicit Simulation(std::uint64_t seed) : rng_(seed)
+    {
+        // A start near the nights the clocks change, east and west of UTC, or on an ordinary day.
+        static constexpr struct {
+            int year, month, day, hour;
+            Zone zone;
+        } kStarts[] = {
+            {2026, 3, 28, 21, Zone::Berlin},   {2026, 10, 24, 22, Zone::Berlin},  {2026, 3, 7, 23, Zone::NewYork},
+            {2026, 10, 31, 23, Zone::NewYork}, {2026, 12, 15, 11, Zone::Kolkata}, {2026, 12, 18, 20, Zone::Utc},
+        };
+        const auto& start = kStarts[Pick(std::size(kStarts))];
+        world_.time.startUtc = static_cast<double>(sim::DayNumber(start.year, start.month, start.day) * sim::kMsPerDay +
+                                                   start.hour * kHour) +
+                               static_cast<double>(Pick(3600)) * 1000.0 + static_cast<double>(Pick(1000));
+        world_.time.zone = start.zone;
+        world_.SyncTick();
+        world_.network.trafficTotal = 0;
+        // Every program a user may pick has a window.
+        for (int i = 0; i < kProgramCount; ++i)
+            world_.programs.programWindows.push_back({static_cast<DWORD>(200 + i), kPrograms[i], L"Working"});
+    }
+
+    // Runs steps made up as it goes, noted in steps; the first invariant
+    // broken, or none.
+    std::optional<std::string> RunRandom(int count, std::vector<Step>& steps)
+    {
+        return Guard([&] {
+            Begin();
+            for (int i = 0; i < count; ++i) {
+                for (const Step& step : Invent()) {
+                    steps.push_back(step);
+                    Do(step);
+                }
+            }
+        });
+    }
+
+    // Runs the steps given, from this world's first state.
+    std::optional<std::string> Replay(const std::vector<Step>& steps)
+    {
+        return Guard([&] {
+            Begin();
+            for (const Step& step : steps)
+                Do(step);
+        });
+    }
+
+private:
+    // ---- Running ----------------------------------------------------------
+
+    std::optional<std::string> Guard(const std::function<void()>& run)
+    {
+        try {
+            run();
+        } catch (const Broken& broken) {
+            return broken.what;
+        }
+        return std::nullopt;
+    }
+
+    void Begin()
+    {
+        program_ = std::make_unique<sim::Program>(world_);
+        AfterStart();
+        Check();
+    }
+
+    sim::Program& P() const { return *program_; }
+    TaskRunner& R() const { return *program_->runner; }
+    double Now() const { return world_.time.SystemUtc(); }
+    double Real() const { return world_.time.real; }
+
+    size_t Pick(size_t n) { return static_cast<size_t>(rng_() % n); }
+    bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+
+    // The user's hand on a field, as its own change notification brings it.
+    static void Edit(ui::ComboBox& box, const std::wstring& text)
+    {
+        box.SetText(text);
+        if (box.OnChange)
+            box.OnChange();
+    }
+    static void Choose(ui::ComboBox& box, int index)
+    {
+        box.SetItemIndex(index);
+        if (box.OnChange)
+            box.OnChange();
+    }
+
+    void Guarded(const std::function<void()>& action) { P().host.Report().Guarded(action); }
+    size_t Boxes() const { return world_.dialogs.boxes.size(); }
+
+    void Do(const Step& s)
+    {
+        doItNow_ = false;
+        earlyRing_ = s.c == 1 &&
+                     (s.act == Act::Pass || s.act == Act::Sleep || s.act == Act::HeldUp || s.act == Act::Show);
+        switch (s.act) {
+        case Act::Pass:
+            RunFor(s.ms);
+            break;
+        case Act::Sleep:
+            SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0);
+            break;
+        case Act::HeldUp:
+            blocked_.push_back({Real(), Real() + s.ms});
+            MoveTime(s.ms);
+            RunDue();
+            break;
+        case Act::SetClock:
+            world_.time.setBy += s.ms;
+            if (!s.a)
+                Guarded([&] { R().ClockChanged(); });
+            Observe();
+            RunDue();
+            break;
+        case Act::SetZone:
+            world_.time.zone = sim::kZones[s.a];
+            Guarded([&] { R().ClockChanged(); });
+            Observe();
+            RunDue();
+            break;
+        case Act::Show:
+            // A user looks in, and closes it again: left alone, the window is hidden.
+            P().windowShown = true;
+            Guarded([&] { R().WindowChanged(true); });
+            RunFor(s.ms);
+            P().windowShown = false;
+            Guarded([&] { R().WindowChanged(false); });
+            break;
+        case Act::Mode:
+            P().choices.SelectMode(static_cast<ScheduleMode>(s.a));
+            break;
+        case Act::Timing:
+            TimingEdited(s);
+            break;
+        case Act::Countdown:
+            CountdownEdited(s);
+            break;
+        case Act::Event:
+        case Act::PickProgram:
+            EventEdited(s);
+            break;
+        case Act::Operation:
+            P().choices.operation.Set(s.a < 0 ? std::nullopt : std::optional(morvane::kAllPowerOperations[s.a]));
+            break;
+        case Act::RepeatDays:
+            RepeatPicked(static_cast<Repeat>(s.a));
+            break;
+        case Act::Warn:
+            P().choices.warnBeforeFiring.SetOn(s.a != 0);
+            Guarded([&] { R().WarningSwitched(); });
+            break;
+        case Act::Wake:
+            P().choices.wake.SetOn(s.a != 0);
+            break;
+        case Act::Start:
+            StartPressed();
+            break;
+        case Act::Stop:
+            Guarded([&] { R().Stop(); });
+            expect_ = {};
+            break;
+        case Act::Postpone:
+            if (P().warning.showing)
+                Postponed();
+            break;
+        case Act::Cancel:
+            if (P().warning.showing) {
+                Guarded([&] { P().warning.Press(P().warning.onCancel); });
+                expect_ = {};
+            }
+            break;
+        case Act::DoItNow:
+            if (P().warning.showing) {
+                doItNow_ = true;
+                Guarded([&] { P().warning.Press(P().warning.onDoItNow); });
+            }
+            break;
+        case Act::CloseWarning:
+            if (P().warning.showing) {
+                P().warning.showing = false;
+                Guarded([&] { P().warning.onClosed(); });
+            }
+            break;
+        case Act::HandOver:
+            HandedOver(s.args);
+            break;
+        case Act::Restart:
+            Restart(s.ms);
+            break;
+        case Act::Refuse:
+            world_.power.exitWindowsAccepted = s.a == 0;
+            world_.power.suspendAccepted = s.b == 0;
+            break;
+        case Act::Input:
+            world_.input.InputNow();
+            lastInputReal_ = Real();
+            break;
+        case Act::Display:
+            if (world_.input.displayHeld && !s.a)
+                displayReleasedReal_ = Real();
+            world_.input.displayHeld = s.a != 0;
+            break;
+        case Act::Traffic:
+            if (s.b)
+                unreadable_ = true;
+            else if (unreadable_) {
+                unreadable_ = false;
+                readableAgainReal_ = Real();
+            }
+            if (trafficRate_ > QuietRate() && s.a <= QuietRate())
+                busyEndReal_ = Real();
+            trafficRate_ = s.a;
+            world_.network.trafficTotal = unreadable_ ? std::nullopt : std::optional<ULONG64>(traffic_);
+            break;
+        case Act::ProcessStart:
+            if (!ProcessRuns(static_cast<DWORD>(s.b)))
+                world_.programs.StartProcess(static_cast<DWORD>(s.b), kPrograms[s.a]);
+            break;
+        case Act::ProcessEnd:
+            for (const ui::ProcessInfo& process : world_.programs.processes)
+                if (process.pid == static_cast<DWORD>(s.a))
+                    endedAt_.push_back({process.path, Real()});
+            world_.programs.EndProcess(static_cast<DWORD>(s.a));
+            break;
+        case Act::Listing:
+            world_.programs.listingFails = s.a != 0;
+            world_.programs.openErrors.clear();
+            if (s.b)
+                world_.programs.openErrors[static_cast<DWORD>(s.b)] = ERROR_ACCESS_DENIED;
+            // Ended, and still in the list the system gives, as between a
+            // reading of the list and the opening of the process.
+            if (s.c && ProcessRuns(static_cast<DWORD>(s.c))) {
+                const auto pid = static_cast<DWORD>(s.c);
+                std::wstring path;
+                for (const ui::ProcessInfo& process : world_.programs.processes)
+                    if (process.pid == pid)
+                        path = process.path;
+                endedAt_.push_back({path, Real()});
+                world_.programs.EndProcess(pid);
+                world_.programs.StartProcess(pid, path);
+                world_.programs.openErrors[pid] = ERROR_INVALID_PARAMETER;
+            }
+            listingTroubleReal_ = Real();
+            break;
+        }
+        if (Looks(s))
+            lastLookUtc_ = Now();
+        RunLoop();
+        Observe();
+        Check();
+    }
+
+    // Whether a step brings the task a look at the clock, through a call that
+    // reschedules it.
+    static bool Looks(const Step& s)
+    {
+        switch (s.act) {
+        case Act::SetClock:
+            return s.a == 0;
+        case Act::Mode:
+        case Act::Operation:
+        case Act::Wake:
+        case Act::Refuse:
+        case Act::Input:
+        case Act::Display:
+        case Act::Traffic:
+        case Act::ProcessStart:
+        case Act::ProcessEnd:
+        case Act::Listing:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    // The loop's turn: the waits that came due, as the message loop runs them.
+    void RunLoop()
+    {
+        if (!P().loop.RunSignalled())
+            Fail("a wait on a process that has ended is never taken away");
+    }
+
+    // Moves time on with nothing run meanwhile.
+    void MoveTime(double ms)
+    {
+        world_.time.real += ms;
+        world_.SyncTick();
+        if (!unreadable_) {
+            traffic_ += static_cast<ULONG64>(trafficRate_ * ms / 1000.0);
+            world_.network.trafficTotal = traffic_;
+        }
+    }
+
+    // The real moment the alarm rings, a hair early when the step says so: the
+    // last wait is bounded on the performance counter, which need not agree
+    // with the clock.
+    double AlarmReal() const { return world_.time.RealAt(P().alarm.DueUtc()) - (earlyRing_ ? 0.4 : 0); }
+
+    std::optional<double> NextDue() const
+    {
+        std::optional<double> next;
+        if (P().timer.IsEnabled())
+            next = P().timer.DueReal();
+        if (P().alarm.IsSet())
+            next = next ? std::min(*next, AlarmReal()) : AlarmReal();
+        return next;
+    }
+
+    // Time passes awake, each timer and alarm coming due in its turn.
+    void RunFor(double ms)
+    {
+        const double end = Real() + ms;
+        for (int guard = 0; guard < 200000; ++guard) {
+            const auto due = NextDue();
+            if (!due || *due > end)
+                break;
+            MoveTime(std::max(0.0, *due - Real()));
+            RunDue();
+        }
+        MoveTime(std::max(0.0, end - Real()));
+        RunDue();
+    }
+
+    // Whatever is due now, the alarm first, as the loop takes waitables first.
+    void RunDue()
+    {
+        for (int guard = 0; guard < 1000; ++guard) {
+            if (P().alarm.IsSet() && AlarmReal() <= Real())
+                P().alarm.Ring();
+            else if (P().timer.IsEnabled() && P().timer.DueReal() <= Real())
+                Guarded([&] { P().timer.Fire(); });
+            else
+                return;
+            lastLookUtc_ = Now();
+            RunLoop();
+            Observe();
+            Check();
+        }
+        Fail("timers keep coming due without time passing");
+    }
+
+    void SleepFor(double ms, double resumeMs, bool userThere, bool resumeFirst)
+    {
+        Guarded([&] { R().Suspending(); });
+        const double asleepAt = Real();
+        double wakeAt = Real() + ms;
+        // The task's alarm wakes the computer where it was set to and may. A
+        // resume within the lead after its second counts as its wake, whatever
+        // began it: the program cannot tell, and takes it so.
+        wokeForUtc_.reset();
+        bool byAlarm = false;
+        if (P().alarm.IsSet() && P().alarm.Wakes() && world_.power.wakeTimersAllowed) {
+            wokeForUtc_ = P().alarm.DueUtc();
+            if (world_.time.RealAt(P().alarm.DueUtc()) < wakeAt) {
+                wakeAt = std::max(world_.time.RealAt(P().alarm.DueUtc()), Real());
+                byAlarm = true;
+            }
+        }
+        const double resumedAt = wakeAt + resumeMs;
+        blocked_.push_back({asleepAt, resumedAt});
+        MoveTime(resumedAt - Real());
+        lastResumeReal_ = Real();
+        resumedAtUtc_ = Now();
+        lastLookUtc_ = Now();
+        // The resume, and what came due while asleep, in either order.
+        if (resumeFirst) {
+            Guarded([&] { R().Resumed(); });
+            RunLoop();
+            Observe();
+            Check();
+            RunDue();
+        } else {
+            RunDue();
+            Guarded([&] { R().Resumed(); });
+            RunLoop();
+            Observe();
+            Check();
+        }
+        // Unattended, Windows lets the computer fall asleep again after two
+        // minutes unless a program holds it awake.
+        if (byAlarm && !userThere && nested_ < 3) {
+            RunFor(120 * kSecond);
+            if (!KeptAwake()) {
+                ++nested_;
+                SleepFor(6 * kHour, 2 * kSecond, false, true);
+                --nested_;
+            }
+        }
+    }
+
+    // ---- The user ----------------------------------------------------------
+
+    void StartPressed()
+    {
+        const size_t boxes = Boxes();
+        const Expect planned = Planned();
+        Guarded([&] { R().Start(); });
+        // Refused: a task armed before goes on.
+        if (Boxes() != boxes || P().choices.SelectedMode() == ScheduleMode::None)
+            return;
+        expect_ = planned;
+        Armed();
+    }
+
+    // What Start arms, from the fields and choices as the user left them.
+    Expect Planned()
+    {
+        Expect e;
+        switch (P().choices.SelectedMode()) {
+        case ScheduleMode::None:
+            break;
+        case ScheduleMode::Timing: {
+            const Repeat repeat = P().choices.SelectedRepeat();
+            const auto time = FieldTime();
+            e.kind = Expect::Kind::Clock;
+            if (repeat != Repeat::Once && time) {
+                e.kind = Expect::Kind::Routine;
+                e.repeat = repeat;
+                e.time = *time;
+                e.occurrence = NextAfter(world_.time.zone, repeat, *time, Now(), true);
+            }
+            break;
+        }
+        case ScheduleMode::Countdown:
+            e.kind = Expect::Kind::Clock;
+            break;
+        case ScheduleMode::Event: {
+            const morvane::EventRequest request = P().fields->Event();
+            e.kind = Expect::Kind::Event;
+            e.event = request.kind;
+            e.countMs = static_cast<double>(morvane::EventLimitMs(request.count, request.unit).value_or(0));
+            e.path = pickedRow_;
+            e.armedReal = Real();
+            break;
+        }
+        }
+        return e;
+    }
+
+    std::optional<TimeOfDay> FieldTime() const
+    {
+        const auto hour = morvane::ParseInt32(P().controls.hourBox->Text());
+        const auto minute = morvane::ParseInt32(P().controls.minuteBox->Text());
+        if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
+            return std::nullopt;
+        return TimeOfDay{*hour, *minute};
+    }
+
+    // A task just armed: the program watched is the row the user picked.
+    void Armed()
+    {
+        firedOnce_.clear();
+        if (expect_.kind == Expect::Kind::Event && expect_.event == EventKind::ProgramExits &&
+            R().Watch().ProgramPath() != expect_.path)
+            Fail("the program watched is " + Narrow(R().Watch().ProgramPath()) + ", the row picked " +
+                 Narrow(expect_.path));
+    }
+
+    void TimingEdited(const Step& s)
+    {
+        const DateTime today = std::floor(world_.clock.Now());
+        const bool routine = R().RoutineArmed();
+        Guarded([&] {
+            P().controls.datePicker->SetDate(morvane::DecodeDate(today + s.a));
+            if (P().controls.datePicker->OnChange)
+                P().controls.datePicker->OnChange();
+            Edit(*P().controls.hourBox, std::to_wstring(s.b));
+            Edit(*P().controls.minuteBox, std::to_wstring(s.c));
+        });
+        // A routine takes a whole time of day the fields come to hold, from now.
+        const auto time = FieldTime();
+        if (routine && expect_.kind == Expect::Kind::Routine && time && !(*time == expect_.time)) {
+            expect_.time = *time;
+            expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, *time, Now(), true);
+            expect_.postpones = 0;
+        }
+    }
+
+    void CountdownEdited(const Step& s)
+    {
+        Guarded([&] {
+            Edit(*P().controls.countBox, std::to_wstring(s.a));
+            Choose(*P().controls.unitBox, s.b);
+        });
+        // A task armed takes the countdown's target: a routine ends there.
+        if (expect_.kind == Expect::Kind::Routine && R().Schedule().IsRunning())
+            expect_.kind = Expect::Kind::Clock;
+    }
+
+    void EventEdited(const Step& s)
+    {
+        const size_t boxes = Boxes();
+        const bool armed = R().EventArmed();
+        Guarded([&] {
+            if (s.act == Act::Event) {
+                Choose(*P().controls.eventBox, s.a);
+                Edit(*P().controls.eventCountBox, std::to_wstring(s.b));
+                Choose(*P().controls.eventUnitBox, s.c);
+                return;
+            }
+            P().fields->RefreshPrograms();
+            const std::vector<std::wstring> rows = RowPaths();
+            if (s.a < static_cast<int>(rows.size())) {
+                pickedRow_ = rows[static_cast<size_t>(s.a)];
+                Choose(*P().controls.programBox, s.a);
+            }
+        });
+        if (!armed || expect_.kind != Expect::Kind::Event)
+            return;
+        // An armed event is armed afresh by a complete edit, or stopped by a refused one.
+        if (Boxes() != boxes) {
+            expect_ = {};
+            return;
+        }
+        if (R().EventArmed()) {
+            const morvane::EventRequest request = P().fields->Event();
+            const bool complete = request.kind == EventKind::ProgramExits ? !request.programPath.empty()
+                                                                          : !request.count.empty();
+            if (complete) {
+                expect_ = Planned();
+                Armed();
+            }
+        }
+    }
+
+    void Postponed()
+    {
+        const bool armed = R().Schedule().IsRunning() && R().Schedule().Target() != 0;
+        Guarded([&] { P().warning.Press(P().warning.onPostpone); });
+        if (armed && expect_.kind == Expect::Kind::Routine)
+            ++expect_.postpones;
+    }
+
+    void RepeatPicked(Repeat repeat)
+    {
+        const bool routine = R().RoutineArmed();
+        P().choices.repeat.Set(repeat);
+        if (!routine || expect_.kind != Expect::Kind::Routine || expect_.repeat == repeat)
+            return;
+        if (repeat == Repeat::Once) {
+            expect_.kind = Expect::Kind::Clock;
+            return;
+        }
+        expect_.repeat = repeat;
+        expect_.occurrence = NextAfter(world_.time.zone, repeat, expect_.time, Now(), true);
+        expect_.postpones = 0;
+    }
+
+    // ---- A second start ----------------------------------------------------
+
+    struct Snapshot {
+        std::optional<PowerOperation> operation;
+        std::optional<ScheduleMode> mode;
+        Repeat repeat;
+        bool wake;
+        double quiet;
+        DateTime target;
+        bool running;
+        bool event;
+        morvane::EventRequest fields;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Snap() const
+    {
+        return {P().choices.operation.Value(),
+                P().choices.mode.Value(),
+                P().choices.SelectedRepeat(),
+                P().choices.wake.IsOn(),
+                P().choices.quietBytesPerSecond,
+                R().Schedule().Target(),
+                R().Schedule().IsRunning(),
+                R().EventArmed(),
+                P().fields->Event()};
+    }
+
+    void HandedOver(const std::vector<std::wstring>& args)
+    {
+        const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(args);
+        if (!parsed.error.empty())
+            return;
+        const Snapshot before = Snap();
+        const std::wstring text = SingleInstance::HandOverText(args, ::GetTickCount64() + 60000);
+        COPYDATASTRUCT data{SingleInstance::kHandOverTag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(text.c_str())};
+        const size_t boxes = Boxes();
+        LRESULT reply = 0;
+        Guarded([&] { reply = P().handOver->Received(data, false); });
+        const morvane::CommandLine& c = parsed.command;
+        if (reply == SingleInstance::kReplyRefused) {
+            if (!(Snap() == before))
+                Fail("a refused hand-over changed what was chosen or armed");
+            if (Boxes() != boxes + 1)
+                Fail("a refused hand-over did not say why once");
+            return;
+        }
+        if (reply != SingleInstance::kReplyDone)
+            Fail("a hand-over was answered neither done nor refused");
+        if (Boxes() != boxes)
+            Fail("a hand-over answered done showed " + Narrow(world_.dialogs.boxes.back().text));
+        if (c.cancel) {
+            expect_ = {};
+            return;
+        }
+        if (!c.in && !c.at && !c.event)
+            return;  // an operation alone arms nothing
+        expect_ = {};
+        if (c.in) {
+            expect_.kind = Expect::Kind::Clock;
+        } else if (c.at) {
+            expect_.kind = Expect::Kind::Clock;
+            if (P().choices.SelectedRepeat() != Repeat::Once) {
+                expect_.kind = Expect::Kind::Routine;
+                expect_.repeat = P().choices.SelectedRepeat();
+                expect_.time = *c.at;
+                expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, *c.at, Now(), true);
+            }
+        } else {
+            expect_.kind = Expect::Kind::Event;
+            expect_.event = c.event->request.kind;
+            expect_.armedReal = Real();
+            expect_.countMs = static_cast<double>(
+                morvane::EventLimitMs(c.event->request.count, c.event->request.unit).value_or(0));
+            if (c.event->request.kind == EventKind::ProgramExits) {
+                // Done: the program runs, in this very session, and is watched.
+                const std::wstring watched = R().Watch().ProgramPath();
+                if (!R().EventArmed() || R().Watch().WaitedPids().empty())
+                    Fail("a hand-over of /exits answered done, and nothing is watched");
+                if (!morvane::SameProgramPath(watched, c.event->program))
+                    Fail("a hand-over of /exits watches " + Narrow(watched));
+                expect_.path = pickedRow_ = watched;
+            }
+        }
+        if (!R().Schedule().IsRunning() && !R().EventArmed())
+            Fail("a hand-over answered done, and nothing is armed");
+        Armed();
+    }
+
+    // ---- Restarts ----------------------------------------------------------
+
+    void Restart(double offMs)
+    {
+        const bool routine = R().RoutineArmed();
+        const auto operation = P().choices.operation.Value();
+        // The event's fields are kept while their mode is chosen.
+        const bool eventMode = P().choices.SelectedMode() == ScheduleMode::Event;
+        const morvane::EventRequest event = P().fields->Event();
+        Guarded([&] { P().Save(); });
+        program_.reset();
+        blocked_.push_back({Real(), Real() + offMs});
+        MoveTime(offMs);
+        program_ = std::make_unique<sim::Program>(world_);
+        // What the next start reads is what was armed and chosen.
+        if (P().choices.operation.Value() != operation)
+            Fail("the operation did not come back over a restart");
+        const morvane::EventRequest back = P().fields->Event();
+        if (eventMode && back.programPath != event.programPath)
+            Fail("the program to wait for came back as " + Narrow(back.programPath) + ", saved as " +
+                 Narrow(event.programPath));
+        if (!morvane::EventLimitMs(back.count, back.unit))
+            Fail("an event count came back that no Start takes: " + Narrow(back.count));
+        if (routine && expect_.kind == Expect::Kind::Routine) {
+            expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, expect_.time, Now(), false);
+            expect_.postpones = 0;
+        } else {
+            if (R().Schedule().IsRunning() || R().EventArmed())
+                Fail("a task that was not a routine came back armed after a restart");
+            expect_ = {};
+        }
+        firedOnce_.clear();
+        AfterStart();
+    }
+
+    void AfterStart()
+    {
+        callsSeen_ = world_.power.calls.size();
+        notificationsSeen_ = world_.shell.notifications.size();
+        // The execution state of the program that ended went with it.
+        keptAwake_ = false;
+        RunLoop();
+        Observe();
+    }
+
+    // ---- Watching what the program does ------------------------------------
+
+    bool KeptAwake() const { return keptAwake_; }
+
+    // The routine's occurrence armed, as the clock now places it.
+    std::optional<Occurrence> Expected() const
+    {
+        if (expect_.kind != Expect::Kind::Routine || !expect_.occurrence)
+            return std::nullopt;
+        Occurrence o = *expect_.occurrence;
+        o.utc = UtcOf(world_.time.zone, o.local, o.secondPass);
+        return o;
+    }
+
+    // New requests and balloons since the last look: each must have its reason.
+    void Observe()
+    {
+        // Read from where the last look ended: the logs only grow.
+        const auto& calls = world_.power.calls;
+        for (; callsSeen_ < calls.size(); ++callsSeen_) {
+            const std::wstring& call = calls[callsSeen_];
+            if (call == L"KeepSystemAwake on" || call == L"KeepSystemAwake off")
+                keptAwake_ = call == L"KeepSystemAwake on";
+            else if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
+                     call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
+                Fired(call);
+        }
+        const auto& notifications = world_.shell.notifications;
+        for (; notificationsSeen_ < notifications.size(); ++notificationsSeen_) {
+            const RecordedNotify& n = notifications[notificationsSeen_];
+            if ((n.flags & NIF_INFO) && n.info.find(L"was missed") != std::wstring::npos)
+                Missed();
+        }
+        // An event task that became a countdown to its operation.
+        if (expect_.kind == Expect::Kind::Event && !R().EventArmed() && R().Schedule().IsRunning() &&
+            R().Schedule().Target() != 0) {
+            HoldCheck();
+            expect_.kind = Expect::Kind::Clock;
+        }
+        if (R().Schedule().IsRunning() && R().Schedule().Target() != 0)
+            lastSecond_ = R().Schedule().TargetSecondStartUtc(world_.clock);
+    }
+
+    // The event held: never before it could have, as the oracle sees it.
+    void HoldCheck() const
+    {
+        const auto earliest = EarliestHold();
+        if (!earliest || Real() + 1 < *earliest)
+            Fail("the event task went off at " + std::to_string(Real() / 1000) + " s, before its event held (" +
+                 (earliest ? std::to_string(*earliest / 1000) + " s" : std::string("not yet")) + ")");
+    }
+
+    void Fired(const std::wstring& request)
+    {
+        const double t = Now();
+        switch (expect_.kind) {
+        case Expect::Kind::None:
+            Fail("a power request with nothing armed: " + Narrow(request));
+        case Expect::Kind::Event:
+            if (!doItNow_)
+                HoldCheck();
+            expect_ = {};
+            break;
+        case Expect::Kind::Clock:
+        case Expect::Kind::Routine: {
+            std::optional<double> second;
+            if (lastSecond_)
+                second = static_cast<double>(*lastSecond_);
+            if (expect_.kind == Expect::Kind::Routine && expect_.postpones == 0)
+                if (const auto expected = Expected())
+                    second = expected->utc;
+            if (!second)
+                Fail("a power request for a task with no second");
+            if (firedOnce_.count(*second))
+                Fail("the occurrence of " + UtcText(*second) + " fired twice, again at " + UtcText(t));
+            firedOnce_.insert(*second);
+            if (!doItNow_) {
+                const bool early = t < *second - 1;
+                const bool inTime = !early && t <= *second + kCatchUpMs + 60;
+                if (!inTime && !WokenFor(*second, t))
+                    Fail(std::string(early ? "early" : "late") + ": the occurrence of " + UtcText(*second) +
+                         " fired at " + UtcText(t));
+            }
+            if (expect_.kind == Expect::Kind::Routine) {
+                expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, expect_.time, std::max(t, *second),
+                                               false);
+                expect_.postpones = 0;
+            } else {
+                expect_ = {};
+            }
+            break;
+        }
+        }
+        // A shutdown, restart or log-off Windows carried out ends the session;
+        // a sleep or hibernation puts the computer to sleep.
+        if (request.rfind(L"ExitWindowsEx", 0) == 0 && world_.power.exitWindowsAccepted)
+            sessionEnds_ = true;
+        if (request.rfind(L"SetSuspendState", 0) == 0 && world_.power.suspendAccepted)
+            suspends_ = true;
+    }
+
+    // The task's own alarm woke the computer for the second, and the resume
+    // came within the lead after it began: it fires at once, however late.
+    bool WokenFor(double second, double t) const
+    {
+        return wokeForUtc_ && std::fabs(*wokeForUtc_ - second) < 1 && resumedAtUtc_ >= second &&
+               resumedAtUtc_ < second + morvane::kWakeLeadMs && t - resumedAtUtc_ < 200;
+    }
+
+    void Missed()
+    {
+        if (expect_.kind != Expect::Kind::Routine)
+            Fail("a missed occurrence told of a task that is no routine");
+        const double t = Now();
+        double after = t;
+        if (const auto expected = Expected(); expected && expect_.postpones == 0) {
+            const double second = expected->utc;
+            if (t < second + 1000)
+                Fail("the occurrence of " + UtcText(second) + " was told missed at " + UtcText(t));
+            if (WokenFor(second, t) && P().choices.operation.Value())
+                Fail("the occurrence of " + UtcText(second) + " the computer woke for was told missed");
+            after = std::max(t, second);
+        }
+        expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, expect_.time, after, false);
+        expect_.postpones = 0;
+    }
+
+    std::optional<double> EarliestHold() const
+    {
+        switch (expect_.event) {
+        case EventKind::NoInput: {
+            if (world_.input.displayHeld)
+                return std::nullopt;
+            return std::max({expect_.armedReal, lastInputReal_, lastResumeReal_, displayReleasedReal_}) +
+                   expect_.countMs;
+        }
+        case EventKind::NetworkQuiet:
+            // A burst shorter than a sample may go unseen: only arming and a
+            // resume bound it from below.
+            return std::max(expect_.armedReal, lastResumeReal_) + expect_.countMs;
+        case EventKind::ProgramExits: {
+            double last = expect_.armedReal;
+            for (const ui::ProcessInfo& process : world_.programs.processes)
+                if (morvane::SameProgramPath(process.path, expect_.path) && process.session == 1 && !Gone(process.pid))
+                    return std::nullopt;
+            for (const auto& [path, at] : endedAt_)
+                if (morvane::SameProgramPath(path, expect_.path))
+                    last = std::max(last, at);
+            return last;
+        }
+        }
+        return std::nullopt;
+    }
+
+    // When the event must have set the task off by; none while it cannot be told.
+    std::optional<double> LatestHold() const
+    {
+        double base = 0;
+        double slack = 200;
+        switch (expect_.event) {
+        case EventKind::NoInput: {
+            const auto earliest = EarliestHold();
+            if (!earliest)
+                return std::nullopt;
+            base = *earliest;
+            if (displayReleasedReal_ > expect_.armedReal)
+                slack += morvane::kHeldLookMs;
+            break;
+        }
+        case EventKind::NetworkQuiet:
+            if (trafficRate_ > QuietRate() || unreadable_)
+                return std::nullopt;
+            base = std::max({expect_.armedReal, busyEndReal_, readableAgainReal_, lastResumeReal_}) + expect_.countMs;
+            slack += 2 * morvane::kQuietSampleMs;
+            break;
+        case EventKind::ProgramExits: {
+            const auto earliest = EarliestHold();
+            if (!earliest || world_.programs.listingFails)
+                return std::nullopt;
+            base = std::max(*earliest, listingTroubleReal_);
+            slack += 2 * kSecond;
+            break;
+        }
+        }
+        return base + slack;
+    }
+
+    double QuietRate() const { return P().choices.quietBytesPerSecond; }
+    // Listed, but ended by the time it is opened.
+    bool Gone(DWORD pid) const
+    {
+        const auto error = world_.programs.openErrors.find(pid);
+        return error != world_.programs.openErrors.end() && error->second == ERROR_INVALID_PARAMETER;
+    }
+    bool ProcessRuns(DWORD pid) const
+    {
+        return std::any_of(world_.programs.processes.begin(), world_.programs.processes.end(),
+                           [pid](const ui::ProcessInfo& p) { return p.pid == pid; });
+    }
+
+    // The program list's rows as a user sees them: each program with a window
+    // once, in the order listed, and the one picked before kept at the end.
+    std::vector<std::wstring> RowPaths() const
+    {
+        std::vector<std::wstring> rows;
+        const auto listed = [&rows](const std::wstring& path) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const std::wstring& row) { return morvane::SameProgramPath(row, path); });
+        };
+        for (const ui::ProgramWindow& window : world_.programs.programWindows)
+            if (!listed(window.path))
+                rows.push_back(window.path);
+        if (!pickedRow_.empty() && !listed(pickedRow_))
+            rows.push_back(pickedRow_);
+        return rows;
+    }
+
+    // ---- What must always hold ----------------------------------------------
+
+    void Check()
+    {
+        // The session a request ended, or the sleep it began, comes first.
+        if (sessionEnds_) {
+            sessionEnds_ = false;
+            Restart(3 * kHour);
+        }
+        if (suspends_) {
+            suspends_ = false;
+            SleepFor(2 * kHour, 3 * kSecond, false, true);
+        }
+        const morvane::TaskSchedule& schedule = R().Schedule();
+        const double now = Now();
+
+        // The hold on sleep exists only for an armed second ahead within the lead.
+        if (KeptAwake()) {
+            const auto second = schedule.Target() != 0 ? schedule.TargetSecondStartUtc(world_.clock) : std::nullopt;
+            if (!schedule.IsRunning() || !second || static_cast<double>(*second) - now > morvane::kWakeLeadMs + 1 ||
+                static_cast<double>(*second) - now < -kCatchUpMs - 100)
+                Fail("the system is held awake with no second armed within two minutes");
+        }
+
+        // The marks, the tray and the status agree.
+        const auto& running = P().choices.running.Value();
+        if (P().startItem->IsChecked() != (running == RunMark::Started) ||
+            P().stopItem->IsChecked() != (running == RunMark::Stopped))
+            Fail("the tray's marks differ from the running mark");
+        const bool armed = schedule.IsRunning() || R().EventArmed();
+        if (running == RunMark::Started && !armed)
+            Fail("marked started with nothing armed");
+        if (running == RunMark::Stopped && armed)
+            Fail("marked stopped with a task armed");
+        if (running == RunMark::Stopped && P().Status() != kIdleBanner)
+            Fail("stopped, and the status reads " + Narrow(P().Status()));
+
+        // A routine is armed for its next occurrence unless it was stopped.
+        const auto expected = Expected();
+        if (R().RoutineArmed() != expected.has_value())
+            Fail(expected
+                     ? "a routine is no longer armed; its next occurrence is " + UtcText(expected->utc)
+                     : "a routine is armed where none should be: " + Narrow(morvane::SecondKey(schedule.Target())));
+        if (expected) {
+            const double target = schedule.Target();
+            const double wanted = expected->local + expect_.postpones * 10 / 1440.0;
+            if (std::fabs(target - wanted) > 1e-7)
+                Fail("the routine is armed for " + Narrow(morvane::SecondKey(target)) + ", its occurrence is " +
+                     Narrow(morvane::SecondKey(wanted)));
+            const auto second = schedule.TargetSecondStartUtc(world_.clock);
+            if (expect_.postpones == 0 && second != static_cast<std::int64_t>(expected->utc))
+                Fail("the routine is armed for the other pass of " + Narrow(morvane::SecondKey(target)));
+            // Its status counts down, never up, once the program has looked at
+            // the clock since the second went by; a second woken for fires at
+            // the beat after the resume.
+            if (second && static_cast<double>(*second) < lastLookUtc_ - kCatchUpMs - 100 &&
+                !WokenFor(static_cast<double>(*second), now))
+                Fail("the routine's occurrence of " + UtcText(static_cast<double>(*second)) +
+                     " went by and it did not come round (now " + UtcText(now) + "): " + Narrow(P().Status()));
+        }
+
+        // An event that held set the task off.
+        if (expect_.kind == Expect::Kind::Event && R().EventArmed()) {
+            const auto latest = LatestHold();
+            if (latest && Real() > *latest)
+                Fail("the event held at " + std::to_string((*latest - 200) / 1000) +
+                     " s and the task has not gone off (" + std::to_string(Real() / 1000) + " s)");
+        }
+
+        // No process is waited on twice.
+        const auto pids = R().Watch().WaitedPids();
+        if (std::set<std::uint32_t>(pids.begin(), pids.end()).size() != pids.size())
+            Fail("a process is waited on twice");
+    }
+
+    // ---- Making up what happens ---------------------------------------------
+
+    std::vector<Step> Invent()
+    {
+        std::vector<Step> steps;
+        const auto add = [&](Step s) { steps.push_back(std::move(s)); };
+        const int early = Chance(10) ? 1 : 0;
+        const int roll = static_cast<int>(Pick(100));
+        if (roll < 22) {
+            // Time passes: a moment, minutes, hours, a day, or a month untouched.
+            static constexpr double kSpans[] = {300, 4000, 50000, 10 * 60000.0, 3 * 3600000.0, 26 * 3600000.0};
+            double ms = kSpans[Pick(std::size(kSpans))] * (0.2 + static_cast<double>(Pick(1000)) / 1000.0);
+            if (Chance(3))
+                ms = 25.5 * kDay;
+            // Towards the armed second, often: the moments that matter are near it.
+            if (R().Schedule().IsRunning() && R().Schedule().Target() != 0 && Chance(50)) {
+                const auto second = R().Schedule().TargetSecondStartUtc(world_.clock);
+                if (second && static_cast<double>(*second) > Now())
+                    ms = static_cast<double>(*second) - Now() + static_cast<double>(Pick(9000)) - 4000;
+            }
+            // A quiet network is sampled every few seconds while armed: days of
+            // it cost a run much and show nothing minutes do not.
+            if (R().EventArmed() && P().fields->Event().kind == EventKind::NetworkQuiet)
+                ms = std::min(ms, 20 * 60000.0);
+            add({.act = Act::Pass, .ms = std::max(1.0, ms), .c = early});
+        } else if (roll < 31) {
+            static constexpr double kSleeps[] = {30000, 10 * 60000.0, 3 * 3600000.0, 14 * 3600000.0};
+            static constexpr double kResumes[] = {800, 2500, 12000, 60000, 115000, 150000};
+            add({.act = Act::Sleep,
+                 .ms = kSleeps[Pick(std::size(kSleeps))],
+                 .ms2 = kResumes[Pick(std::size(kResumes))],
+                 .a = Chance(30),
+                 .b = Chance(50),
+                 .c = early});
+        } else if (roll < 33) {
+            add({.act = Act::HeldUp, .ms = Chance(50) ? 2000.0 : 9000.0, .c = early});
+        } else if (roll < 37) {
+            static constexpr double kSteps[] = {-3600000, -480000, -3000, 2500, 484000, 3600000, 86400000};
+            add({.act = Act::SetClock, .ms = kSteps[Pick(std::size(kSteps))], .a = Chance(30)});
+        } else if (roll < 39) {
+            add({.act = Act::SetZone, .a = static_cast<int>(Pick(std::size(sim::kZones)))});
+        } else if (roll < 41) {
+            add({.act = Act::Show, .ms = static_cast<double>(Pick(120)) * 1000.0 + 500, .c = early});
+        } else if (roll < 55) {
+            ComposeStart(steps);
+        } else if (roll < 57) {
+            add({.act = Act::Stop});
+        } else if (roll < 64) {
+            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
+            if (P().warning.showing)
+                add({.act = Chance(30) ? Act::Postpone : kAnswers[Pick(std::size(kAnswers))]});
+            else
+                add({.act = Act::Pass, .ms = 1000, .c = early});
+        } else if (roll < 67) {
+            add({.act = Act::Operation, .a = Chance(10) ? -1 : static_cast<int>(Pick(morvane::kPowerOperationCount))});
+        } else if (roll < 69) {
+            add({.act = Act::RepeatDays, .a = static_cast<int>(Pick(4))});
+        } else if (roll < 71) {
+            add({.act = Act::Warn, .a = Chance(50)});
+        } else if (roll < 73) {
+            add({.act = Act::Wake, .a = Chance(60)});
+        } else if (roll < 75) {
+            const TimeOfDay soon = NearTime();
+            add({.act = Act::Timing, .a = 0, .b = Chance(90) ? soon.hour : 25, .c = soon.minute});
+        } else if (roll < 76) {
+            add({.act = Act::Countdown, .a = static_cast<int>(Pick(30)), .b = static_cast<int>(Pick(3))});
+        } else if (roll < 82) {
+            add({.act = Act::HandOver, .args = InventCommand()});
+        } else if (roll < 85) {
+            add({.act = Act::Restart, .ms = static_cast<double>(Pick(600)) * 1000.0 + 1000});
+        } else if (roll < 87) {
+            add({.act = Act::Refuse, .a = Chance(30), .b = Chance(30)});
+        } else if (roll < 90) {
+            add({.act = Act::Input});
+        } else if (roll < 91) {
+            add({.act = Act::Display, .a = Chance(50)});
+        } else if (roll < 93) {
+            static constexpr int kRates[] = {0, 2000, 200000};
+            add({.act = Act::Traffic, .a = kRates[Pick(3)], .b = Chance(10)});
+        } else if (roll < 96) {
+            add({.act = Act::ProcessStart,
+                 .a = static_cast<int>(Pick(kProgramCount)),
+                 .b = 100 + static_cast<int>(Pick(12))});
+        } else if (roll < 99) {
+            add({.act = Act::ProcessEnd, .a = 100 + static_cast<int>(Pick(12))});
+        } else {
+            add({.act = Act::Listing,
+                 .a = Chance(40),
+                 .b = Chance(50) ? 100 + static_cast<int>(Pick(12)) : 0,
+                 .c = Chance(50) ? 100 + static_cast<int>(Pick(12)) : 0});
+        }
+        return steps;
+    }
+
+    // A time of day a few minutes on, or in the hours the clocks change.
+    TimeOfDay NearTime()
+    {
+        if (Chance(35)) {
+            static constexpr TimeOfDay kNightly[] = {{1, 30}, {2, 0}, {2, 30}, {3, 0}, {2, 59}};
+            return kNightly[Pick(std::size(kNightly))];
+        }
+        const DateTime now = world_.clock.Now();
+        const int minutes = static_cast<int>(std::fmod(now, 1.0) * 1440) + 1 + static_cast<int>(Pick(12));
+        return {minutes / 60 % 24, minutes % 60};
+    }
+
+    void ComposeStart(std::vector<Step>& steps)
+    {
+        const int mode = 1 + static_cast<int>(Pick(3));
+        steps.push_back({.act = Act::Mode, .a = mode});
+        if (Chance(40))
+            steps.push_back({.act = Act::Operation, .a = static_cast<int>(Pick(morvane::kPowerOperationCount))});
+        if (Chance(25))
+            steps.push_back({.act = Act::Warn, .a = Chance(60)});
+        if (Chance(20))
+            steps.push_back({.act = Act::Wake, .a = Chance(70)});
+        if (mode == 1) {
+            steps.push_back({.act = Act::RepeatDays, .a = Chance(35) ? 0 : 1 + static_cast<int>(Pick(3))});
+            const TimeOfDay time = NearTime();
+            steps.push_back({.act = Act::Timing, .a = static_cast<int>(Pick(2)), .b = time.hour, .c = time.minute});
+        } else if (mode == 2) {
+            static constexpr int kCounts[] = {0, 1, 3, 20, 90};
+            steps.push_back({.act = Act::Countdown, .a = kCounts[Pick(5)], .b = static_cast<int>(Pick(3))});
+        } else {
+            const int kind = static_cast<int>(Pick(3));
+            static constexpr int kCounts[] = {1, 2, 10, 30, 1000, 40000};
+            steps.push_back({.act = Act::Event, .a = kind, .b = kCounts[Pick(std::size(kCounts))], .c = Chance(20)});
+            if (kind == 2) {
+                const int program = static_cast<int>(Pick(kProgramCount));
+                steps.push_back({.act = Act::ProcessStart, .a = program, .b = 100 + static_cast<int>(Pick(12))});
+                steps.push_back({.act = Act::PickProgram, .a = Chance(80) ? program : static_cast<int>(Pick(4))});
+            }
+        }
+        steps.push_back({.act = Act::Start});
+    }
+
+    std::vector<std::wstring> InventCommand()
+    {
+        static const wchar_t* const kOperations[] = {L"/shutdown", L"/restart",    L"/logoff", L"/hibernate",
+                                                     L"/lock",     L"/monitoroff", L"/sleep"};
+        std::vector<std::wstring> args;
+        switch (Pick(6)) {
+        case 0: {
+            const TimeOfDay time = NearTime();
+            args = {L"/at",
+                    std::to_wstring(time.hour) + L":" + (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute)};
+            if (Chance(60)) {
+                static const wchar_t* const kDays[] = {L"day", L"weekdays", L"weekend"};
+                args.insert(args.end(), {L"/every", kDays[Pick(3)]});
+            }
+            if (Chance(30))
+                args.push_back(L"/wake");
+            break;
+        }
+        case 1:
+            args = {L"/in", std::to_wstring(Pick(5)) + (Chance(50) ? L"m" : L"s")};
+            break;
+        case 2:
+            args = {L"/idle", Chance(20) ? L"34560m" : L"2"};
+            break;
+        case 3: {
+            const int program = static_cast<int>(Pick(kProgramCount + 1));
+            args = {L"/exits",
+                    program == kProgramCount ? std::wstring(L"nothere.exe") : std::wstring(kPrograms[program])};
+            break;
+        }
+        case 4:
+            args = {L"/cancel"};
+            break;
+        default:
+            args = {L"/quiet", L"1"};
+            break;
+        }
+        if (Chance(40) && args.front() != L"/cancel")
+            args.push_back(kOperations[Pick(std::size(kOperations))]);
+        return args;
+    }
+
+    sim::World world_;
+    std::unique_ptr<sim::Program> program_;
+    std::mt19937_64 rng_;
+    Expect expect_;
+    std::set<double> firedOnce_;
+    std::optional<std::int64_t> lastSecond_;
+    std::vector<std::pair<double, double>> blocked_;
+    size_t callsSeen_ = 0;
+    size_t notificationsSeen_ = 0;
+    bool keptAwake_ = false;
+    bool doItNow_ = false;
+    bool earlyRing_ = false;
+    bool sessionEnds_ = false;
+    bool suspends_ = false;
+    int nested_ = 0;
+    std::optional<double> wokeForUtc_;
+    double lastLookUtc_ = -1e18;
+    double resumedAtUtc_ = -1e18;
+    double lastResumeReal_ = -1e18;
+    double lastInputReal_ = -1e18;
+    double displayReleasedReal_ = -1e18;
+    double trafficRate_ = 0;
+    ULONG64 traffic_ = 0;
+    double busyEndReal_ = -1e18;
+    bool unreadable_ = false;
+    double readableAgainReal_ = -1e18;
+    std::vector<std::pair<std::wstring, double>> endedAt_;
+    double listingTroubleReal_ = -1e18;
+    std::wstring pickedRow_;
+};
+
+// ---- Running and shrinking -------------------------------------------------
+
+struct Outcome {
+    std::uint64_t seed;
+    std::vector<Step> steps;
+    std::string broken;
+};
+
+std::optional<Outcome> RunSeed(std::uint64_t seed, int stepCount)
+{
+    std::vector<Step> steps;
+    const auto broken = Simulation(seed).RunRandom(stepCount, steps);
+    if (!broken)
+        return std::nullopt;
+    return Outcome{seed, steps, *broken};
+}
+
+// The fewest steps that still break the run: chunks left out while it stays broken.
+Outcome Shrink(Outcome outcome)
+{
+    for (size_t chunk = std::max<size_t>(outcome.steps.size() / 2, 1); chunk >= 1; chunk /= 2) {
+        for (size_t at = 0; at < outcome.steps.size();) {
+            std::vector<Step> fewer = outcome.steps;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at),
+                        fewer.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, fewer.size())));
+            if (const auto broken = Simulation(outcome.seed).Replay(fewer)) {
+                outcome.steps = std::move(fewer);
+                outcome.broken = *broken;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1)
+            break;
+    }
+    return outcome;
+}
+
+std::string Report(const Outcome& outcome)
+{
+    std::ostringstream out;
+    out << "seed " << outcome.seed << ": " << outcome.broken << "\nafter " << outcome.steps.size() << " steps:\n";
+    for (size_t i = 0; i < outcome.steps.size(); ++i)
+        out << "  " << i + 1 << ". " << Describe(outcome.steps[i]) << "\n";
+    return out.str();
+}
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+void RunSeeds(std::uint64_t first, int count, int stepCount)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
+        if (auto outcome = RunSeed(seed, stepCount)) {
+            ADD_FAILURE() << Report(Shrink(*outcome));
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(SimulationTest, DaysOfAComputersLifeKeepEveryInvariant)
+{
+    RunSeeds(1, EnvInt("MORVANE_SIMULATION_FIXED", 30), EnvInt("MORVANE_SIMULATION_STEPS", 250));
+}
+
+TEST(SimulationTest, MoreSeedsWhenAsked)
+{
+    const int runs = EnvInt("MORVANE_SIMULATION_RUNS", 0);
+    if (runs <= 0)
+        GTEST_SKIP() << "MORVANE_SIMULATION_RUNS=n runs n more seeds";
+    const auto first = static_cast<std::uint64_t>(
+        EnvInt("MORVANE_SIMULATION_SEED", static_cast<int>(std::time(nullptr))));
+    std::printf("simulation seeds %llu to %llu\n", static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(first + static_cast<std::uint64_t>(runs) - 1));
+    RunSeeds(first, runs, EnvInt("MORVANE_SIMULATION_STEPS", 250));
+}
