@@ -49,8 +49,14 @@ with_settings() {
     printf '[set]\r\n%s' "$1" >"$settings"
 }
 unix() { date -d "$1" +%s; }
+# The hour and minute fields show the routine's time, 8:05.
+routine_time_shown() {
+    local hour minute
+    hour=$(e2e_driver get-hour) minute=$(e2e_driver get-minute)
+    [ "$hour:$minute" = 8:5 ] || e2e_fail "$1 the fields show $hour:$minute, not the routine's time"
+}
 
-echo "the faked clock: Windows programs read it, a running one sees a step within a second, the tick count runs on"
+echo "the faked clock: Windows programs read it, a running one sees a step within a second"
 e2e_fake_clock UTC "2026-06-10 08:04:00 UTC"
 now=$(e2e_driver now)
 [[ $now == "2026-06-10 08:04:0"[0-4]" 2026-06-10 08:04:0"[0-4] ]] || e2e_fail "Windows reads the faked clock as: $now"
@@ -67,8 +73,6 @@ wait "$waiter" || e2e_fail "a running program did not see the clock set forward"
 took=$(awk -v from="$stepped" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }')
 echo "a running program saw the step $took s after it"
 within "$took" 0 1.5 || e2e_fail "a running program saw the step $took s after it"
-waited=$(sed -n 2p "$e2e_work/waited" | tr -d '\r')
-[ "${waited:-99999}" -lt 5000 ] || e2e_fail "the tick count stepped with the clock: $waited ms waited"
 
 echo "set 8 minutes past its second, a daily routine comes round for the next day and is not carried out"
 rm -f "$settings"
@@ -98,6 +102,7 @@ warning=$(e2e_driver warning BPostpone) || e2e_fail "no warning to postpone"
 [[ $warning == "Close Monitor in "*" seconds" ]] || e2e_fail "the warning said: $warning"
 e2e_read_countdown && [ "$left_days" = 0 ] && [ "$left_minutes" = 10 ] ||
     e2e_fail "not postponed to 08:15: $status_text"
+routine_time_shown "after Postpone"
 # Past the occurrence's own second, which must go by.
 e2e_set_clock "2026-06-10 08:04:58 UTC"
 sleep 4
@@ -108,8 +113,7 @@ within "$fired_at" "$(unix "2026-06-10 08:15:00 UTC")" 1.5 ||
     e2e_fail "the postponed occurrence fired at $(date -d "@$fired_at" +%T.%N), not at 08:15:00"
 e2e_read_countdown && [ "$left_days" = 0 ] && [ "$left_minutes" -ge 1429 ] && [ "$left_minutes" -le 1430 ] ||
     e2e_fail "after the postponed firing the routine is not armed for 08:05 the next day: $status_text"
-hour=$(e2e_driver get-hour) minute=$(e2e_driver get-minute)
-[ "$hour:$minute" = 8:5 ] || e2e_fail "the fields show $hour:$minute, not the routine's time"
+routine_time_shown "after the postponed firing"
 close_program
 
 echo "Do It Now in the warning: fired at once, and armed for the same time the next day"

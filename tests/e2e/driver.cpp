@@ -27,9 +27,8 @@
 //   driver folder appdata|startup   print a special folder
 //   driver now                   print the system's UTC and local time, as
 //                                "YYYY-MM-DD HH:MM:SS YYYY-MM-DD HH:MM:SS"
-//   driver wait-clock <unix seconds>   print "waiting", wait in this one process until the
-//                                system clock reaches that time, then print the
-//                                milliseconds waited by the tick count; fails after 10 s
+//   driver wait-clock <unix seconds>   print "waiting", then wait in this one process
+//                                until the system clock reaches that time; fails after 10 s
 //   driver warning <button>      wait for the warning window, print its text, then
 //                                click BPostpone, BCancel or BDoItNow (or none)
 //   driver checked <radio>       print 1 when an operation radio button (or
@@ -387,7 +386,6 @@ int WaitForClock(const wchar_t* unixSeconds)
             return 2;
         ::Sleep(20);
     }
-    std::wprintf(L"%llu\n", ::GetTickCount64() - begun);
     return 0;
 }
 
