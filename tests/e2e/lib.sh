@@ -131,6 +131,7 @@ e2e_fake_clock() {
     wineserver -k >/dev/null 2>&1
     wineserver -w
     e2e_release_clock_holder
+    unset LD_PRELOAD FAKETIME_SHARED
     e2e_clock_file="$e2e_work/clock"
     e2e_set_clock "$2"
     export TZ=$1 FAKETIME_TIMESTAMP_FILE=$e2e_clock_file FAKETIME_CACHE_DURATION=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
