@@ -141,13 +141,19 @@ BOOL CALLBACK FindStatic(HWND hwnd, LPARAM lp)
 
 int AnswerDialog()
 {
+    // Found as soon as it is made, a box may not have its text yet: it is
+    // answered once it shows with it.
     HWND box = nullptr;
-    for (int i = 0; i < 300 && !(box = ::FindWindowW(L"#32770", L"Morvane")); ++i)
-        ::Sleep(100);
+    HWND text = nullptr;
+    for (int i = 0; i < 300; ++i, ::Sleep(100)) {
+        box = ::FindWindowW(L"#32770", L"Morvane");
+        if (box && ::IsWindowVisible(box))
+            ::EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
+        if (text)
+            break;
+    }
     if (!box)
         return 2;
-    HWND text = nullptr;
-    ::EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
     wchar_t buffer[512] = {};
     if (text)
         ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
