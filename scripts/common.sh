@@ -30,6 +30,8 @@ morvane_install_missing() {
     [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
     [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
     morvane_find_imagemagick || need+=(imagemagick)
+    # libfaketime, for the end-to-end tests of a clock set forward or back.
+    morvane_has_faketime || need+=(faketime)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
     if [ ${#need[@]} -gt 0 ]; then
         echo "Installing: ${need[*]}"
@@ -38,6 +40,13 @@ morvane_install_missing() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
     fi
+}
+
+# Whether libfaketime works: a "faketime" on PATH may be another tool of that
+# name, so it must fake a date, and the library the tests preload must exist.
+morvane_has_faketime() {
+    [ "$(faketime '2020-01-02 03:04:05' date +%Y 2>/dev/null)" = 2020 ] &&
+        compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' >/dev/null
 }
 
 # Sets MORVANE_CONVERT to ImageMagick's convert. A "convert" on PATH may be a

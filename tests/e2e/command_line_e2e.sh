@@ -3,8 +3,9 @@
 # a second start hands its arguments to the running copy and ends with what came
 # of them, a plain one brings up a window started in the tray, a copy started
 # from another folder is a second start too, a running copy that does not answer
-# and a command that cannot be carried out end with a message and their exit
-# codes, a bad command line gets the usage and exit code 2, and a countdown
+# and a command that cannot be carried out (a program to watch that does not
+# run, too) end with a message and their exit codes, the running copy's task as
+# it was, a bad command line gets the usage and exit code 2, and a countdown
 # armed from the command line reaches Wine with its request.
 set -u
 e2e_exe=$1 e2e_driver_exe=$2
@@ -30,7 +31,8 @@ second_start() { second_start_of "$e2e_exe" "$@"; }
 
 status_length() { e2e_driver status-length; }
 expect_armed_for_restart() {
-    [ "$(status_length)" -gt 20 ] || e2e_fail "$1: no task armed"
+    e2e_read_countdown && [ "$left_days" = 0 ] && [ "$left_minutes" -ge 118 ] ||
+        e2e_fail "$1: the countdown of 2 hours is not armed: $status_text"
     [ "$(e2e_driver checked RReboot)" = 1 ] || e2e_fail "$1: Restart is not selected"
     [ "$(e2e_driver checked Rtimecount)" = 1 ] || e2e_fail "$1: the countdown is not selected"
 }
@@ -55,6 +57,10 @@ e2e_start_with_box /in 9999999w /lock
 [ "$box_text" = "A countdown of 9999999 weeks would end after the year 9999: nothing was changed." ] ||
     e2e_fail "the running copy said: $box_text"
 expect_armed_for_restart "after an unarmable hand-over"
+e2e_start_with_box /exits nosuch.exe /monitoroff
+[ "$start_code" = 3 ] || e2e_fail "a hand-over of /exits for a program that does not run ended with code $start_code"
+[ "$box_text" = "nosuch.exe is not running: nothing was changed." ] || e2e_fail "the running copy said: $box_text"
+expect_armed_for_restart "after a refused /exits"
 
 echo "a running copy that does not answer: a message and exit code 4, and nothing done later"
 kill -STOP "$e2e_pid"

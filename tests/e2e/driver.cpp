@@ -22,8 +22,15 @@
 //                                left (WS_EX_LAYOUTRTL), else 0
 //   driver set-hour <text>       type over the hour field
 //   driver get-hour              print the hour field
+//   driver get-minute            print the minute field
 //   driver dialog                print the text of the program's message box, then press OK
 //   driver folder appdata|startup   print a special folder
+//   driver now                   print the system's UTC and local time, as
+//                                "YYYY-MM-DD HH:MM:SS YYYY-MM-DD HH:MM:SS"
+//   driver wait-clock <unix seconds>   print "waiting", then wait in this one process
+//                                until the system clock reaches that time; fails after 10 s
+//   driver warning <button>      wait for the warning window, print its text, then
+//                                click BPostpone, BCancel or BDoItNow (or none)
 //   driver checked <radio>       print 1 when an operation radio button (or
 //                                Rtimecount) is checked, else 0
 //   driver status-length         print the length of the status bar's text
@@ -106,6 +113,21 @@ HWND WaitForMainWindow(bool visible = true)
     return nullptr;
 }
 
+// The warning window: the program's other window captioned "Morvane", with no menu bar.
+HWND WaitForWarningWindow()
+{
+    for (int i = 0; i < 300; ++i, ::Sleep(100)) {
+        for (HWND form = nullptr; (form = ::FindWindowExW(nullptr, form, L"MorvaneForm", L"Morvane"));)
+            if (!::GetMenu(form) && ::IsWindowVisible(form))
+                return form;
+    }
+    return nullptr;
+}
+
+// Places of the warning window's buttons in its client area.
+const std::map<std::wstring, POINT> kWarningButtons = {
+    {L"BPostpone", {20, 75}}, {L"BCancel", {190, 75}}, {L"BDoItNow", {280, 75}}};
+
 BOOL CALLBACK FindStatic(HWND hwnd, LPARAM lp)
 {
     wchar_t name[16] = {};
@@ -119,13 +141,19 @@ BOOL CALLBACK FindStatic(HWND hwnd, LPARAM lp)
 
 int AnswerDialog()
 {
+    // Found as soon as it is made, a box may not have its text yet: it is
+    // answered once it shows with it.
     HWND box = nullptr;
-    for (int i = 0; i < 300 && !(box = ::FindWindowW(L"#32770", L"Morvane")); ++i)
-        ::Sleep(100);
+    HWND text = nullptr;
+    for (int i = 0; i < 300; ++i, ::Sleep(100)) {
+        box = ::FindWindowW(L"#32770", L"Morvane");
+        if (box && ::IsWindowVisible(box))
+            ::EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
+        if (text)
+            break;
+    }
     if (!box)
         return 2;
-    HWND text = nullptr;
-    ::EnumChildWindows(box, FindStatic, reinterpret_cast<LPARAM>(&text));
     wchar_t buffer[512] = {};
     if (text)
         ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
@@ -333,6 +361,40 @@ int Release(const wchar_t* pid)
     return 0;
 }
 
+int AnswerWarning(const std::wstring& button)
+{
+    const HWND form = WaitForWarningWindow();
+    const auto place = kWarningButtons.find(button);
+    if (!form || (place == kWarningButtons.end() && button != L"none"))
+        return 2;
+    HWND text = nullptr;
+    ::EnumChildWindows(form, FindStatic, reinterpret_cast<LPARAM>(&text));
+    wchar_t buffer[256] = {};
+    if (text)
+        ::SendMessageW(text, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+    std::wprintf(L"%ls\n", buffer);
+    std::fflush(stdout);
+    if (place == kWarningButtons.end())
+        return 0;
+    const HWND target = ControlAt(form, place->second.x, place->second.y, L"Button");
+    // A click as the mouse makes it: the buttons answer the press and the release.
+    return target && ::SendMessageW(target, BM_CLICK, 0, 0) == 0 ? 0 : 3;
+}
+
+int WaitForClock(const wchar_t* unixSeconds)
+{
+    const double until = std::wcstod(unixSeconds, nullptr) * 1000.0;
+    const ULONGLONG begun = ::GetTickCount64();
+    std::wprintf(L"waiting\n");
+    std::fflush(stdout);
+    while (UnixMs() < until) {
+        if (::GetTickCount64() - begun > 10000)
+            return 2;
+        ::Sleep(20);
+    }
+    return 0;
+}
+
 int ArmCountdown(const wchar_t* seconds, const wchar_t* operation)
 {
     const HWND form = WaitForMainWindow();
@@ -410,23 +472,28 @@ int wmain(int argc, wchar_t** argv)
                                : nullptr;
         return radio && ::SendMessageW(radio, BM_CLICK, 0, 0) == 0 ? 0 : 2;
     }
-    if ((command == L"set-hour" && argc == 3) || command == L"get-hour") {
+    if ((command == L"set-hour" && argc == 3) || command == L"get-hour" || command == L"get-minute") {
         const HWND form = WaitForMainWindow();  // shown: its start-up is over
-        const HWND hour = form ? ControlAt(form, 68, 87, L"ComboBox") : nullptr;
-        if (!hour)
+        const int x = command == L"get-minute" ? 158 : 68;
+        const HWND field = form ? ControlAt(form, x, 87, L"ComboBox") : nullptr;
+        if (!field)
             return 2;
         if (command == L"set-hour") {
-            ::SendMessageW(hour, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+            ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
             return 0;
         }
         wchar_t text[64] = {};
         // Sent, not GetWindowText: that reads no text of another program's control.
-        ::SendMessageW(hour, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        ::SendMessageW(field, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
         std::wprintf(L"%ls\n", text);
         return 0;
     }
     if (command == L"dialog")
         return AnswerDialog();
+    if (command == L"warning" && argc == 3)
+        return AnswerWarning(argv[2]);
+    if (command == L"wait-clock" && argc == 3)
+        return WaitForClock(argv[2]);
     if (command == L"spoken")
         return PrintSpokenFields();
     if (command == L"checked" && argc == 3) {
@@ -459,6 +526,16 @@ int wmain(int argc, wchar_t** argv)
         const WORD simple = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, SB_SIMPLEID, 0));
         const WORD first = LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0));
         std::wprintf(L"%d\n", simple > first ? simple : first);
+        return 0;
+    }
+    if (command == L"now") {
+        SYSTEMTIME utc{};
+        SYSTEMTIME local{};
+        ::GetSystemTime(&utc);
+        ::GetLocalTime(&local);
+        for (const SYSTEMTIME* t : {&utc, &local})
+            std::wprintf(L"%04u-%02u-%02u %02u:%02u:%02u%lc", t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute,
+                         t->wSecond, t == &local ? L'\n' : L' ');
         return 0;
     }
     if (command == L"folder" && argc == 3) {

@@ -5,7 +5,9 @@
 # handed over; "/idle" and "/quiet" arm, say in the status bar what they wait
 # for, and stop at "/cancel"; bad values get the usage and exit code 2, and a
 # program that does not run its message and exit code 3, with the settings file
-# untouched; a start that arms no event writes a fresh settings file as ever.
+# untouched; a start that arms no event writes a fresh settings file as ever, in
+# plain bytes, and one watching a program in C:\Łukasz turns it UTF-16 to keep
+# that path exactly.
 #
 # The Close Monitor is seen where Wine's default handling of the window's system
 # command traces it (channel "win"), stamped with Wine's tick count; the driver
@@ -76,19 +78,25 @@ status_becomes "Ready" || e2e_fail "/cancel left: $(status)"
 e2e_driver close || e2e_fail "no window to close"
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
 
-echo "/exits <pid>: a Close Monitor when the process ends, at the first start and handed over"
-trace="$e2e_work/trace"
 helper_output="$e2e_work/helper"
-latencies=()
-for run in 1 2 3; do
-    wine "$e2e_driver_exe" linger >"$helper_output" 2>/dev/null </dev/null &
+# Starts a helper process of the given exe that lingers until released; its
+# Windows pid is in pid. Wine reads a path beyond ASCII in the locale's charset.
+start_helper() {
+    LC_ALL=C.UTF-8 wine "$1" linger >"$helper_output" 2>/dev/null </dev/null &
     helper=$!
     for _ in $(seq 100); do
         pid=$(head -n 1 "$helper_output" | tr -d '\r')
         [ -n "$pid" ] && break
         sleep 0.1
     done
-    [ -n "$pid" ] || e2e_fail "the helper did not start"
+    [ -n "$pid" ] || e2e_fail "the helper $1 did not start"
+}
+
+echo "/exits <pid>: a Close Monitor when the process ends, at the first start and handed over"
+trace="$e2e_work/trace"
+latencies=()
+for run in 1 2 3; do
+    start_helper "$e2e_driver_exe"
     if [ "$run" = 1 ]; then
         WINEDEBUG=-all,trace+win,+timestamp wine "$e2e_exe" -s /exits "$pid" /monitoroff \
             >/dev/null 2>"$trace" </dev/null &
@@ -118,4 +126,26 @@ median=$(printf '%s\n' "${latencies[@]}" | sort -n | sed -n 2p)
 [ "$median" -lt 50 ] || e2e_fail "the median time from the helper's end to the Close Monitor is $median ms"
 e2e_driver close || e2e_fail "no window to close"
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+
+echo "/exits of a program in C:\\Łukasz: the settings turn UTF-16 and keep its path exactly, at this end and the next"
+folder="$WINEPREFIX/drive_c/Łukasz"
+mkdir -p "$folder"
+cp "$e2e_driver_exe" "$folder/helper.exe"
+start_helper "$folder/helper.exe"
+e2e_start -s /exits "$pid" /monitoroff
+status_becomes "Waiting for helper.exe to exit" || e2e_fail "/exits $pid shows: $(status)"
+e2e_driver close || e2e_fail "no window to close"
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+[ "$(head -c 2 "$settings" | od -An -tx1 | tr -d ' ')" = fffe ] ||
+    e2e_fail "the settings file has no UTF-16LE mark: $(head -c 16 "$settings" | od -An -c)"
+tail -c +3 "$settings" | iconv -f UTF-16LE -t UTF-8 | grep -Fqx $'EventProgram=C:\\Łukasz\\helper.exe\r' ||
+    e2e_fail "the path was not kept: $(tail -c +3 "$settings" | iconv -f UTF-16LE -t UTF-8 | grep -a Program)"
+cp "$settings" "$e2e_work/unicode-settings"
+e2e_start -s
+e2e_driver close || e2e_fail "no window to close"
+e2e_ended_within 20 || e2e_fail "a close request did not end the program"
+cmp -s "$settings" "$e2e_work/unicode-settings" ||
+    e2e_fail "read and written again, the settings changed: $(tail -c +3 "$settings" | iconv -f UTF-16LE -t UTF-8)"
+e2e_driver release "$pid" >/dev/null || e2e_fail "the helper could not be ended"
+wait "$helper"
 echo "passed"

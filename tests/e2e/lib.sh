@@ -7,6 +7,7 @@ set -o pipefail
 e2e_work=$(mktemp -d)
 e2e_cleanup() {
     WINEPREFIX="$e2e_work/prefix" wineserver -k >/dev/null 2>&1
+    e2e_release_clock_holder
     rm -rf "$e2e_work"
 }
 trap e2e_cleanup EXIT
@@ -67,6 +68,15 @@ e2e_in_target_second() {
     }'
 }
 
+# Reads the status text into status_text and, when it is a countdown ("Only:
+# D day - M minute - S second"), its numbers into left_days, left_minutes and
+# left_seconds; false for any other text.
+e2e_read_countdown() {
+    status_text=$(e2e_driver status)
+    [[ $status_text =~ ^Only:\ ([0-9]+)\ day\ -\ ([0-9]+)\ minute\ -\ ([0-9]+)\ second$ ]] || return 1
+    left_days=${BASH_REMATCH[1]} left_minutes=${BASH_REMATCH[2]} left_seconds=${BASH_REMATCH[3]}
+}
+
 # Waits up to $1 seconds for the program to end; true when it did.
 e2e_ended_within() {
     for _ in $(seq $(($1 * 10))); do
@@ -103,4 +113,56 @@ e2e_folder() {
     # Called inside $(...): the message goes where the log still sees it.
     echo "FAILED: no $1 folder in the prefix (driver said '$windows', winepath '$unix')" >&2
     return 1
+}
+
+# A clock to set forward or back as a user or a time server does, but with no
+# WM_TIMECHANGE: the copied prefix's Wine session, wineserver included (the
+# programs' timers and Wine's shared time come from its clock), started anew
+# under libfaketime in the time zone $1, its clock at $2 (as date -d reads it;
+# say the zone, "2026-10-25 01:10:00 UTC") and running on from there. The
+# faked clock is the real one plus an offset in a file that each process reads
+# again at each new second; the tick count is left alone, so it runs on while
+# the clock steps. Every process the script starts from here on, date included,
+# runs on this clock.
+e2e_fake_clock() {
+    local library
+    library=$(compgen -G '/usr/lib/*/faketime/libfaketimeMT.so.1' | head -n 1)
+    [ -n "$library" ] || e2e_fail "no libfaketime (Debian's faketime package)"
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+    e2e_release_clock_holder
+    unset LD_PRELOAD FAKETIME_SHARED
+    e2e_clock_file="$e2e_work/clock"
+    e2e_set_clock "$2"
+    export TZ=$1 FAKETIME_TIMESTAMP_FILE=$e2e_clock_file FAKETIME_CACHE_DURATION=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        NO_FAKE_STAT=1
+    # libfaketime keeps a semaphore and shared memory named after the first
+    # process of a tree, which only a clean exit removes: one process holds
+    # them for the whole session, and the others are pointed at them.
+    LD_PRELOAD=$library sleep infinity >/dev/null 2>&1 </dev/null &
+    e2e_clock_holder=$!
+    for _ in $(seq 50); do
+        [ -e "/dev/shm/sem.faketime_sem_$e2e_clock_holder" ] && break
+        sleep 0.1
+    done
+    export LD_PRELOAD=$library FAKETIME_SHARED="/faketime_sem_$e2e_clock_holder /faketime_shm_$e2e_clock_holder"
+    (wineserver -p; wine cmd /c exit) >/dev/null 2>&1 </dev/null
+}
+
+e2e_release_clock_holder() {
+    [ -n "${e2e_clock_holder:-}" ] || return 0
+    kill "$e2e_clock_holder" 2>/dev/null
+    wait "$e2e_clock_holder" 2>/dev/null
+    rm -f "/dev/shm/sem.faketime_sem_$e2e_clock_holder" "/dev/shm/faketime_shm_$e2e_clock_holder"
+    e2e_clock_holder=""
+}
+
+# Steps the faked clock to a time as date -d reads it ("2026-06-10 08:13:00
+# UTC"); every process in the session sees it within a second.
+e2e_set_clock() {
+    local to
+    to=$(date -d "$1" +%s) || e2e_fail "no time '$1'"
+    # Bash's own clock is the real one: the shell is not under libfaketime.
+    printf '%+d\n' $((to - EPOCHSECONDS)) >"$e2e_clock_file.new"
+    mv -f "$e2e_clock_file.new" "$e2e_clock_file"
 }
