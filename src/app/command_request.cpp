@@ -2,8 +2,6 @@
 
 #include "app/command_request.h"
 
-#include <memory>
-
 #include "app/event_watch.h"
 #include "common/app_error.h"
 #include "power/executor.h"
@@ -13,21 +11,6 @@ namespace {
 constexpr wchar_t kNothingChanged[] = L" Nothing was changed";
 
 }  // namespace
-
-morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs)
-{
-    return [&programs] { return ReadProcessList(programs); };
-}
-
-morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs)
-{
-    auto read = std::make_shared<std::optional<std::optional<morvane::ProcessList>>>();
-    return [&programs, read] {
-        if (!*read)
-            *read = ReadProcessList(programs);
-        return **read;
-    };
-}
 
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command)
 {

@@ -11,12 +11,6 @@
 #include "schedule/command_line.h"
 #include "win32/platform.h"
 
-// The system's processes as the command line's rules read them, afresh at each call.
-morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs);
-// The same, read at the first call and kept: what a command is checked
-// against is what it is carried out with.
-morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs);
-
 // Why the command cannot be carried out on this system now; empty when it can.
 // For a start with no copy running yet, before its window is made.
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);

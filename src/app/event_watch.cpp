@@ -4,6 +4,7 @@
 #include "app/event_watch.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 using morvane::EventKind;
@@ -31,6 +32,21 @@ std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& program
     for (const ui::ProcessInfo& process : *processes)
         list.processes.push_back({process.pid, process.path, process.session});
     return list;
+}
+
+morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs)
+{
+    return [&programs] { return ReadProcessList(programs); };
+}
+
+morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs)
+{
+    auto read = std::make_shared<std::optional<std::optional<morvane::ProcessList>>>();
+    return [&programs, read] {
+        if (!*read)
+            *read = ReadProcessList(programs);
+        return **read;
+    };
 }
 
 EventWatch::~EventWatch() { StopWaiting(); }

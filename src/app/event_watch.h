@@ -20,6 +20,11 @@
 
 // The running processes as the rules take them; none when the system cannot list them.
 std::optional<morvane::ProcessList> ReadProcessList(ui::RunningPrograms& programs);
+// The same as the command line's rules ask for them, afresh at each call.
+morvane::ProcessLister ProcessListerOf(ui::RunningPrograms& programs);
+// The same, read at the first call and kept: what a command is checked
+// against is what it is carried out with.
+morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs);
 
 class EventWatch {
 public:
@@ -58,7 +63,7 @@ public:
     // should come back for another look, and the task be told the new plan.
     std::function<void()> onLookAgain;
 
-    explicit EventWatch(Seams seams) : sys_(std::move(seams)) {}
+    explicit EventWatch(Seams seams) : sys_(seams) {}
     ~EventWatch();
     EventWatch(const EventWatch&) = delete;
     EventWatch& operator=(const EventWatch&) = delete;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/command_request.h"
 #include "app/operation_texts.h"
 #include "common/int_text.h"
 #include "power/executor.h"
@@ -44,7 +43,7 @@ std::wstring MomentText(morvane::DateTime moment)
 
 }  // namespace
 
-TaskRunner::TaskRunner(Seams seams, Views views) : sys_(std::move(seams)), v_(std::move(views)), watch_(sys_.watch)
+TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(views)), watch_(sys_.watch)
 {
     watch_.onHeld = [this] { EventHeld(); };
     watch_.onLookAgain = [this] { Reschedule(); };
@@ -287,13 +286,22 @@ void TaskRunner::Settle()
         ComeRoundAfterMiss();
 }
 
+// The wake counts from the first look after it, and lasts as a catch-up does:
+// a task that cannot fire then (nothing selected) is not carried out later.
 bool TaskRunner::WokenForTarget() const
 {
-    if (!wakeFor_ || !schedule_.Slept())
+    if (!wakeFor_ || !schedule_.Slept() || !awakeSince_)
         return false;
     const auto second = schedule_.TargetSecondStartUtc(sys_.clock);
     return second == wakeFor_ &&
-           morvane::DecideOnResume(true, static_cast<double>(*second), sys_.clock.NowUtc()).fireDespiteSleep;
+           morvane::DecideOnResume(true, static_cast<double>(*second), *awakeSince_).fireDespiteSleep &&
+           sys_.clock.NowUtc() - *awakeSince_ <= morvane::TaskSchedule::kCatchUpSeconds * 1000;
+}
+
+void TaskRunner::NoteAwake()
+{
+    if (!awakeSince_)
+        awakeSince_ = sys_.clock.NowUtc();
 }
 
 void TaskRunner::UpdateKeepAwake()
@@ -329,6 +337,7 @@ void TaskRunner::ShowNotices()
 
 void TaskRunner::Suspending()
 {
+    awakeSince_.reset();
     schedule_.NoteSleep();
     watch_.Suspending();
 }
@@ -338,6 +347,7 @@ void TaskRunner::Suspending()
 // little after, the task fires at the next beat.
 void TaskRunner::Resumed()
 {
+    NoteAwake();
     if (watch_.IsArmed()) {
         watch_.Resumed();
         LookAtEvent();
@@ -385,6 +395,7 @@ void TaskRunner::Tick()
         LookAtEvent();
         return;
     }
+    NoteAwake();
     const morvane::Clock& clock = sys_.clock;
     const auto second = schedule_.Target() != 0 ? schedule_.TargetSecondStartUtc(clock) : std::nullopt;
     const auto outcome = schedule_.Tick(

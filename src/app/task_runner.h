@@ -138,6 +138,8 @@ private:
     // The computer slept through the target's second and was woken for it by
     // the task's own alarm a moment ago.
     bool WokenForTarget() const;
+    // The first look after a sleep marks when the computer was awake again.
+    void NoteAwake();
     // The hold on the system's sleep exists only while its second is armed and
     // ahead within the lead, or due.
     void UpdateKeepAwake();
@@ -169,6 +171,8 @@ private:
     std::optional<std::int64_t> wakeFor_;
     // The second the system is held awake for, woken ahead of it.
     std::optional<std::int64_t> holdFor_;
+    // When the computer was first seen awake after its last sleep.
+    std::optional<double> awakeSince_;
     bool keptAwake_ = false;
 };
 

@@ -46,7 +46,7 @@ public:
     // Rings from the given loop, which must outlive it, as must the power seam
     // that sets its timer.
     Alarm(Waitables& loop, Power& power);
-    ~Alarm();
+    ~Alarm() override;
     Alarm(const Alarm&) = delete;
     Alarm& operator=(const Alarm&) = delete;
 

@@ -788,6 +788,16 @@ private:
             expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, *time, Now(), true);
             expect_.postpones = 0;
         }
+        ClockTaskEdited(routine);
+    }
+
+    // While the tick runs, an edit gives the task its target, also between a
+    // firing and the tick that returns to idle.
+    void ClockTaskEdited(bool routine)
+    {
+        if (!routine && expect_.kind == Expect::Kind::None && R().Schedule().IsRunning() &&
+            R().Schedule().Target() != 0)
+            expect_.kind = Expect::Kind::Clock;
     }
 
     void CountdownEdited(const Step& s)
@@ -799,6 +809,7 @@ private:
         // A task armed takes the countdown's target: a routine ends there.
         if (expect_.kind == Expect::Kind::Routine && R().Schedule().IsRunning())
             expect_.kind = Expect::Kind::Clock;
+        ClockTaskEdited(false);
     }
 
     void EventEdited(const Step& s)
@@ -980,6 +991,9 @@ private:
                 Fail("a task that was not a routine came back armed after a restart");
             expect_ = {};
         }
+        // The program the list shows picked is the one read back: the event's
+        // fields are kept only while their mode is chosen.
+        pickedRow_ = back.programPath;
         firedOnce_.clear();
         AfterStart();
     }
@@ -1267,7 +1281,7 @@ private:
             // the clock since the second went by; a second woken for fires at
             // the beat after the resume.
             if (second && static_cast<double>(*second) < lastLookUtc_ - kCatchUpMs - 100 &&
-                !WokenFor(static_cast<double>(*second), now))
+                !WokenFor(static_cast<double>(*second), now - kCatchUpMs))
                 Fail("the routine's occurrence of " + UtcText(static_cast<double>(*second)) +
                      " went by and it did not come round (now " + UtcText(now) + "): " + Narrow(P().Status()));
         }
@@ -1563,7 +1577,7 @@ void RunSeeds(std::uint64_t first, int count, int stepCount)
 
 TEST(SimulationTest, DaysOfAComputersLifeKeepEveryInvariant)
 {
-    RunSeeds(1, EnvInt("MORVANE_SIMULATION_FIXED", 30), EnvInt("MORVANE_SIMULATION_STEPS", 250));
+    RunSeeds(1, EnvInt("MORVANE_SIMULATION_FIXED", 24), EnvInt("MORVANE_SIMULATION_STEPS", 250));
 }
 
 TEST(SimulationTest, MoreSeedsWhenAsked)

@@ -29,6 +29,8 @@ public:
     void StartProcess(DWORD pid, const std::wstring& path, DWORD session = 1)
     {
         processes.push_back({pid, session, path});
+        // A pid used again is another process: one that has not ended.
+        ends_.erase(pid);
     }
     // The process leaves the list and everyone waiting on it is woken.
     void EndProcess(DWORD pid)
