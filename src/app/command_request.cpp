@@ -41,7 +41,7 @@ std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane:
     const morvane::DateTime now = clock.Now();
     // One reading of the processes, for the check and the arming alike.
     const morvane::ProcessLister running = ProcessSnapshotOf(programs);
-    const std::wstring refusal = morvane::RefusalOf(
+    std::wstring refusal = morvane::RefusalOf(
         command, now, [&power](morvane::PowerOperation operation) { return OperationOffered(power, operation); },
         running);
     if (!refusal.empty())
