@@ -12,15 +12,6 @@
 namespace morvane {
 namespace {
 
-DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
-{
-    return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
-}
-
-std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(); }
-
-constexpr std::int64_t kHour = 3600000;
-
 TEST(LocalToUtcTest, OnceTwiceInARepeatedHourOrWhereTheClocksJumpPastIt)
 {
     // Berlin in 2024: an hour ahead of UTC in winter, two in summer; forward at

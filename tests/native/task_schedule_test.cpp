@@ -18,11 +18,6 @@
 namespace morvane {
 namespace {
 
-DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
-{
-    return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
-}
-
 struct FakeClock : Clock {
     explicit FakeClock(DateTime at = 0) : now(at) {}
     DateTime now;
@@ -354,8 +349,6 @@ void Arm(TaskSchedule& task, DateTime target, DateTime setAt)
               StartOutcome::Armed);
     task.SetTarget(target, FakeClock(setAt));
 }
-
-std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(); }
 
 std::optional<PowerOperation> AlwaysShutdown() { return PowerOperation::Shutdown; }
 

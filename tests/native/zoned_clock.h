@@ -1,5 +1,6 @@
 #pragma once
-// A test clock in a zone whose offset from UTC may change once.
+// A test clock in a zone whose offset from UTC may change once, and the local
+// date-times the tables that use it are written in.
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,17 @@
 #include "common/date_time.h"
 
 namespace morvane {
+
+// A local date-time from its parts, for the tables.
+inline DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
+{
+    return ComposeDateTime(EncodeDate(year, month, day).value(), EncodeTime(hour, minute, second, ms).value());
+}
+
+// A local date-time as the wall clock's millisecond.
+inline std::int64_t WallMs(DateTime value) { return WallClockMilliseconds(value).value(); }
+
+constexpr std::int64_t kHour = 3600000;
 
 // A clock in a zone whose offset from UTC may change once, as daylight saving
 // time begins or ends. Its UTC time line counts from 1899-12-30 as local time
