@@ -24,6 +24,10 @@ bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& reque
     return accepted;
 }
 
+// The user planned it: with no reason Windows logs an unexpected shutdown and,
+// where so configured, gathers the state of the system on the way down.
+constexpr DWORD kPlannedReason = SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED;
+
 // A refused request is reported like a refused log-off: the user must not
 // believe the computer is going down when it is not.
 morvane::AppError Refused(DWORD error) { return morvane::AppError(ui::SystemErrorText(error)); }
@@ -58,7 +62,7 @@ bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
 bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
 {
     return WithShutdownPrivilege(
-        system, [&system, flags] { return system.ExitWindowsEx(flags, 0); }, error);
+        system, [&system, flags] { return system.ExitWindowsEx(flags, kPlannedReason); }, error);
 }
 
 bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
@@ -88,7 +92,7 @@ void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morv
             throw Refused(error);
         break;
     case PowerOperation::LogOff:
-        if (!system.ExitWindowsEx(morvane::kLogOffFlags, 0))
+        if (!system.ExitWindowsEx(morvane::kLogOffFlags, kPlannedReason))
             throw Refused(system.LastError());
         break;
     case PowerOperation::Hibernation:

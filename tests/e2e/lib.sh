@@ -38,9 +38,10 @@ e2e_start_in_locale() {
 # Starts the program with the given arguments in the driver's job, which notes
 # the moment its power request reaches Wine and its exit code: see
 # e2e_launched_request and e2e_launched_exit. e2e_pid is the driver's.
+# Wine's messages go to the file e2e_launch_errors names, if any.
 e2e_launch() {
     e2e_launched="$e2e_work/launched"
-    wine "$e2e_driver_exe" launch "$e2e_exe" "$@" 2>/dev/null </dev/null >"$e2e_launched" &
+    wine "$e2e_driver_exe" launch "$e2e_exe" "$@" 2>"${e2e_launch_errors:-/dev/null}" </dev/null >"$e2e_launched" &
     e2e_pid=$!
 }
 e2e_launched_request() { sed -n 's/^request \([0-9.]*\).*/\1/p' "$e2e_launched"; }

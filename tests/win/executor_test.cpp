@@ -43,9 +43,9 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
         Calls calls;
         SleepSupport sleep = SleepSupport::Sleeps;
     } cases[] = {
-        {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0")},
-        {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0")},
-        {PowerOperation::LogOff, {L"ExitWindowsEx 0x0 0"}},
+        {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0x80000000")},
+        {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0x80000000")},
+        {PowerOperation::LogOff, {L"ExitWindowsEx 0x0 0x80000000"}},
         {PowerOperation::Hibernation, Around(L"SetSuspendState 100")},
         {PowerOperation::Lock, {L"LockWorkStation"}},
         {PowerOperation::CloseMonitor, {L"SendMessage 0x112 0xf170 2"}},
@@ -96,7 +96,7 @@ TEST(ExecutorTest, PrivilegeFailures)
         FakePower power;
         power.exitWindowsAccepted = false;
         EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
-        EXPECT_EQ(power.calls, Around(L"ExitWindowsEx 0xd 0"));
+        EXPECT_EQ(power.calls, Around(L"ExitWindowsEx 0xd 0x80000000"));
     }
     {
         FakePower power;
@@ -119,7 +119,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
         EXPECT_EQ(text.back(), L'.');
         EXPECT_NE(text[text.size() - 2], L'.');
     }
-    EXPECT_EQ(world.power.calls, Calls{L"ExitWindowsEx 0x0 0"});
+    EXPECT_EQ(world.power.calls, Calls{L"ExitWindowsEx 0x0 0x80000000"});
 
     world.power.lastError = 0;
     try {

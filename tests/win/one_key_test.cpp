@@ -12,9 +12,9 @@ struct OneKeyCase {
 };
 
 const OneKeyCase kCases[] = {
-    {L"NShutdownKey", L"NNShutdownkey", L"Are you sure to [Shutdown]\uFF1F", L"ExitWindowsEx 0xd 0"},
-    {L"NReBootKey", L"NNRebootKey", L"Are you sure to [Restart]\uFF1F", L"ExitWindowsEx 0x6 0"},
-    {L"NLogOffKey", L"NNLogoffKey", L"Are you sure to [Log Off]\uFF1F", L"ExitWindowsEx 0x0 0"},
+    {L"NShutdownKey", L"NNShutdownkey", L"Are you sure to [Shutdown]\uFF1F", L"ExitWindowsEx 0xd 0x80000000"},
+    {L"NReBootKey", L"NNRebootKey", L"Are you sure to [Restart]\uFF1F", L"ExitWindowsEx 0x6 0x80000000"},
+    {L"NLogOffKey", L"NNLogoffKey", L"Are you sure to [Log Off]\uFF1F", L"ExitWindowsEx 0x0 0x80000000"},
     {L"NHibernationKey", L"NNHibernationKey", L"Are you sure to [Hibernation]\uFF1F", L"SetSuspendState 100"},
     {L"NLockKey", L"NNLockKey", L"Are you sure to [Lock/Switch user]\uFF1F", L"LockWorkStation"},
     {L"NCloseMonitorkey", L"NNCloseMonitorKey", L"Are you sure to [Close Monitor]\uFF1F",
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, OneKeyLeavesTheSelectionModeAndArmedTaskAlone)
     const auto target = form->Schedule().Target();
     world.dialogs.answers = {IDYES};
     Pick(L"NShutdownKey");
-    EXPECT_TRUE(Contains(world.power.calls, L"ExitWindowsEx 0xd 0"));
+    EXPECT_TRUE(Contains(world.power.calls, L"ExitWindowsEx 0xd 0x80000000"));
     EXPECT_TRUE(Selected(L"RReboot"));
     EXPECT_TRUE(Selected(L"Rtiming"));
     EXPECT_EQ(form->Schedule().Target(), target);

@@ -52,7 +52,7 @@ TEST_F(TickTest, FiresInTheTargetsSecondThenReturnsToIdle)
     ArmTiming(22, 5);
     world.clock.now = At(2026, 12, 15, 22, 5, 0, 20);
     Tick();
-    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
     EXPECT_EQ(form->Schedule().Target(), 0.0);
     // The firing tick leaves the timer and the marks alone ...
     EXPECT_TRUE(TimerOn());
@@ -147,7 +147,7 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
     world.App().RunWhile([&] { return Requests().empty(); });
 
     EXPECT_EQ(timer.FireCount(), timerTicks);
-    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0"});
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0x0 0x80000000"});
     ASSERT_EQ(world.dialogs.boxes.size(), 1u);
     EXPECT_EQ(BoxKind(world.dialogs.boxes[0]), static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(form->Schedule().Target(), 0.0);
@@ -188,7 +188,7 @@ TEST_F(TickTest, AClockSetForwardWhileHiddenIsHeardAndTheTaskFiresOnTime)
     EXPECT_LE(Get<ui::Timer>(L"TimerTime").Interval(), 1502u);
 
     ASSERT_TRUE(RunUntil([&] { return !Requests().empty(); }, 5000));
-    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+    EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
     EXPECT_LT(world.clock.Now(), At(2026, 12, 15, 22, 10, 1));
 }
 
@@ -215,7 +215,7 @@ TEST_F(TickTest, ACountdownOfNothingFiresAtTheFirstTick)
         ASSERT_TRUE(TimerOn());
         world.time.AdvanceSeconds(0.05);
         Tick();
-        EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         Tick();
         EXPECT_FALSE(TimerOn());

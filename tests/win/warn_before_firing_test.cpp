@@ -130,7 +130,7 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         Tick();
         ASSERT_TRUE(WarningShowing());
         Press(L"BDoItNow");
-        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
         EXPECT_EQ(form->Schedule().Target(), 0.0);
         Tick();
         EXPECT_FALSE(TimerOn());
@@ -152,7 +152,7 @@ TEST_F(WarnBeforeFiringTest, EachWayOutOfTheWarningDoesWhatItSays)
         EXPECT_TRUE(world.power.calls.empty());
         world.time.AdvanceSeconds(20.2);
         Tick();
-        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(WarnBeforeFiringTest, DoItNowWithNoOperationSaysWhyAndAFiredTaskIsNotFire
         world.time.AdvanceSeconds(30.1);
         Tick();  // fires
         Pump();  // the click comes after it
-        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0"});
+        EXPECT_EQ(world.power.Requests(), std::vector<std::wstring>{L"ExitWindowsEx 0xd 0x80000000"});
     }
 }
 

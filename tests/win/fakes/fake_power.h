@@ -61,7 +61,7 @@ public:
     void CloseHandle(HANDLE) override { calls.push_back(L"CloseHandle"); }
     bool ExitWindowsEx(UINT flags, DWORD reason) override
     {
-        calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + std::to_wstring(reason));
+        calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + Hex(reason));
         if (!exitWindowsAccepted && errorOnRefusal)
             lastError = *errorOnRefusal;
         return exitWindowsAccepted;
