@@ -69,6 +69,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     const ui::Platform& sys = Sys();
     runner_ = std::make_unique<TaskRunner>(TaskRunner::Seams{.clock = sys.clock,
                                                              .power = sys.power,
+                                                             .requests = sys.requests,
                                                              .messages = sys.messages,
                                                              .report = Report(),
                                                              .watch = {.input = sys.input,

@@ -62,6 +62,12 @@ TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(vie
     v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
 }
 
+TaskRunner::~TaskRunner()
+{
+    holdingEvent_.reset();
+    UpdateSystemHold();
+}
+
 void TaskRunner::Start()
 {
     if (const auto refusal = TryStart()) {
@@ -139,6 +145,7 @@ void TaskRunner::StartEvent(EventWatch::Plan plan)
     DropArmed();
     schedule_.Stop();
     v_.warning.Dismiss();
+    holdingEvent_ = plan.event;
     watch_.Arm(std::move(plan));
     ShowArmed();
 }
@@ -160,6 +167,7 @@ void TaskRunner::EventEdited()
         sys_.report.ShowMessage(plan.refusal);
         return;
     }
+    holdingEvent_ = plan.event;
     watch_.Arm(std::move(plan));
     LookAtEvent();
 }
@@ -241,6 +249,7 @@ void TaskRunner::ArmRoutine(Routine routine, const morvane::NextOccurrence& next
 void TaskRunner::DropArmed()
 {
     watch_.Disarm();
+    holdingEvent_.reset();
     routine_.reset();
     wakeFor_.reset();
     holdFor_.reset();
@@ -319,6 +328,20 @@ void TaskRunner::UpdateKeepAwake()
         sys_.power.KeepSystemAwake(keep);
 }
 
+void TaskRunner::UpdateSystemHold()
+{
+    if (!Armed())
+        holdingEvent_.reset();
+    const std::wstring reason = holdingEvent_ ? morvane::HoldReasonText(*holdingEvent_) : std::wstring();
+    if (reason == systemHeldFor_)
+        return;
+    systemHeldFor_ = reason;
+    if (reason.empty())
+        sys_.requests.ReleaseSystem();
+    else
+        sys_.requests.HoldSystem(reason);
+}
+
 void TaskRunner::ShowNotices()
 {
     std::wstring text;
@@ -376,6 +399,7 @@ void TaskRunner::ShowArmed()
     v_.tickTimer.Schedule(50);
     v_.choices.running.Set(RunMark::Started);
     v_.tray.TellStarted();
+    UpdateSystemHold();
 }
 
 void TaskRunner::Stop()
@@ -431,6 +455,9 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();
+    // A request held could keep Sleep and Hibernation from happening.
+    holdingEvent_.reset();
+    UpdateSystemHold();
     const auto catchUp = [&] {
         ComeRoundAgain(after);
         UpdateWarning();
@@ -493,6 +520,7 @@ void TaskRunner::UpdateWarning()
 
 void TaskRunner::Reschedule(std::optional<bool> statusShown)
 {
+    UpdateSystemHold();
     if (watch_.IsArmed()) {
         // The event's own looks, and no alarm: there is no moment to wake for.
         v_.alarm.Cancel();

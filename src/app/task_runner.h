@@ -31,6 +31,8 @@ public:
     struct Seams {
         const morvane::Clock& clock;
         ui::Power& power;
+        // Holds the computer up while an event task waits.
+        ui::PowerRequests& requests;
         // The monitor's request is a message to the window.
         ui::WindowMessages& messages;
         ui::Reporter report;
@@ -52,6 +54,7 @@ public:
         std::function<bool(std::optional<bool> showing)> statusShown;
     };
     TaskRunner(Seams seams, Views views);
+    ~TaskRunner();
     TaskRunner(const TaskRunner&) = delete;
     TaskRunner& operator=(const TaskRunner&) = delete;
 
@@ -109,6 +112,8 @@ public:
     bool AlarmWakes() const { return wakeFor_.has_value(); }
     // The system is held awake for a task it woke for.
     bool HoldsAwake() const { return keptAwake_; }
+    // The reason the system is held up for an event task; empty while it is not.
+    const std::wstring& SystemHeldFor() const { return systemHeldFor_; }
 
 private:
     struct Routine {
@@ -143,6 +148,10 @@ private:
     // The hold on the system's sleep exists only while its second is armed and
     // ahead within the lead, or due.
     void UpdateKeepAwake();
+    // The system is held up from the event task's arming until its operation
+    // is carried out, the warning's minute included: a computer that sleeps
+    // first never sees its download end or its idle time run out.
+    void UpdateSystemHold();
     void Postpone();
     void FireNow();
     void UpdateWarning();
@@ -174,6 +183,9 @@ private:
     // When the computer was first seen awake after its last sleep.
     std::optional<double> awakeSince_;
     bool keptAwake_ = false;
+    // The event task whose wait holds the system up, through its warning too.
+    std::optional<morvane::EventRequest> holdingEvent_;
+    std::wstring systemHeldFor_;
 };
 
 // The text of the status bar while no task runs.

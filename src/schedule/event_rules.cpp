@@ -175,4 +175,14 @@ std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::op
 
 std::wstring ProgramStatusText(std::wstring_view path) { return L"Waiting for " + ProgramFileName(path) + L" to exit"; }
 
+std::wstring HoldReasonText(const EventRequest& event)
+{
+    if (event.kind == EventKind::ProgramExits)
+        return L"Morvane: waiting for " + ProgramFileName(event.programPath) + L" to exit";
+    const std::wstring unit = event.unit == EventUnit::Hour ? L" hour" : L" minute";
+    const std::wstring count = event.count + unit + (event.count == L"1" ? L"" : L"s");
+    return event.kind == EventKind::NoInput ? L"Morvane: waiting for " + count + L" without input"
+                                            : L"Morvane: waiting for " + count + L" of a quiet network";
+}
+
 }  // namespace morvane

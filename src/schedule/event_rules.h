@@ -177,5 +177,8 @@ std::wstring IdleStatusText(std::uint32_t remainingMs);
 std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond);
 // "Waiting for encoder.exe to exit"
 std::wstring ProgramStatusText(std::wstring_view path);
+// Why the computer is held up while the task waits, as Windows lists it beside
+// the program's name ("powercfg /requests").
+std::wstring HoldReasonText(const EventRequest& event);
 
 }  // namespace morvane

@@ -90,6 +90,16 @@ public:
     virtual DWORD LastError() = 0;
 };
 
+// A request that keeps the system, not the display, from sleeping by itself,
+// with the reason Windows lists for it ("powercfg /requests").
+class PowerRequests {
+public:
+    virtual ~PowerRequests() = default;
+    // Holds the system for the reason given; one held already takes the new reason.
+    virtual void HoldSystem(const std::wstring& reason) = 0;
+    virtual void ReleaseSystem() = 0;
+};
+
 // Messages handed to a window through the system, for the requests that Windows
 // takes as a window message (the monitor's power among them).
 class WindowMessages {
@@ -183,6 +193,7 @@ struct Platform {
     ContextMenus& menus;
     Shell& shell;
     Power& power;
+    PowerRequests& requests;
     WindowMessages& messages;
     Process& process;
     Input& input;

@@ -373,6 +373,53 @@ public:
     }
 };
 
+// A power request where the system has them (Windows 7 on), so that Windows can
+// say who holds the computer up and why; the thread's execution state, which
+// names no reason, where not.
+class RealPowerRequests : public PowerRequests {
+public:
+    void HoldSystem(const std::wstring& reason) override
+    {
+        using Create = HANDLE(WINAPI*)(PREASON_CONTEXT);
+        using Set = BOOL(WINAPI*)(HANDLE, POWER_REQUEST_TYPE);
+        static const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+        static const auto create = reinterpret_cast<Create>(
+            reinterpret_cast<void*>(::GetProcAddress(kernel, "PowerCreateRequest")));
+        static const auto set = reinterpret_cast<Set>(
+            reinterpret_cast<void*>(::GetProcAddress(kernel, "PowerSetRequest")));
+        if (create && set) {
+            std::wstring text = reason;
+            REASON_CONTEXT context{};
+            context.Version = POWER_REQUEST_CONTEXT_VERSION;
+            context.Flags = POWER_REQUEST_CONTEXT_SIMPLE_STRING;
+            context.Reason.SimpleReasonString = text.data();
+            const HANDLE made = create(&context);
+            UniqueHandle request(made == INVALID_HANDLE_VALUE ? nullptr : made);
+            if (request && set(request.Get(), PowerRequestSystemRequired)) {
+                // The new request holds before the old one goes: no moment
+                // between them for the system to fall asleep in.
+                ReleaseSystem();
+                request_ = std::move(request);
+                return;
+            }
+        }
+        ReleaseSystem();
+        ::SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+        stateHeld_ = true;
+    }
+    void ReleaseSystem() override
+    {
+        // Closing the request clears it.
+        request_ = UniqueHandle();
+        if (std::exchange(stateHeld_, false))
+            ::SetThreadExecutionState(ES_CONTINUOUS);
+    }
+
+private:
+    UniqueHandle request_;
+    bool stateHeld_ = false;
+};
+
 class RealWindowMessages : public WindowMessages {
 public:
     LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wp, LPARAM lp) override
@@ -405,14 +452,15 @@ const Platform& RealPlatform()
     static RealContextMenus menus;
     static RealShell shell;
     static RealPower power;
+    static RealPowerRequests requests;
     static RealWindowMessages messages;
     static RealProcess process;
     static RealInput input;
     static RealNetwork network;
     static RealRunningPrograms programs;
     static RealAppearance appearance;
-    static const Platform platform{clock,   dialogs, menus,   shell,    power,     messages,
-                                   process, input,   network, programs, appearance};
+    static const Platform platform{clock,    dialogs, menus, shell,   power,    requests,
+                                   messages, process, input, network, programs, appearance};
     return platform;
 }
 

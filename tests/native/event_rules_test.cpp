@@ -313,6 +313,12 @@ TEST(EventRulesTest, StatusTextsSayWhatTheTaskWaitsFor)
         {ProgramStatusText(L"C:\\Program Files\\Enc\\encoder.exe"), L"Waiting for encoder.exe to exit"},
         {ProgramStatusText(L"D:/tools/x264.exe"), L"Waiting for x264.exe to exit"},
         {ProgramStatusText(L"encoder.exe"), L"Waiting for encoder.exe to exit"},
+        {HoldReasonText({.kind = EventKind::ProgramExits, .programPath = L"C:\\Enc\\encoder.exe"}),
+         L"Morvane: waiting for encoder.exe to exit"},
+        {HoldReasonText({.kind = EventKind::NoInput, .count = L"30", .unit = EventUnit::Minute}),
+         L"Morvane: waiting for 30 minutes without input"},
+        {HoldReasonText({.kind = EventKind::NetworkQuiet, .count = L"1", .unit = EventUnit::Hour}),
+         L"Morvane: waiting for 1 hour of a quiet network"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, c.expected);

@@ -377,6 +377,50 @@ TEST_F(EventTaskTest, WithTheWarningAProgramExitFiresAMinuteAfterTheExit)
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+// A computer whose power plan sleeps sooner than the event comes would never
+// see it: the system, not the display, is held up from the arming to the
+// operation, warning included, and let go before the operation is asked for.
+TEST_F(EventTaskTest, TheComputerIsHeldUpWhileAnEventWaitsAndLetGoBeforeItsOperation)
+{
+    const auto held = [this] { return world.requests.held.value_or(L"none"); };
+    ChooseMode(morvane::ScheduleMode::Countdown);
+    SetField(L"CBCount", L"5");
+    Click(L"BStart");
+    EXPECT_EQ(held(), L"none") << "a countdown goes through a sleep with the wake, not a hold";
+
+    Arm(0, L"30");
+    EXPECT_EQ(held(), L"Morvane: waiting for 30 minutes without input");
+    Notify(L"CBEventCount", CBN_EDITCHANGE, [](ui::ComboBox& box) { box.SetText(L"45"); });
+    EXPECT_EQ(held(), L"Morvane: waiting for 45 minutes without input");
+    Click(L"BStop");
+    EXPECT_EQ(held(), L"none");
+
+    Pick(L"NWarn");
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.StartProcess(100, kEncoder);
+    ArmProgram(0);
+    EXPECT_EQ(held(), L"Morvane: waiting for encoder.exe to exit");
+    world.programs.EndProcess(100);
+    Loop();
+    EXPECT_EQ(held(), L"Morvane: waiting for encoder.exe to exit") << "the warning's minute";
+    world.power.calls.clear();
+    world.time.AdvanceSeconds(60);
+    Tick();
+    EXPECT_EQ(held(), L"none");
+    const auto& calls = world.power.calls;
+    const auto released = std::find(calls.begin(), calls.end(), L"ReleaseSystem");
+    EXPECT_LT(released, std::find_if(calls.begin(), calls.end(),
+                                     [](const std::wstring& call) { return call.rfind(L"ExitWindowsEx", 0) == 0; }));
+    EXPECT_EQ(Requests().size(), 1u);
+
+    // At exit, too.
+    Pick(L"NWarn");
+    Arm(1);
+    EXPECT_EQ(held(), L"Morvane: waiting for 2 minutes of a quiet network");
+    form.reset();
+    EXPECT_EQ(held(), L"none");
+}
+
 TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
 {
     world.programs.programWindows = {{100, kEncoder, L"Encoding"}};

@@ -13,6 +13,7 @@
 #include "fakes/fake_input.h"
 #include "fakes/fake_network.h"
 #include "fakes/fake_power.h"
+#include "fakes/fake_power_requests.h"
 #include "fakes/fake_process.h"
 #include "fakes/fake_running_programs.h"
 #include "fakes/fake_shell.h"
@@ -35,6 +36,8 @@ public:
     // The monitor's request is a window message, yet it is a power request: it
     // is logged with the others, in order.
     FakeWindowMessages messages{power.calls};
+    // A hold of the system, too, stands in order with the requests it makes way for.
+    FakePowerRequests requests{power.calls};
     FakeProcess process;
     FakeInput input{time};
     FakeNetwork network;
@@ -48,6 +51,6 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{clock,   dialogs, menus,   shell,    power,     messages,
-                                 process, input,   network, programs, appearance};
+    const ui::Platform platform_{clock,    dialogs, menus, shell,   power,    requests,
+                                 messages, process, input, network, programs, appearance};
 };

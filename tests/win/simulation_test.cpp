@@ -1004,6 +1004,9 @@ private:
         notificationsSeen_ = world_.shell.notifications.size();
         // The execution state of the program that ended went with it.
         keptAwake_ = false;
+        if (world_.requests.held)
+            Fail("the program ended and left the system held up");
+        systemHeld_ = false;
         RunLoop();
         Observe();
     }
@@ -1031,9 +1034,15 @@ private:
             const std::wstring& call = calls[callsSeen_];
             if (call == L"KeepSystemAwake on" || call == L"KeepSystemAwake off")
                 keptAwake_ = call == L"KeepSystemAwake on";
+            else if (call.rfind(L"HoldSystem ", 0) == 0 || call == L"ReleaseSystem")
+                systemHeld_ = call != L"ReleaseSystem";
             else if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
-                     call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0)
+                     call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0) {
+                // A request held for the event could keep the operation from happening.
+                if (systemHeld_)
+                    Fail("the system was still held up for the event when its operation was asked for");
                 Fired(call);
+            }
         }
         const auto& notifications = world_.shell.notifications;
         for (; notificationsSeen_ < notifications.size(); ++notificationsSeen_) {
@@ -1248,6 +1257,14 @@ private:
                 static_cast<double>(*second) - now < -kCatchUpMs - 100)
                 Fail("the system is held awake with no second armed within two minutes");
         }
+
+        // The system is held up exactly while an event task waits, and after
+        // it only until its operation goes.
+        const bool held = world_.requests.held.has_value();
+        if (R().EventArmed() && !held)
+            Fail("an event task waits and the computer may fall asleep under it");
+        if (held && ((!schedule.IsRunning() && !R().EventArmed()) || R().RoutineArmed()))
+            Fail("the system is held up for " + Narrow(*world_.requests.held) + " with no event task armed");
 
         // The marks, the tray and the status agree.
         const auto& running = P().choices.running.Value();
@@ -1488,6 +1505,7 @@ private:
     size_t callsSeen_ = 0;
     size_t notificationsSeen_ = 0;
     bool keptAwake_ = false;
+    bool systemHeld_ = false;
     bool doItNow_ = false;
     bool earlyRing_ = false;
     bool sessionEnds_ = false;

@@ -90,6 +90,7 @@ struct Program {
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
+                              .requests = w.requests,
                               .messages = w.messages,
                               .report = host.Report(),
                               .watch = {.input = w.input,

@@ -24,6 +24,7 @@
 #include "win/fakes/fake_input.h"
 #include "win/fakes/fake_network.h"
 #include "win/fakes/fake_power.h"
+#include "win/fakes/fake_power_requests.h"
 #include "win/fakes/fake_process.h"
 #include "win/fakes/fake_running_programs.h"
 #include "win/fakes/fake_shell.h"
@@ -282,14 +283,15 @@ struct World {
     FakeShell shell;
     FakePower power;
     FakeWindowMessages messages{power.calls};
+    FakePowerRequests requests{power.calls};
     FakeProcess process;
     FakeInput input{fakeTime};
     FakeNetwork network;
     FakeRunningPrograms programs;
     FakeAppearance appearance;
     ui::Application app;
-    const ui::Platform platform{clock,   dialogs, menus,   shell,    power,     messages,
-                                process, input,   network, programs, appearance};
+    const ui::Platform platform{clock,    dialogs, menus, shell,   power,    requests,
+                                messages, process, input, network, programs, appearance};
 
     void SyncTick() { fakeTime.tick = time.Tick(); }
 };
