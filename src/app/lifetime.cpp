@@ -52,9 +52,9 @@ void MainWindow::StartMinimized()
 }
 
 // Runs once, when the window goes or when Windows ends the session.
-void MainWindow::ShutDown()
+void MainWindow::SaveAndRemoveIcon()
 {
-    if (std::exchange(shutDown_, true))
+    if (std::exchange(savedAtEnd_, true))
         return;
     // A failed save is reported and the icon then goes with its component.
     SaveSettings();
@@ -100,7 +100,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         App().Terminate();
         return 0;
     case WM_COPYDATA:
-        return handOver_.Received(*reinterpret_cast<const COPYDATASTRUCT*>(lp), shutDown_);
+        return handOver_.Received(*reinterpret_cast<const COPYDATASTRUCT*>(lp), savedAtEnd_);
     case WM_SHOWWINDOW:
         // Shown or hidden some other way (another program, the system): the
         // status text and the ticks follow. The window is not visible yet.
@@ -130,7 +130,7 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_ENDSESSION:
         if (wp) {
             // Windows may end the process as soon as this returns.
-            Guarded([this] { ShutDown(); });
+            Guarded([this] { SaveAndRemoveIcon(); });
             Sys().process.ExitProcess(0);
         }
         return 0;

@@ -61,7 +61,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
         trayIcon.SetIcon(picture.Get());
         trayPicture_ = std::move(picture);  // the shell has the new one: the old may go
     };
-    tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.running, *startItem_, *stopItem_);
+    tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.lastStartOrStop, *startItem_, *stopItem_);
     alarm_ = std::make_unique<ui::Alarm>(App(), Sys().power);
     warning_ = std::make_unique<FiringWarning>(
         App(), Sys(), [this] { return Handle(); },
@@ -101,7 +101,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
 
 MainWindow::~MainWindow()
 {
-    Guarded([this] { ShutDown(); });
+    Guarded([this] { SaveAndRemoveIcon(); });
 }
 
 void MainWindow::RescaleOwnResources()

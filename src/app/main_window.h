@@ -45,7 +45,6 @@ public:
     void SetCurrentLanguage(std::wstring language) { preferences_.SetCurrentLanguage(std::move(language)); }
 
     // The settings file: the fields and the choices read from it and written to it.
-    std::wstring SettingsFilePath() const { return preferences_.SettingsFilePath(); }
     void LoadSettings();
     void SaveSettings();
 
@@ -64,9 +63,9 @@ private:
                                 const std::vector<ui::MenuItem*>& trayItems);
     void BindMenuCommand(const MenuRow& row, ui::MenuItem* item);
 
-    // Start-up and shut-down.
+    // Start-up, and the window's end or the session's: the last save, once.
     void StartUp();
-    void ShutDown();
+    void SaveAndRemoveIcon();
     // Carries out a command line; why it could not be, when it was refused.
     std::wstring Request(const morvane::CommandLine& command);
 
@@ -74,7 +73,7 @@ private:
 
     TaskChoices choices_;
     Preferences preferences_;
-    bool shutDown_ = false;
+    bool savedAtEnd_ = false;
 
     ui::UniqueFont fieldFont_;
     ui::UniqueIcon trayPicture_;

@@ -26,8 +26,10 @@ struct TaskChoices {
     // Below this many bytes a second the network counts as quiet for an event
     // task; a setting of its own, which no control shows.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
-    // Neither before the first Start or Stop, nor after a Start refused.
-    morvane::Choice<RunMark> running;
+    // Which of Start and Stop came last, whatever the task did since (it may
+    // have fired): the tray's marks. Neither before the first, nor after a
+    // Start refused.
+    morvane::Choice<RunMark> lastStartOrStop;
 
     // The schedule's own word for no mode is an empty choice here.
     morvane::ScheduleMode SelectedMode() const { return mode.Value().value_or(morvane::ScheduleMode::None); }

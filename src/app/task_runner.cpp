@@ -71,7 +71,7 @@ TaskRunner::~TaskRunner()
 void TaskRunner::Start()
 {
     if (const auto refusal = TryStart()) {
-        v_.choices.running.Set(std::nullopt);
+        v_.choices.lastStartOrStop.Set(std::nullopt);
         sys_.report.ShowMessage(*refusal);
     }
 }
@@ -397,7 +397,7 @@ void TaskRunner::ShowArmed()
     // from then on the task says when it needs the next.
     v_.alarm.Cancel();
     v_.tickTimer.Schedule(50);
-    v_.choices.running.Set(RunMark::Started);
+    v_.choices.lastStartOrStop.Set(RunMark::Started);
     v_.tray.TellStarted();
     UpdateSystemHold();
 }
@@ -406,7 +406,7 @@ void TaskRunner::Stop()
 {
     DropArmed();
     schedule_.Stop();
-    v_.choices.running.Set(RunMark::Stopped);
+    v_.choices.lastStartOrStop.Set(RunMark::Stopped);
     Reschedule();  // no task: no tick, no alarm
     v_.warning.Dismiss();
     v_.statusBar.SetSimpleText(kIdleBanner);
@@ -435,7 +435,7 @@ void TaskRunner::Tick()
         v_.statusBar.SetSimpleText(*outcome.remaining);
     if (outcome.idle) {
         routine_.reset();
-        v_.choices.running.Set(RunMark::Stopped);
+        v_.choices.lastStartOrStop.Set(RunMark::Stopped);
         v_.statusBar.SetSimpleText(kIdleBanner);
     }
     if (outcome.missed && routine_)
@@ -451,7 +451,7 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
 {
     const double after = std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0);
     // Gone as at a firing tick: without a routine, the next tick returns to idle.
-    schedule_.MoveTargetOnly(0);
+    schedule_.MarkFired();
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();

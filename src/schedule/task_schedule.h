@@ -146,6 +146,9 @@ public:
     // Moves the target as it stands, running or not, with none of SetTarget's
     // bookkeeping: whether it was past when set, a closed warning, a noted sleep.
     void MoveTargetOnly(DateTime target) { target_ = target; }
+    // The target's second was carried out: it is gone, as after a firing tick,
+    // and the next tick returns to idle unless something arms a new one.
+    void MarkFired() { target_ = 0; }
 
     static constexpr double kCatchUpSeconds = 5;
 

@@ -64,7 +64,7 @@ protected:
         world.App().ProcessMessages();
     }
     void Resume() { ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
-    bool Armed() const { return form->Choices().running.Value() == RunMark::Started; }
+    bool Armed() const { return form->Choices().lastStartOrStop.Value() == RunMark::Started; }
     std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 };
 

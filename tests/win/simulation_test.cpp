@@ -1267,7 +1267,7 @@ private:
             Fail("the system is held up for " + Narrow(*world_.requests.held) + " with no event task armed");
 
         // The marks, the tray and the status agree.
-        const auto& running = P().choices.running.Value();
+        const auto& running = P().choices.lastStartOrStop.Value();
         if (P().startItem->IsChecked() != (running == RunMark::Started) ||
             P().stopItem->IsChecked() != (running == RunMark::Stopped))
             Fail("the tray's marks differ from the running mark");

@@ -86,7 +86,7 @@ struct Program {
         icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", nullptr, L"Morvane");
         icon->popupMenu = &trayMenu;
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
-        tray = std::make_unique<TrayBinder>(host, *icon, choices.running, *startItem, *stopItem);
+        tray = std::make_unique<TrayBinder>(host, *icon, choices.lastStartOrStop, *startItem, *stopItem);
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
