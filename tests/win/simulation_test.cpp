@@ -1324,6 +1324,13 @@ private:
         std::vector<Step> steps;
         const auto add = [&](Step s) { steps.push_back(std::move(s)); };
         const int early = Chance(10) ? 1 : 0;
+        // A user at the computer answers the warning as often as not: its
+        // answers meet a routine, a sleep and a restart only if they come.
+        if (P().warning.showing && Chance(40)) {
+            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
+            add({.act = kAnswers[Pick(std::size(kAnswers))]});
+            return steps;
+        }
         const int roll = static_cast<int>(Pick(100));
         if (roll < 22) {
             // Time passes: a moment, minutes, hours, a day, or a month untouched.
@@ -1334,8 +1341,12 @@ private:
             // Towards the armed second, often: the moments that matter are near it.
             if (R().Schedule().IsRunning() && R().Schedule().Target() != 0 && Chance(50)) {
                 const auto second = R().Schedule().TargetSecondStartUtc(world_.clock);
-                if (second && static_cast<double>(*second) > Now())
+                if (second && static_cast<double>(*second) > Now()) {
                     ms = static_cast<double>(*second) - Now() + static_cast<double>(Pick(9000)) - 4000;
+                    // Or into the warning's minute, to be answered.
+                    if (P().choices.warnBeforeFiring.IsOn() && Chance(40))
+                        ms = static_cast<double>(*second) - Now() - 1000 - static_cast<double>(Pick(55000));
+                }
             }
             // A quiet network is sampled every few seconds while armed: days of
             // it cost a run much and show nothing minutes do not.
