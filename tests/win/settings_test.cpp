@@ -126,6 +126,56 @@ TEST_F(SettingsTest, AFirstStartWritesTheDefaultsFromScratch)
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
+// Every key the program knows, in a file it makes: the bytes the profile
+// functions wrote key by key, which a file written whole keeps.
+TEST_F(SettingsTest, AFreshFileHoldsItsKeysInTheLongStandingOrder)
+{
+    Settings everything;
+    everything.hour = L"22";
+    everything.minute = L"5";
+    everything.count = L"90";
+    everything.unit = 2;
+    everything.mode = morvane::ScheduleMode::Event;
+    everything.operation = morvane::PowerOperation::Sleep;
+    everything.showHint = false;
+    everything.warn = true;
+    everything.language = L"German";
+    everything.repeat = morvane::Repeat::Weekdays;
+    everything.wake = true;
+    everything.routine = true;
+    everything.event = {morvane::EventKind::NetworkQuiet, L"30", morvane::EventUnit::Hour, L"C:\\Tools\\a.exe"};
+    everything.quietBytesPerSecond = 64 * 1024;
+    // A value beyond plain ASCII makes the file UTF-16 from its first byte; one
+    // with spaces at its ends goes inside quotes, which the reader takes off.
+    Settings unicode = ProgramExit(L"C:\\Users\\Łukasz\\a.exe");
+    unicode.operation.reset();
+    unicode.hour = L" 7 ";
+    const struct {
+        const char* name;
+        Settings settings;
+        std::string bytes;
+    } cases[] = {
+        {"defaults", Settings{}, kDefaultFile},
+        {"every key", everything,
+         "[set]\r\nHour=22\r\nMinute=5\r\nCount=90\r\nUnit=2\r\nTiming=0\r\nTimeCount=0\r\nShutDown=0\r\nReBoot=0\r\n"
+         "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nSleep=1\r\nShowHint=0\r\nWarn=1\r\n"
+         "Language=German\r\nRepeat=2\r\nWake=1\r\nRoutine=1\r\nEvent=1\r\nEventKind=1\r\nEventCount=30\r\n"
+         "EventUnit=1\r\nEventProgram=C:\\Tools\\a.exe\r\nQuietRate=64\r\n"},
+        {"UTF-16", unicode,
+         Utf16WithMark(L"[set]\r\nHour=\" 7 \"\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\n"
+                       L"ShutDown=0\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\n"
+                       L"ShowHint=1\r\nEvent=1\r\nEventKind=2\r\nEventCount=10\r\nEventUnit=0\r\n"
+                       L"EventProgram=C:\\Users\\Łukasz\\a.exe\r\n")},
+    };
+    MakeFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsPath());
+        WriteSettings(SettingsPath(), c.settings);
+        EXPECT_EQ(ReadBytes(SettingsPath()), c.bytes);
+    }
+}
+
 TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
 {
     struct Case {
