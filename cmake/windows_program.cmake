@@ -23,6 +23,7 @@ add_library(morvane_app STATIC
     src/win32/dpi.cpp
     src/win32/font.cpp
     src/win32/ini_file.cpp
+    src/win32/text_file.cpp
     src/win32/file_kinds.cpp
     src/win32/program_icon.cpp
     src/win32/real_platform.cpp

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "win32/ini_file.h"
+#include "common/app_error.h"
+#include "common/int_text.h"
+#include "settings/ini_text.h"
+#include "win32/text_file.h"
 
 namespace {
 
@@ -30,13 +33,90 @@ constexpr std::pair<const wchar_t*, PowerOperation> kWriteOrder[] = {
     {L"Lock", PowerOperation::Lock},         {L"CloseMonitor", PowerOperation::CloseMonitor},
 };
 
+// The section's keys as the file holds them; a file that cannot be read
+// gives the defaults, as a missing one does.
+class SectionReader {
+public:
+    explicit SectionReader(const std::wstring& path)
+    {
+        const ui::FileBytes read = ui::ReadWholeFile(path);
+        if (read.state != ui::FileBytes::State::Read)
+            return;
+        file_ = ui::TextFile(read.bytes);
+        text_ = morvane::IniText(file_.Units());
+    }
+    std::wstring ReadString(const wchar_t* key, const std::wstring& fallback) const
+    {
+        const auto units = text_.Value(kSection, key);
+        const auto value = units ? file_.Decoded(*units) : std::nullopt;
+        return value.value_or(fallback);
+    }
+    int ReadInteger(const wchar_t* key, int fallback) const
+    {
+        return morvane::ParseInt32(ReadString(key, L"")).value_or(fallback);
+    }
+    bool ReadBool(const wchar_t* key, bool fallback) const { return ReadInteger(key, fallback ? 1 : 0) != 0; }
+
+private:
+    ui::TextFile file_;
+    morvane::IniText text_;
+};
+
+// The file as it is on disk, edited in memory and written whole. A file that
+// exists but cannot be read is not written over: what it holds is not known.
+class SectionWriter {
+public:
+    explicit SectionWriter(std::wstring path) : path_(std::move(path)), read_(ui::ReadWholeFile(path_))
+    {
+        if (read_.state == ui::FileBytes::State::Failed)
+            throw Unwritable();
+        file_ = ui::TextFile(read_.bytes);
+        text_ = morvane::IniText(file_.Units());
+    }
+    // Text beyond plain ASCII first turns a file not in UTF-16 into UTF-16,
+    // every line kept: its code page might have no such letter. A line that
+    // reads as the value already is left as it is, in the file's own encoding.
+    void Set(const wchar_t* key, const std::wstring& value)
+    {
+        const bool plain = std::all_of(value.begin(), value.end(), [](wchar_t c) { return c < 0x80; });
+        if (!plain && !file_.IsUtf16()) {
+            const auto units = text_.Value(kSection, key);
+            if (units && file_.Decoded(*units) == value)
+                return;
+            file_.SetUnits(text_.Text());
+            // Better no file turned than one emptied.
+            if (!file_.MakeUtf16())
+                throw Unwritable();
+            text_ = morvane::IniText(file_.Units());
+        }
+        text_.Set(kSection, key, value);
+    }
+    void Remove(const wchar_t* key) { text_.Remove(kSection, key); }
+    // Nothing is written while the bytes stay as they are.
+    void Save()
+    {
+        file_.SetUnits(text_.Text());
+        const std::string bytes = file_.Bytes();
+        if (read_.state == ui::FileBytes::State::Read && bytes == read_.bytes)
+            return;
+        if (!ui::ReplaceWholeFile(path_, bytes))
+            throw Unwritable();
+    }
+
+private:
+    morvane::AppError Unwritable() const { return morvane::AppError(L"Unable to write to " + path_); }
+
+    std::wstring path_;
+    ui::FileBytes read_;
+    ui::TextFile file_;
+    morvane::IniText text_;
+};
+
 }  // namespace
 
 Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLanguage)
 {
-    const ui::IniFile file(path);
-    // Read at once: a key at a time, the file is looked up and searched anew.
-    const ui::IniSection ini(file, kSection);
+    const SectionReader ini(path);
     Settings settings;
     settings.hour = ini.ReadString(L"Hour", L"0");
     settings.minute = ini.ReadString(L"Minute", L"0");
@@ -82,28 +162,30 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
 
 void WriteSettings(const std::wstring& path, const Settings& settings)
 {
-    const ui::IniFile ini(path);
-    ini.WriteString(kSection, L"Hour", settings.hour);
-    ini.WriteString(kSection, L"Minute", settings.minute);
-    ini.WriteString(kSection, L"Count", settings.count);
-    ini.WriteInteger(kSection, L"Unit", settings.unit);
-    ini.WriteBool(kSection, L"Timing", settings.mode == ScheduleMode::Timing);
-    ini.WriteBool(kSection, L"TimeCount", settings.mode == ScheduleMode::Countdown);
+    SectionWriter ini(path);
+    const auto writeInteger = [&ini](const wchar_t* key, int value) { ini.Set(key, std::to_wstring(value)); };
+    const auto writeBool = [&ini](const wchar_t* key, bool value) { ini.Set(key, value ? L"1" : L"0"); };
+    ini.Set(L"Hour", settings.hour);
+    ini.Set(L"Minute", settings.minute);
+    ini.Set(L"Count", settings.count);
+    writeInteger(L"Unit", settings.unit);
+    writeBool(L"Timing", settings.mode == ScheduleMode::Timing);
+    writeBool(L"TimeCount", settings.mode == ScheduleMode::Countdown);
     // Keys that came later are stored only while they are not at their
     // defaults, so that a file of a program that never had them keeps its bytes.
-    const auto writeUnlessDefault = [&ini](const wchar_t* key, int value) {
+    const auto writeUnlessDefault = [&](const wchar_t* key, int value) {
         if (value != 0)
-            ini.WriteInteger(kSection, key, value);
-        else if (ini.HasKey(kSection, key))
-            ini.DeleteKey(kSection, key);
+            writeInteger(key, value);
+        else
+            ini.Remove(key);
     };
     for (const auto& [key, operation] : kWriteOrder)
-        ini.WriteBool(kSection, key, settings.operation == operation);
+        writeBool(key, settings.operation == operation);
     writeUnlessDefault(L"Sleep", settings.operation == PowerOperation::Sleep);
-    ini.WriteBool(kSection, L"ShowHint", settings.showHint);
+    writeBool(L"ShowHint", settings.showHint);
     writeUnlessDefault(L"Warn", settings.warn);
     if (!settings.language.empty())
-        ini.WriteString(kSection, L"Language", settings.language);
+        ini.Set(L"Language", settings.language);
     if (settings.repeat)
         writeUnlessDefault(L"Repeat", static_cast<int>(*settings.repeat));
     if (settings.wake)
@@ -112,13 +194,13 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
         writeUnlessDefault(L"Routine", *settings.routine);
     writeUnlessDefault(L"Event", settings.mode == ScheduleMode::Event);
     if (settings.mode == ScheduleMode::Event) {
-        ini.WriteInteger(kSection, L"EventKind", static_cast<int>(settings.event.kind));
-        ini.WriteString(kSection, L"EventCount", settings.event.count);
-        ini.WriteInteger(kSection, L"EventUnit", static_cast<int>(settings.event.unit));
-        ini.WriteString(kSection, L"EventProgram", settings.event.programPath);
+        writeInteger(L"EventKind", static_cast<int>(settings.event.kind));
+        ini.Set(L"EventCount", settings.event.count);
+        writeInteger(L"EventUnit", static_cast<int>(settings.event.unit));
+        ini.Set(L"EventProgram", settings.event.programPath);
     }
     const double kb = std::clamp(std::round(settings.quietBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
     writeUnlessDefault(L"QuietRate",
                        settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
-    ini.Flush();
+    ini.Save();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The fields and choices the program remembers between runs, and set.ini in the
-// program folder that holds them: read once at start-up, written once at
-// shut-down.
+// program folder that holds them: read at start-up, and written whole, each
+// time in one step, whenever what they hold may have changed.
 
 #include <optional>
 #include <string>
@@ -49,8 +49,9 @@ struct Settings {
 // whose keys all read false selects nothing.
 Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLanguage);
 
-// Writes every key in the file's long-standing order; other keys, sections and
-// comments of an existing file stay, and so do its bytes where nothing changed.
-// A value beyond plain ASCII turns the file UTF-16. Throws "Unable to write to
-// <path>", a read-only file included.
+// Writes every key in the file's long-standing order, a key already there in
+// its place; the file's other lines stay as they are, and a file whose bytes
+// would not change is not written at all. A value beyond plain ASCII turns
+// the file UTF-16. The file is replaced whole, never left half written. Throws
+// "Unable to write to <path>", for a read-only file or one that cannot be read.
 void WriteSettings(const std::wstring& path, const Settings& settings);

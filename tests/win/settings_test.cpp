@@ -6,6 +6,7 @@
 #include "file_helpers.h"
 #include "settings/program_folders.h"
 #include "settings/settings_file.h"
+#include "win32/handles.h"
 #include "win32/ini_file.h"
 #include "window_fixture.h"
 
@@ -75,6 +76,30 @@ protected:
         box.SetItemIndex(index);
         notify(CBN_SELCHANGE);
     }
+    // The names in the settings folder: set.ini alone once a save is over.
+    std::vector<std::wstring> FolderNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const auto& entry : std::filesystem::directory_iterator(world.shell.root + L"\\AppData\\morvane"))
+            names.push_back(entry.path().filename().wstring());
+        return names;
+    }
+    // The file's last write time, set long ago by SetWrittenLongAgo.
+    ULONGLONG WriteTime() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ::GetFileAttributesExW(SettingsPath().c_str(), GetFileExInfoStandard, &data);
+        return ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
+    }
+    static constexpr ULONGLONG kLongAgo = 126000000000000000ull;
+    void SetWrittenLongAgo() const
+    {
+        const HANDLE file = ::CreateFileW(SettingsPath().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        const FILETIME time{static_cast<DWORD>(kLongAgo & 0xFFFFFFFF), static_cast<DWORD>(kLongAgo >> 32)};
+        ::SetFileTime(file, nullptr, nullptr, &time);
+        ::CloseHandle(file);
+    }
     std::wstring Error(const std::function<void()>& action)
     {
         try {
@@ -124,6 +149,56 @@ TEST_F(SettingsTest, AFirstStartWritesTheDefaultsFromScratch)
     EXPECT_TRUE(Marked(L"NNShutdown"));
     form->SaveSettings();
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
+}
+
+// Every key the program knows, in a file it makes: the bytes the profile
+// functions wrote key by key, which a file written whole keeps.
+TEST_F(SettingsTest, AFreshFileHoldsItsKeysInTheLongStandingOrder)
+{
+    Settings everything;
+    everything.hour = L"22";
+    everything.minute = L"5";
+    everything.count = L"90";
+    everything.unit = 2;
+    everything.mode = morvane::ScheduleMode::Event;
+    everything.operation = morvane::PowerOperation::Sleep;
+    everything.showHint = false;
+    everything.warn = true;
+    everything.language = L"German";
+    everything.repeat = morvane::Repeat::Weekdays;
+    everything.wake = true;
+    everything.routine = true;
+    everything.event = {morvane::EventKind::NetworkQuiet, L"30", morvane::EventUnit::Hour, L"C:\\Tools\\a.exe"};
+    everything.quietBytesPerSecond = 64 * 1024;
+    // A value beyond plain ASCII makes the file UTF-16 from its first byte; one
+    // with spaces at its ends goes inside quotes, which the reader takes off.
+    Settings unicode = ProgramExit(L"C:\\Users\\Łukasz\\a.exe");
+    unicode.operation.reset();
+    unicode.hour = L" 7 ";
+    const struct {
+        const char* name;
+        Settings settings;
+        std::string bytes;
+    } cases[] = {
+        {"defaults", Settings{}, kDefaultFile},
+        {"every key", everything,
+         "[set]\r\nHour=22\r\nMinute=5\r\nCount=90\r\nUnit=2\r\nTiming=0\r\nTimeCount=0\r\nShutDown=0\r\nReBoot=0\r\n"
+         "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nSleep=1\r\nShowHint=0\r\nWarn=1\r\n"
+         "Language=German\r\nRepeat=2\r\nWake=1\r\nRoutine=1\r\nEvent=1\r\nEventKind=1\r\nEventCount=30\r\n"
+         "EventUnit=1\r\nEventProgram=C:\\Tools\\a.exe\r\nQuietRate=64\r\n"},
+        {"UTF-16", unicode,
+         Utf16WithMark(L"[set]\r\nHour=\" 7 \"\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\n"
+                       L"ShutDown=0\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\n"
+                       L"ShowHint=1\r\nEvent=1\r\nEventKind=2\r\nEventCount=10\r\nEventUnit=0\r\n"
+                       L"EventProgram=C:\\Users\\Łukasz\\a.exe\r\n")},
+    };
+    MakeFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsPath());
+        WriteSettings(SettingsPath(), c.settings);
+        EXPECT_EQ(ReadBytes(SettingsPath()), c.bytes);
+    }
 }
 
 TEST_F(SettingsTest, StoredValuesComeBackWithTheirGroupRules)
@@ -358,8 +433,58 @@ TEST_F(SettingsTest, AReadOnlyFileRefusesTheSaveAndStaysAsItWas)
     // Nor is it turned UTF-16 for a value that would need it.
     EXPECT_EQ(Error([&] { WriteSettings(SettingsPath(), ProgramExit(L"C:\\Users\\Łukasz\\helper.exe")); }),
               L"Unable to write to " + SettingsPath());
+    EXPECT_EQ(FolderNames(), std::vector<std::wstring>{L"set.ini"});
     ::SetFileAttributesW(SettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+}
+
+// A file another program holds open, so that it cannot be read, is not
+// written over: what it holds is not known. Nor is one in a folder that
+// cannot take the new file.
+TEST_F(SettingsTest, AFileThatCannotBeReadOrReplacedIsReportedAndLeftAsItWas)
+{
+    const std::string stored = "[set]\r\nHour=7\r\n[mine]\r\nx=1\r\n";
+    Store(stored);
+    SetField(L"CBHour", L"9");
+    {
+        const ui::UniqueHandle held(::CreateFileW(SettingsPath().c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(Error([&] { form->SaveSettings(); }), L"Unable to write to " + SettingsPath());
+    }
+    EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+    EXPECT_EQ(FolderNames(), std::vector<std::wstring>{L"set.ini"});
+
+    const std::wstring nowhere = world.shell.root + L"\\AppData\\gone\\set.ini";
+    EXPECT_EQ(Error([&] { WriteSettings(nowhere, Settings{}); }), L"Unable to write to " + nowhere);
+    EXPECT_FALSE(std::filesystem::exists(world.shell.root + L"\\AppData\\gone"));
+}
+
+// A file a user edited, or a later version wrote: every line the program
+// does not write stays as it was, line ends, blank lines and comments
+// included, and its own keys keep their places; a new key goes after the
+// section's last line, before the blank line that ends it.
+TEST_F(SettingsTest, AnEditedFileKeepsEveryLineAndItsKeysTheirPlaces)
+{
+    Store("; Morvane\n[set]\n  hour = 7  \nLater=kept\n\n; mine\nShowHint=0\n\n[other]\nMinute=1\n");
+    form->LoadSettings();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"7");
+    EXPECT_FALSE(Marked(L"NShowHint"));
+    SetField(L"CBMinute", L"30");
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()),
+              "; Morvane\n[set]\n  hour = 7  \nLater=kept\n\n; mine\nShowHint=0\nMinute=30\nCount=1\nUnit=0\n"
+              "Timing=1\nTimeCount=0\nShutDown=1\nReBoot=0\nLogOff=0\nHibernation=0\nLock=0\nCloseMonitor=0\n\n"
+              "[other]\nMinute=1\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::wstring>{L"set.ini"});
+
+    SetField(L"CBHour", L"21");
+    form->SaveSettings();
+    EXPECT_NE(ReadBytes(SettingsPath()).find("\n  hour = 21  \nLater=kept\n"), std::string::npos);
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBHour").Text(), L"21");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBMinute").Text(), L"30");
 }
 
 // Letters outside the ANSI code page (Polish on a Chinese system, Chinese on an
@@ -459,6 +584,49 @@ TEST_F(SettingsTest, AFileOfPlainValuesKeepsItsBytes)
     EXPECT_TRUE(Selected(L"Revent"));
     form->SaveSettings();
     EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+}
+
+// A file whose bytes a save would not change is not written at all, in any of
+// the encodings: a UTF-8 file is read as UTF-8, and one in UTF-16 stays so.
+TEST_F(SettingsTest, AFileThatASaveWouldNotChangeIsNotWritten)
+{
+    const std::wstring path = L"C:\\Users\\Łukasz\\工具.exe";
+    const std::wstring lines =
+        L"[set]\r\nHour=0\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\nShutDown=1\r\n"
+        L"ReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nShowHint=1\r\nEvent=1\r\n"
+        L"EventKind=2\r\nEventCount=10\r\nEventUnit=0\r\nEventProgram=" +
+        path + L"\r\n[notes]\r\nMine=\"x\"\r\n";
+    std::string bigEndian = "\xFE\xFF";
+    for (const wchar_t ch : lines) {
+        bigEndian.push_back(static_cast<char>(ch >> 8));
+        bigEndian.push_back(static_cast<char>(ch & 0xFF));
+    }
+    const struct {
+        const char* dress;
+        std::string bytes;
+    } files[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + Narrow(lines)},
+        {"UTF-16", Utf16WithMark(lines)},
+        {"UTF-16, big end first", bigEndian},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.dress);
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+        Store(file.bytes);
+        SetWrittenLongAgo();
+        form->LoadSettings();
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+        form->SaveSettings();
+        EXPECT_EQ(ReadBytes(SettingsPath()), file.bytes);
+        EXPECT_EQ(WriteTime(), kLongAgo);
+
+        SetField(L"CBHour", L"7");
+        form->SaveSettings();
+        EXPECT_NE(WriteTime(), kLongAgo);
+        EXPECT_EQ(ReadBytes(SettingsPath()).substr(0, 2), file.bytes.substr(0, 2));
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").hour, L"7");
+        EXPECT_EQ(ReadSettings(SettingsPath(), L"").event.programPath, path);
+    }
 }
 
 TEST_F(SettingsTest, BrokenFilesGiveTheDefaultsAndSurviveTheLoad)
