@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/scoped_value.h"
+#include "win32/clipboard.h"
 #include "win32/form.h"
 
 namespace ui {
@@ -341,16 +342,17 @@ LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* cont
 // Pasted text passes the same filter as typed characters.
 void ComboBox::Paste()
 {
-    if (!::OpenClipboard(edit_))
-        return;
     std::wstring text;
-    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = chars;
-            ::GlobalUnlock(data);
+    {
+        const ClipboardScope clipboard(edit_);
+        if (!clipboard.Opened())
+            return;
+        if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            const GlobalLockScope<const wchar_t> chars(data);
+            if (chars.Get())
+                text = chars.Get();
         }
     }
-    ::CloseClipboard();
     std::wstring accepted;
     for (wchar_t ch : text) {
         OnKeyPress(ch);
