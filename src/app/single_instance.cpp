@@ -67,16 +67,18 @@ SingleInstance::SingleInstance(const std::wstring& key) : name_(GuardName(key))
 
 SingleInstance::~SingleInstance()
 {
-    if (shared_) {
-        shared_->window = 0;
-        shared_->ending = 1;
-        ::UnmapViewOfFile(shared_);
+    if (Shared* shared = Words()) {
+        shared->window = 0;
+        shared->ending = 1;
     }
+    view_.Reset();
     // Last of all, once the settings are written: a start waiting for this copy to go
     // reads them next.
     if (owned_)
         ::ReleaseMutex(mutex_.Get());
 }
+
+SingleInstance::Shared* SingleInstance::Words() const { return static_cast<Shared*>(view_.Get()); }
 
 void SingleInstance::BecomeFirst()
 {
@@ -84,23 +86,23 @@ void SingleInstance::BecomeFirst()
     mapping_.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Shared),
                                         (name_ + L"-window").c_str()));
     if (mapping_)
-        shared_ = static_cast<Shared*>(::MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(Shared)));
+        view_.Reset(::MapViewOfFile(mapping_.Get(), FILE_MAP_WRITE, 0, 0, sizeof(Shared)));
     // A copy that went before may have left its words here, kept by a start that
     // was reading them.
-    if (shared_)
-        *shared_ = Shared{};
+    if (Shared* shared = Words())
+        *shared = Shared{};
 }
 
 void SingleInstance::Publish(HWND mainWindow)
 {
-    if (shared_)
-        shared_->window = reinterpret_cast<std::uintptr_t>(mainWindow);
+    if (Shared* shared = Words())
+        shared->window = reinterpret_cast<std::uintptr_t>(mainWindow);
 }
 
 void SingleInstance::MarkEnding()
 {
-    if (shared_)
-        shared_->ending = 1;
+    if (Shared* shared = Words())
+        shared->ending = 1;
 }
 
 bool SingleInstance::TakeOver(DWORD waitMs)
@@ -120,13 +122,12 @@ HWND SingleInstance::PublishedWindow(bool& ending) const
     ending = false;
     if (!mapping)
         return nullptr;
-    auto* view = static_cast<const Shared*>(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, sizeof(Shared)));
+    const ui::UniqueView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, sizeof(Shared)));
     if (!view)
         return nullptr;
-    const HWND window = AsWindow(view->window);
-    ending = view->ending != 0;
-    ::UnmapViewOfFile(view);
-    return window;
+    const auto* words = static_cast<const Shared*>(view.Get());
+    ending = words->ending != 0;
+    return AsWindow(words->window);
 }
 
 SingleInstance::HandOverResult SingleInstance::HandOver(const std::vector<std::wstring>& arguments,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "win32/handles.h"
+#include "win32/mapped_view.h"
 #include "win32/platform.h"
 
 class SingleInstance {
@@ -97,9 +98,12 @@ private:
     bool TakeOver(DWORD waitMs);
     HWND PublishedWindow(bool& ending) const;
 
+    // What the running copy tells later starts; null when it has no view of it.
+    Shared* Words() const;
+
     ui::UniqueHandle mutex_;
     ui::UniqueHandle mapping_;
-    Shared* shared_ = nullptr;
+    ui::UniqueView view_;
     bool owned_ = false;
     Role role_ = Role::First;
     std::wstring name_;

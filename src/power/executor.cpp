@@ -24,6 +24,26 @@ bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& reque
     return accepted;
 }
 
+// The process token, closed through the seam that opened it when the
+// adjustment ends, whichever way it ends.
+class ProcessToken {
+public:
+    ProcessToken(ui::Power& system, DWORD access) : system_(system), token_(system.OpenProcessToken(access)) {}
+    ~ProcessToken()
+    {
+        if (token_)
+            system_.CloseHandle(token_);
+    }
+    ProcessToken(const ProcessToken&) = delete;
+    ProcessToken& operator=(const ProcessToken&) = delete;
+
+    HANDLE Get() const { return token_; }
+
+private:
+    ui::Power& system_;
+    HANDLE token_;
+};
+
 // The user planned it: with no reason Windows logs an unexpected shutdown and,
 // where so configured, gathers the state of the system on the way down.
 constexpr DWORD kPlannedReason = SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED;
@@ -43,8 +63,8 @@ void TurnMonitorOff(ui::WindowMessages& messages, HWND mainWindow)
 
 bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
 {
-    const HANDLE token = system.OpenProcessToken(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);
-    if (!token)
+    const ProcessToken token(system, TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);
+    if (!token.Get())
         return false;
     TOKEN_PRIVILEGES state{};
     state.PrivilegeCount = 1;
@@ -53,9 +73,8 @@ bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
         state.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
         // ERROR_NOT_ALL_ASSIGNED is not looked at: Windows itself refuses the
         // request later when the account lacks the privilege.
-        adjusted = system.AdjustTokenPrivileges(token, state);
+        adjusted = system.AdjustTokenPrivileges(token.Get(), state);
     }
-    system.CloseHandle(token);
     return adjusted;
 }
 

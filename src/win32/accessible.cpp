@@ -3,6 +3,9 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <utility>
+
+#include "win32/handles.h"
 
 namespace ui {
 
@@ -49,8 +52,8 @@ std::wstring TextOf(HWND window)
 // The standard object with the name, role and value put in front of it.
 class NamedObject final : public IAccessible {
 public:
-    NamedObject(HWND window, IAccessible* standard, std::weak_ptr<const SpokenName> name, LONG role)
-        : window_(window), standard_(standard), name_(std::move(name)), role_(role)
+    NamedObject(HWND window, ComPtr<IAccessible> standard, std::weak_ptr<const SpokenName> name, LONG role)
+        : window_(window), standard_(std::move(standard)), name_(std::move(name)), role_(role)
     {
     }
 
@@ -184,7 +187,7 @@ public:
     }
 
 private:
-    ~NamedObject() { standard_->Release(); }
+    ~NamedObject() = default;
 
     static HRESULT Answer(BSTR* out, const std::wstring& text)
     {
@@ -193,7 +196,7 @@ private:
     }
 
     HWND window_;
-    IAccessible* standard_;  // owned: one reference
+    ComPtr<IAccessible> standard_;
     std::weak_ptr<const SpokenName> name_;
     LONG role_;
     std::atomic<ULONG> references_{1};
@@ -208,12 +211,12 @@ LRESULT AnswerGetObject(HWND window, WPARAM wp, LPARAM lp, const std::weak_ptr<c
     const AccessibilityLibrary& library = Library();
     if (!library.createStandardObject || !library.resultFromObject || !library.allocString)
         return 0;
-    IAccessible* standard = nullptr;
+    ComPtr<IAccessible> standard;
     if (FAILED(library.createStandardObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&standard))) ||
+                                            reinterpret_cast<void**>(standard.Put()))) ||
         !standard)
         return 0;
-    auto* named = new NamedObject(window, standard, name, role);
+    auto* named = new NamedObject(window, std::move(standard), name, role);
     // The result holds its own reference (a marshalled one, or the object itself).
     const LRESULT result = library.resultFromObject(__uuidof(IAccessible), wp, named);
     named->Release();

@@ -1,5 +1,6 @@
 #include "win32/window_hook.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,21 @@ LRESULT NextProc::operator()(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) const
 
 namespace {
 
+// The window owns its chain from the hook that makes it to its last message.
 HookChain* ChainOf(HWND hwnd) { return reinterpret_cast<HookChain*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+HookChain& GiveChain(HWND hwnd, std::unique_ptr<HookChain> chain)
+{
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(chain.get()));
+    return *chain.release();
+}
+
+std::unique_ptr<HookChain> TakeChain(HWND hwnd)
+{
+    std::unique_ptr<HookChain> chain(ChainOf(hwnd));
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return chain;
+}
 
 LRESULT CALLBACK HookedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -36,8 +51,7 @@ LRESULT CALLBACK HookedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_NCDESTROY) {
         // The window's last message: its own procedure back, the chain gone.
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chain->original));
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        delete chain;
+        TakeChain(hwnd);
     }
     return result;
 }
@@ -48,8 +62,7 @@ void HookWindow(HWND hwnd, HookProc proc, void* context)
 {
     HookChain* chain = ChainOf(hwnd);
     if (!chain) {
-        chain = new HookChain;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(chain));
+        chain = &GiveChain(hwnd, std::make_unique<HookChain>());
         chain->original = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookedProc)));
     }

@@ -197,4 +197,25 @@ TEST(SingleInstanceTest, AGuardMadeWithRightsThisStartLacksShutsItOut)
     ::CloseHandle(elevated);
 }
 
+// The running copy's words live in a mapped view: one left mapped would keep
+// the mapping alive after the copy ends.
+TEST(SingleInstanceTest, AViewIsUnmappedWhenItsOwnerGoes)
+{
+    const ui::UniqueHandle mapping(
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
+    ASSERT_TRUE(mapping);
+    const auto state = [](const void* address) {
+        MEMORY_BASIC_INFORMATION info{};
+        return ::VirtualQuery(address, &info, sizeof info) ? info.State : 0;
+    };
+    const void* address = nullptr;
+    {
+        const ui::UniqueView view(::MapViewOfFile(mapping.Get(), FILE_MAP_WRITE, 0, 0, 4096));
+        ASSERT_TRUE(view);
+        address = view.Get();
+        EXPECT_EQ(state(address), static_cast<DWORD>(MEM_COMMIT));
+    }
+    EXPECT_EQ(state(address), static_cast<DWORD>(MEM_FREE));
+}
+
 }  // namespace

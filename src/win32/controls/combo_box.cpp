@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/scoped_value.h"
+#include "win32/clipboard.h"
 #include "win32/form.h"
 
 namespace ui {
@@ -52,13 +54,11 @@ void ComboBox::CreateWindowNow()
     if (list_) {
         // A pick is a place in the list, which must be there to hold it.
         EnsureItems();
-        settingText_ = true;
+        const morvane::ScopedValue setting(settingText_, true);
         ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(std::exchange(unmadeIndex_, -1)), 0);
-        settingText_ = false;
     } else if (!text.empty()) {
-        settingText_ = true;
+        const morvane::ScopedValue setting(settingText_, true);
         SetWindowTextTo(text);
-        settingText_ = false;
     }
     WindowMade();
 }
@@ -114,9 +114,8 @@ void ComboBox::SetText(const std::wstring& text)
     }
     if (Text() == text)
         return;  // the field would redraw for nothing
-    settingText_ = true;
+    const morvane::ScopedValue setting(settingText_, true);
     SetWindowTextTo(text);
-    settingText_ = false;
 }
 
 std::wstring ComboBox::Text() const { return Handle() ? WindowText() : unmadeText_; }
@@ -150,9 +149,8 @@ void ComboBox::EnsureItems() const
     const auto found = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                       reinterpret_cast<LPARAM>(text.c_str()));
     if (found != CB_ERR) {
-        settingText_ = true;
+        const morvane::ScopedValue setting(settingText_, true);
         ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-        settingText_ = false;
     }
 }
 
@@ -191,11 +189,10 @@ void ComboBox::SetItemIndex(int index)
         return;
     }
     EnsureItems();
-    settingText_ = true;
+    const morvane::ScopedValue setting(settingText_, true);
     ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (index < 0 && !list_)
         SetWindowTextTo(L"");
-    settingText_ = false;
 }
 
 int ComboBox::ItemCount() const
@@ -230,7 +227,7 @@ void ComboBox::SetItems(const std::vector<std::wstring>& items)
         return;
     }
     pendingItems_.clear();
-    settingText_ = true;
+    const morvane::ScopedValue setting(settingText_, true);
     const std::wstring text = Text();
     ::SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
     for (const auto& item : items)
@@ -239,7 +236,6 @@ void ComboBox::SetItems(const std::vector<std::wstring>& items)
         ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(IndexOf(text)), 0);
     else
         SetWindowTextTo(text);
-    settingText_ = false;
 }
 
 std::wstring ComboBox::ItemsProperty() const
@@ -346,16 +342,17 @@ LRESULT ComboBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* cont
 // Pasted text passes the same filter as typed characters.
 void ComboBox::Paste()
 {
-    if (!::OpenClipboard(edit_))
-        return;
     std::wstring text;
-    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = chars;
-            ::GlobalUnlock(data);
+    {
+        const ClipboardScope clipboard(edit_);
+        if (!clipboard.Opened())
+            return;
+        if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            const GlobalLockScope<const wchar_t> chars(data);
+            if (chars.Get())
+                text = chars.Get();
         }
     }
-    ::CloseClipboard();
     std::wstring accepted;
     for (wchar_t ch : text) {
         OnKeyPress(ch);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win32/form.h"
+#include "win32/paint.h"
 #include "win32/system_error.h"
 #include "win32/window_hook.h"
 
@@ -26,8 +27,8 @@ LRESULT FocusProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* context, cons
 
 LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides)
 {
-    PAINTSTRUCT ps;
-    const HDC dc = ::BeginPaint(hwnd, &ps);
+    const PaintScope paint(hwnd);
+    const HDC dc = paint.Dc();
     RECT rc;
     ::GetClientRect(hwnd, &rc);
     ::DrawEdge(dc, &rc, edge, sides);
@@ -35,15 +36,12 @@ LRESULT PaintEdge(HWND hwnd, UINT edge, UINT sides)
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
         text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
-        const HGDIOBJ previous = font ? ::SelectObject(dc, font) : nullptr;
+        const SelectedObject selected(dc, font);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
         ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (previous)
-            ::SelectObject(dc, previous);
     }
-    ::EndPaint(hwnd, &ps);
     return 0;
 }
 

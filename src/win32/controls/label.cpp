@@ -1,6 +1,7 @@
 #include "win32/controls/label.h"
 
 #include "win32/form.h"
+#include "win32/paint.h"
 
 namespace ui {
 
@@ -11,12 +12,11 @@ namespace {
 // same extent.
 SIZE TextExtent(HFONT font, const std::wstring& text)
 {
-    const HDC dc = ::CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = ::SelectObject(dc, font);
+    const UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    const SelectedObject selected(dc.Get(), font);
     RECT extent{};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, previous);
-    ::DeleteDC(dc);
+    ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return {extent.right, extent.bottom};
 }
 
