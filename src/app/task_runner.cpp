@@ -260,10 +260,12 @@ void TaskRunner::ComeRoundAgain(double afterUtc)
     const auto next = morvane::NextRepeatOccurrence(routine.repeat, routine.time, clock.Now(), afterUtc, clock);
     if (!next) {
         routine_.reset();
+        Kept();
         return;
     }
     ArmRoutine(routine, *next);
     RefreshStatus();
+    Kept();
 }
 
 void TaskRunner::ComeRoundAfterMiss()
@@ -376,6 +378,7 @@ void TaskRunner::ShowArmed()
     v_.tickTimer.Schedule(50);
     v_.choices.running.Set(RunMark::Started);
     v_.tray.TellStarted();
+    Kept();
 }
 
 void TaskRunner::Stop()
@@ -387,6 +390,7 @@ void TaskRunner::Stop()
     v_.warning.Dismiss();
     v_.statusBar.SetSimpleText(kIdleBanner);
     v_.tray.TellStopped();
+    Kept();
 }
 
 void TaskRunner::Tick()
@@ -413,6 +417,7 @@ void TaskRunner::Tick()
         routine_.reset();
         v_.choices.running.Set(RunMark::Stopped);
         v_.statusBar.SetSimpleText(kIdleBanner);
+        Kept();
     }
     if (outcome.missed && routine_)
         ComeRoundAfterMiss();
@@ -460,6 +465,7 @@ void TaskRunner::Postpone()
     RefreshStatus();
     UpdateWarning();
     Reschedule();
+    Kept();
 }
 
 // The task fires early, by the same path as at its second.
@@ -550,7 +556,15 @@ void TaskRunner::RefreshStatus()
 
 void TaskRunner::Execute(morvane::PowerOperation operation)
 {
+    if (v_.beforeRequest)
+        v_.beforeRequest();
     ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window());
+}
+
+void TaskRunner::Kept()
+{
+    if (v_.keptChanged)
+        v_.keptChanged();
 }
 
 // The selection, the mode and an armed task are left alone.
