@@ -42,7 +42,10 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 std::wstring MainWindow::Request(const morvane::CommandLine& command)
 {
     const ui::Platform& sys = Sys();
-    return CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_);
+    std::wstring refusal = CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_);
+    // A rate of a quiet network is a setting no choice holds.
+    saver_->Changed();
+    return refusal;
 }
 
 void MainWindow::StartMinimized()
@@ -56,12 +59,18 @@ void MainWindow::SaveAndRemoveIcon()
 {
     if (std::exchange(savedAtEnd_, true))
         return;
-    // A failed save is reported and the icon then goes with its component.
-    SaveSettings();
+    // A failed save is reported, unless it was already, and the icon then
+    // goes with its component.
+    saver_->Now();
     tray_->RemoveIcon();
 }
 
-void MainWindow::LoadSettings() { LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_); }
+void MainWindow::LoadSettings()
+{
+    LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_);
+    // What was just read needs no writing back.
+    saver_->InStep();
+}
 
 void MainWindow::SaveSettings() { SaveStored(*fields_, *runner_, preferences_); }
 

@@ -49,9 +49,21 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     Add<ui::PopupMenu>(L"PopupMenu1");
     CreateMenus();
     fields_ = std::make_unique<ScheduleFields>(*this, controls_, choices_.mode);
-    fields_->onTimingEdited = [this] { runner_->FieldEdited(true); };
-    fields_->onCountdownEdited = [this] { runner_->FieldEdited(false); };
-    fields_->onEventEdited = [this] { runner_->EventEdited(); };
+    saver_ = std::make_unique<SettingsSaver>(Add<ui::Timer>(L"TimerSave", SettingsSaver::kDelayMs), Report(),
+                                             [this] { SaveSettings(); });
+    saver_->Follow(choices_);
+    fields_->onTimingEdited = [this] {
+        runner_->FieldEdited(true);
+        saver_->Changed();
+    };
+    fields_->onCountdownEdited = [this] {
+        runner_->FieldEdited(false);
+        saver_->Changed();
+    };
+    fields_->onEventEdited = [this] {
+        runner_->EventEdited();
+        saver_->Changed();
+    };
 
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
@@ -67,29 +79,30 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
         App(), Sys(), [this] { return Handle(); },
         [this](ui::Form& window) { preferences_.TranslateLateWindow(window, false); });
     const ui::Platform& sys = Sys();
-    runner_ = std::make_unique<TaskRunner>(TaskRunner::Seams{.clock = sys.clock,
-                                                             .power = sys.power,
-                                                             .requests = sys.requests,
-                                                             .messages = sys.messages,
-                                                             .report = Report(),
-                                                             .watch = {.input = sys.input,
-                                                                       .network = sys.network,
-                                                                       .programs = sys.programs,
-                                                                       .loop = App(),
-                                                                       .report = Report()}},
-                                           TaskRunner::Views{.choices = choices_,
-                                                             .fields = *fields_,
-                                                             .statusBar = *controls_.statusBar,
-                                                             .tray = *tray_,
-                                                             .warning = *warning_,
-                                                             .tickTimer = tickTimer,
-                                                             .alarm = *alarm_,
-                                                             .window = [this] { return Handle(); },
-                                                             .statusShown =
-                                                                 [this](std::optional<bool> showing) {
-                                                                     return showing.value_or(IsShowing()) &&
-                                                                            !::IsIconic(Handle());
-                                                                 }});
+    runner_ = std::make_unique<TaskRunner>(
+        TaskRunner::Seams{.clock = sys.clock,
+                          .power = sys.power,
+                          .requests = sys.requests,
+                          .messages = sys.messages,
+                          .report = Report(),
+                          .watch = {.input = sys.input,
+                                    .network = sys.network,
+                                    .programs = sys.programs,
+                                    .loop = App(),
+                                    .report = Report()}},
+        TaskRunner::Views{
+            .choices = choices_,
+            .fields = *fields_,
+            .statusBar = *controls_.statusBar,
+            .tray = *tray_,
+            .warning = *warning_,
+            .tickTimer = tickTimer,
+            .alarm = *alarm_,
+            .window = [this] { return Handle(); },
+            .statusShown =
+                [this](std::optional<bool> showing) { return showing.value_or(IsShowing()) && !::IsIconic(Handle()); },
+            .keptChanged = [this] { saver_->Changed(); },
+            .beforeRequest = [this] { saver_->BeforeRequest(); }});
     // Added once the loop runs: a window shown at start need not wait for the shell.
     trayIcon.SetVisibleSoon();
     controls_.statusBar->SetSimpleText(kIdleBanner);
@@ -183,7 +196,10 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
         item->OnClick = [this, operation = row.operation.value()] { runner_->OneKey(operation); };
         break;
     case MenuCommand::Language:
-        item->OnClick = [this, item] { preferences_.LanguagePicked(item->Caption()); };
+        item->OnClick = [this, item] {
+            preferences_.LanguagePicked(item->Caption());
+            saver_->Changed();
+        };
         break;
     case MenuCommand::Help:
         item->OnClick = [this] { ShowHelp(Sys().dialogs); };

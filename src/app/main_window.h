@@ -3,9 +3,10 @@
 // user made (TaskChoices, the one place they are held) and to the classes that
 // act on them: the choices' radio buttons and menu items (ChoiceViews), the
 // task's flow (TaskRunner), the fields (ScheduleFields), the settings,
-// languages and Auto Run (Preferences), the notification area (TrayBinder)
-// and a second start's command line (HandOver). The window itself
-// keeps its start-up and shut-down and its own messages.
+// languages and Auto Run (Preferences), when the settings are written
+// (SettingsSaver), the notification area (TrayBinder) and a second start's
+// command line (HandOver). The window itself keeps its start-up and shut-down
+// and its own messages.
 
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/menus.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/settings_saver.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
 #include "app/tray_binder.h"
@@ -44,7 +46,8 @@ public:
     const std::wstring& CurrentLanguage() const { return preferences_.CurrentLanguage(); }
     void SetCurrentLanguage(std::wstring language) { preferences_.SetCurrentLanguage(std::move(language)); }
 
-    // The settings file: the fields and the choices read from it and written to it.
+    // The settings file: the fields and the choices read from it and written to
+    // it; SaveSettings throws when the file cannot be written.
     void LoadSettings();
     void SaveSettings();
 
@@ -85,6 +88,7 @@ private:
     ui::MenuItem* stopItem_ = nullptr;
 
     std::unique_ptr<ChoiceViews> choiceViews_;
+    std::unique_ptr<SettingsSaver> saver_;
 
     std::unique_ptr<TrayBinder> tray_;
     std::unique_ptr<ui::Alarm> alarm_;

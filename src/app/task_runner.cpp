@@ -269,10 +269,12 @@ void TaskRunner::ComeRoundAgain(double afterUtc)
     const auto next = morvane::NextRepeatOccurrence(routine.repeat, routine.time, clock.Now(), afterUtc, clock);
     if (!next) {
         routine_.reset();
+        Kept();
         return;
     }
     ArmRoutine(routine, *next);
     RefreshStatus();
+    Kept();
 }
 
 void TaskRunner::ComeRoundAfterMiss()
@@ -400,6 +402,7 @@ void TaskRunner::ShowArmed()
     v_.choices.lastStartOrStop.Set(RunMark::Started);
     v_.tray.TellStarted();
     UpdateSystemHold();
+    Kept();
 }
 
 void TaskRunner::Stop()
@@ -411,6 +414,7 @@ void TaskRunner::Stop()
     v_.warning.Dismiss();
     v_.statusBar.SetSimpleText(kIdleBanner);
     v_.tray.TellStopped();
+    Kept();
 }
 
 void TaskRunner::Tick()
@@ -437,6 +441,7 @@ void TaskRunner::Tick()
         routine_.reset();
         v_.choices.lastStartOrStop.Set(RunMark::Stopped);
         v_.statusBar.SetSimpleText(kIdleBanner);
+        Kept();
     }
     if (outcome.missed && routine_)
         ComeRoundAfterMiss();
@@ -487,6 +492,7 @@ void TaskRunner::Postpone()
     RefreshStatus();
     UpdateWarning();
     Reschedule();
+    Kept();
 }
 
 // The task fires early, by the same path as at its second.
@@ -578,7 +584,15 @@ void TaskRunner::RefreshStatus()
 
 void TaskRunner::Execute(morvane::PowerOperation operation)
 {
+    if (v_.beforeRequest)
+        v_.beforeRequest();
     ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window());
+}
+
+void TaskRunner::Kept()
+{
+    if (v_.keptChanged)
+        v_.keptChanged();
 }
 
 // The selection, the mode and an armed task are left alone.

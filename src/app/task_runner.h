@@ -52,6 +52,13 @@ public:
         // Whether the status bar is on screen: the window shows and is not
         // minimized; showing, when given, is whether it is about to show.
         std::function<bool(std::optional<bool> showing)> statusShown;
+        // What the settings keep of the task may have changed (a task armed
+        // or ended, a routine come round): they are written soon. None: not
+        // told.
+        std::function<void()> keptChanged;
+        // Right before a power request leaves, which may end the session at
+        // once: the settings are written first. None: not written.
+        std::function<void()> beforeRequest;
     };
     TaskRunner(Seams seams, Views views);
     ~TaskRunner();
@@ -159,7 +166,10 @@ private:
     void ShowNotices();
     void ShowArmed();
     void RefreshStatus();
+    // The one path of every power request, a task's and a one-key command's.
     void Execute(morvane::PowerOperation operation);
+    // What the settings keep of the task may have changed.
+    void Kept();
     // The schedule runs, or an event task waits.
     bool Armed() const { return schedule_.IsRunning() || watch_.IsArmed(); }
     void LookAtEvent();

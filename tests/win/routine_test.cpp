@@ -80,6 +80,9 @@ TEST_F(RoutineTest, ArmsTheNextOccurrenceAndComesRoundAgainAfterACloseMonitor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item, c.item + wcslen(c.item)));
+        // The last case's routine went to the settings before its request, and
+        // a new window would arm it again.
+        std::filesystem::remove(SettingsPath());
         form = std::make_unique<MainWindow>(world.App(), world.Platform());
         world.power.calls.clear();
         world.clock.now = c.now;

@@ -615,6 +615,8 @@ private:
         std::optional<double> next;
         if (P().timer.IsEnabled())
             next = P().timer.DueReal();
+        if (P().saveTimer.IsEnabled())
+            next = next ? std::min(*next, P().saveTimer.DueReal()) : P().saveTimer.DueReal();
         if (P().alarm.IsSet())
             next = next ? std::min(*next, AlarmReal()) : AlarmReal();
         return next;
@@ -639,12 +641,17 @@ private:
     void RunDue()
     {
         for (int guard = 0; guard < 1000; ++guard) {
-            if (P().alarm.IsSet() && AlarmReal() <= Real())
+            if (P().alarm.IsSet() && AlarmReal() <= Real()) {
                 P().alarm.Ring();
-            else if (P().timer.IsEnabled() && P().timer.DueReal() <= Real())
+            } else if (P().timer.IsEnabled() && P().timer.DueReal() <= Real()) {
                 Guarded([&] { P().timer.Fire(); });
-            else
+            } else if (P().saveTimer.IsEnabled() && P().saveTimer.DueReal() <= Real()) {
+                // The settings are written: the task gets no look.
+                P().saveTimer.Fire();
+                continue;
+            } else {
                 return;
+            }
             lastLookUtc_ = Now();
             RunLoop();
             Observe();
@@ -962,14 +969,18 @@ private:
 
     // ---- Restarts ----------------------------------------------------------
 
-    void Restart(double offMs)
+    // A restart the program's exit saw through, or not: a forced shutdown
+    // may end it without running its end, and the next start then reads what
+    // was written before the request.
+    void Restart(double offMs, bool exitSaves = true)
     {
         const bool routine = R().RoutineArmed();
         const auto operation = P().choices.operation.Value();
         // The event's fields are kept while their mode is chosen.
         const bool eventMode = P().choices.SelectedMode() == ScheduleMode::Event;
         const morvane::EventRequest event = P().fields->Event();
-        Guarded([&] { P().Save(); });
+        if (exitSaves)
+            P().saver->Now();
         program_.reset();
         blocked_.push_back({Real(), Real() + offMs});
         MoveTime(offMs);
@@ -1241,7 +1252,7 @@ private:
         // The session a request ended, or the sleep it began, comes first.
         if (sessionEnds_) {
             sessionEnds_ = false;
-            Restart(3 * kHour);
+            Restart(3 * kHour, false);
         }
         if (suspends_) {
             suspends_ = false;

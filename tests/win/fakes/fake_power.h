@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
                 requests.push_back(call);
         return requests;
     }
+    // Called as each request to Windows is made, once logged: a test looks at
+    // what the program had done by then.
+    std::function<void()> onRequest;
     bool openTokenFails = false;
     bool lookupFails = false;
     bool adjustFails = false;
@@ -62,6 +66,7 @@ public:
     bool ExitWindowsEx(UINT flags, DWORD reason) override
     {
         calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + Hex(reason));
+        Requested();
         if (!exitWindowsAccepted && errorOnRefusal)
             lastError = *errorOnRefusal;
         return exitWindowsAccepted;
@@ -69,12 +74,14 @@ public:
     bool LockWorkStation() override
     {
         calls.push_back(L"LockWorkStation");
+        Requested();
         return true;
     }
     bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override
     {
         calls.push_back(L"SetSuspendState " + std::to_wstring(hibernate) + std::to_wstring(force) +
                         std::to_wstring(wakeupEventsDisabled));
+        Requested();
         if (!suspendAccepted && errorOnRefusal)
             lastError = *errorOnRefusal;
         return suspendAccepted;
@@ -94,4 +101,11 @@ public:
         return ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != FALSE;
     }
     DWORD LastError() override { return lastError; }
+
+private:
+    void Requested() const
+    {
+        if (onRequest)
+            onRequest();
+    }
 };

@@ -3,8 +3,9 @@
 // window builds it (the choices, the fields with their real controls on a
 // hidden window, the status bar, the tray with its marks, the runner and a
 // second start's hand-over), with the warning, the tick timer, the alarm and
-// the loop's waits the simulation's own. A restart is a new one of these over
-// the same world, and the settings file between them.
+// the loop's waits the simulation's own; the settings written as the window
+// writes them, on a save timer of the simulation's own. A restart is a new one
+// of these over the same world, and the settings file between them.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/main_controls.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/settings_saver.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
 #include "app/tray_binder.h"
@@ -78,6 +80,7 @@ struct Program {
           controls(MainControls::Create(host, nullptr)),
           preferences(w.app, w.platform, choices),
           timer(w.time),
+          saveTimer(w.time),
           alarm(w.power)
     {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
@@ -86,6 +89,8 @@ struct Program {
         icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", nullptr, L"Morvane");
         icon->popupMenu = &trayMenu;
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
+        saver = std::make_unique<SettingsSaver>(saveTimer, host.Report(), [this] { Save(); });
+        saver->Follow(choices);
         tray = std::make_unique<TrayBinder>(host, *icon, choices.lastStartOrStop, *startItem, *stopItem);
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
@@ -107,20 +112,35 @@ struct Program {
                 .tickTimer = timer,
                 .alarm = alarm,
                 .window = [this] { return host.Handle(); },
-                .statusShown = [this](std::optional<bool> showing) { return showing.value_or(windowShown); }});
-        fields->onTimingEdited = [this] { runner->FieldEdited(true); };
-        fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
-        fields->onEventEdited = [this] { runner->EventEdited(); };
+                .statusShown = [this](std::optional<bool> showing) { return showing.value_or(windowShown); },
+                .keptChanged = [this] { saver->Changed(); },
+                .beforeRequest = [this] { saver->BeforeRequest(); }});
+        fields->onTimingEdited = [this] {
+            runner->FieldEdited(true);
+            saver->Changed();
+        };
+        fields->onCountdownEdited = [this] {
+            runner->FieldEdited(false);
+            saver->Changed();
+        };
+        fields->onEventEdited = [this] {
+            runner->EventEdited();
+            saver->Changed();
+        };
         handOver = std::make_unique<HandOver>(
             host.Report(), HandOver::Steps{.request =
                                                [this](const morvane::CommandLine& command) {
-                                                   return CarryOutCommand(command, world.clock, world.power,
-                                                                          world.programs, choices, *fields, *runner);
+                                                   std::wstring refusal = CarryOutCommand(command, world.clock,
+                                                                                          world.power, world.programs,
+                                                                                          choices, *fields, *runner);
+                                                   saver->Changed();
+                                                   return refusal;
                                                },
                                            .showWindow = [] {}});
         controls.statusBar->SetSimpleText(kIdleBanner);
         fields->ShowToday(w.clock.Now());
         LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
+        saver->InStep();
     }
     ~Program()
     {
@@ -139,6 +159,7 @@ struct Program {
     TaskChoices choices;
     Preferences preferences;
     Timer timer;
+    Timer saveTimer;
     Alarm alarm;
     Loop loop;
     Warning warning;
@@ -146,6 +167,7 @@ struct Program {
     ui::MenuItem* stopItem = nullptr;
     ui::TrayIcon* icon = nullptr;
     std::unique_ptr<ScheduleFields> fields;
+    std::unique_ptr<SettingsSaver> saver;
     std::unique_ptr<TrayBinder> tray;
     std::unique_ptr<TaskRunner> runner;
     std::unique_ptr<HandOver> handOver;
