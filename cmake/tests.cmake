@@ -77,6 +77,10 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/command_line_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)
     set_tests_properties(e2e_command_line PROPERTIES TIMEOUT 400)
+    add_test(NAME e2e_session
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/session_e2e.sh $<TARGET_FILE:morvane>
+                     $<TARGET_FILE:morvane_e2e_driver>)
+    set_tests_properties(e2e_session PROPERTIES TIMEOUT 600)
     add_test(NAME e2e_event
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/event_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)

@@ -55,6 +55,7 @@ add_library(morvane_app STATIC
     src/app/main_window.cpp
     src/app/menus.cpp
     src/app/preferences.cpp
+    src/app/session_end_watch.cpp
     src/app/settings_saver.cpp
     src/app/schedule_fields.cpp
     src/app/task_runner.cpp

@@ -44,6 +44,9 @@ ChoiceViews::ChoiceViews(TaskChoices& choices, const MainControls& controls, std
         case MenuCommand::Wake:
             flag(choices.wake);
             break;
+        case MenuCommand::LetProgramsSave:
+            flag(choices.letProgramsSave);
+            break;
         case MenuCommand::OperationHints:
             flag(choices.operationHints);
             break;

@@ -34,6 +34,7 @@ private:
     std::unique_ptr<ui::ChoiceBinding<morvane::ScheduleMode>> mode_;
     std::unique_ptr<ui::ChoiceBinding<morvane::PowerOperation>> operation_;
     std::unique_ptr<ui::ChoiceBinding<morvane::Repeat>> repeat_;
-    // Operation Hints, Auto Run, Warn Before Firing and Wake: menu items only.
+    // Operation Hints, Auto Run, Warn Before Firing, Wake and Let Programs Save
+    // First: menu items only.
     std::vector<std::unique_ptr<ui::ChoiceBinding<morvane::FlagOn>>> flags_;
 };

@@ -141,6 +141,9 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             // Windows may end the process as soon as this returns.
             Guarded([this] { SaveAndRemoveIcon(); });
             Sys().process.ExitProcess(0);
+        } else if (sessionEnd_) {
+            // The session end was called off, perhaps one we asked for.
+            sessionEnd_->SessionGoesOn();
         }
         return 0;
     default:

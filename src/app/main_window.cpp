@@ -102,7 +102,12 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
             .statusShown =
                 [this](std::optional<bool> showing) { return showing.value_or(IsShowing()) && !::IsIconic(Handle()); },
             .keptChanged = [this] { saver_->Changed(); },
-            .beforeRequest = [this] { saver_->BeforeRequest(); }});
+            .beforeRequest = [this] { saver_->BeforeRequest(); },
+            .sessionEndAsked = [this](PowerOperation operation,
+                                      morvane::SessionEnding ending) { sessionEnd_->Asked(operation, ending); }});
+    sessionEnd_ = std::make_unique<SessionEndWatch>(
+        sys.clock, Add<ui::Timer>(L"TimerSessionEnd", SessionEndWatch::kWaitMs), Report(),
+        [this](PowerOperation operation) { runner_->ForceSessionEnd(operation); });
     // Added once the loop runs: a window shown at start need not wait for the shell.
     trayIcon.SetVisibleSoon();
     controls_.statusBar->SetSimpleText(kIdleBanner);

@@ -22,6 +22,7 @@
 #include "app/menus.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/session_end_watch.h"
 #include "app/settings_saver.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<ui::Alarm> alarm_;
     std::unique_ptr<FiringWarning> warning_;
     std::unique_ptr<TaskRunner> runner_;
+    std::unique_ptr<SessionEndWatch> sessionEnd_;
     HandOver handOver_;
     std::unique_ptr<AboutWindow> about_;
 };

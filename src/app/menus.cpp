@@ -75,6 +75,8 @@ constexpr std::array kRows = {
         MenuCommand::WarnBeforeFiring),
     Row(1, {L"NWake", L"Wake the Computer for the Task", kPlain},
         {L"NNWake", L"Wake the Computer for the Task", kPlain}, MenuCommand::Wake),
+    Row(1, {L"NSaveFirst", L"Let Programs Save First", kPlain}, {L"NNSaveFirst", L"Let Programs Save First", kPlain},
+        MenuCommand::LetProgramsSave),
     Row(1, {L"N5", L"-", kPlain}, kNone),
     Row(1, {L"NExit", L"Exit", kPlain}, kNone, MenuCommand::Exit),
 

@@ -30,6 +30,7 @@ enum class MenuCommand {
     AutoRun,
     WarnBeforeFiring,
     Wake,
+    LetProgramsSave,
     OneKey,  // the row's operation at once
     OperationHints,
     Language,  // the language named in the item's caption

@@ -5,8 +5,11 @@
 
 #include <iterator>
 #include <optional>
+#include <string>
 
+#include "common/date_time.h"
 #include "power/power_operation.h"
+#include "win32/system_time.h"
 
 struct OperationTexts {
     const wchar_t* name;
@@ -27,6 +30,14 @@ inline OperationTexts TextsOf(morvane::PowerOperation operation)
     };
     static_assert(std::size(kTexts) == morvane::kPowerOperationCount);
     return kTexts[static_cast<int>(operation)];
+}
+
+// "22:05 on 15.12.2026", the date as the user writes it.
+inline std::wstring MomentText(morvane::DateTime moment)
+{
+    const morvane::CivilTime time = morvane::DecodeTime(moment);
+    const std::wstring minute = (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute);
+    return std::to_wstring(time.hour) + L":" + minute + L" on " + ui::ShortDateText(morvane::DecodeDate(moment));
 }
 
 // The name the warning gives a task with no operation selected.

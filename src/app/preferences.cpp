@@ -50,6 +50,7 @@ void Preferences::Adopt(const Settings& stored)
     choices_.warnBeforeFiring.SetOn(stored.warn);
     choices_.repeat.Set(stored.repeat.value_or(morvane::Repeat::Once));
     choices_.wake.SetOn(stored.wake.value_or(false));
+    choices_.letProgramsSave.SetOn(stored.saveFirst);
     choices_.quietBytesPerSecond = stored.quietBytesPerSecond;
 
     // Applied, not adopted: only the Language menu sets the current language.
@@ -67,6 +68,7 @@ void Preferences::Save(Settings fields) const
     fields.warn = choices_.warnBeforeFiring.IsOn();
     fields.repeat = choices_.SelectedRepeat();
     fields.wake = choices_.wake.IsOn();
+    fields.saveFirst = choices_.letProgramsSave.IsOn();
     fields.quietBytesPerSecond = choices_.quietBytesPerSecond;
     // A language read at start-up and never changed stays stored as it was.
     fields.language = currentLanguage_;

@@ -30,6 +30,7 @@ void SettingsSaver::Follow(TaskChoices& choices)
     choices.warnBeforeFiring.Subscribe(changed);
     choices.repeat.Subscribe(changed);
     choices.wake.Subscribe(changed);
+    choices.letProgramsSave.Subscribe(changed);
     choices.lastStartOrStop.Subscribe(changed);
 }
 

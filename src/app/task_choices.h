@@ -23,6 +23,9 @@ struct TaskChoices {
     morvane::Choice<morvane::Repeat> repeat{morvane::Repeat::Once};
     // The alarm of a clock task wakes a sleeping computer.
     morvane::Flag wake;
+    // A shutdown or restart lets programs with unsaved work ask their user
+    // first, instead of ending them.
+    morvane::Flag letProgramsSave;
     // Below this many bytes a second the network counts as quiet for an event
     // task; a setting of its own, which no control shows.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;

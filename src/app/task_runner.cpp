@@ -33,14 +33,6 @@ constexpr int kPostponeMinutes = 10;
 // The beat that settles a second begun: it fires, or returns to idle.
 constexpr UINT kQuickBeatMs = 50;
 
-// "22:05 on 15.12.2026", the date as the user writes it.
-std::wstring MomentText(morvane::DateTime moment)
-{
-    const morvane::CivilTime time = morvane::DecodeTime(moment);
-    const std::wstring minute = (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute);
-    return std::to_wstring(time.hour) + L":" + minute + L" on " + ui::ShortDateText(morvane::DecodeDate(moment));
-}
-
 }  // namespace
 
 TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(views)), watch_(sys_.watch)
@@ -584,9 +576,22 @@ void TaskRunner::RefreshStatus()
 
 void TaskRunner::Execute(morvane::PowerOperation operation)
 {
+    Request(operation, v_.choices.letProgramsSave.IsOn() ? morvane::SessionEnding::LetProgramsSave
+                                                         : morvane::SessionEnding::AsUsual);
+}
+
+void TaskRunner::ForceSessionEnd(morvane::PowerOperation operation)
+{
+    Request(operation, morvane::SessionEnding::Forced);
+}
+
+void TaskRunner::Request(morvane::PowerOperation operation, morvane::SessionEnding ending)
+{
     if (v_.beforeRequest)
         v_.beforeRequest();
-    ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window());
+    ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window(), ending);
+    if (morvane::EndsSession(operation) && v_.sessionEndAsked)
+        v_.sessionEndAsked(operation, ending);
 }
 
 void TaskRunner::Kept()

@@ -59,6 +59,9 @@ public:
         // Right before a power request leaves, which may end the session at
         // once: the settings are written first. None: not written.
         std::function<void()> beforeRequest;
+        // Windows took a request to end the session, made as ending says;
+        // the session may still go on. None: not told.
+        std::function<void(morvane::PowerOperation, morvane::SessionEnding)> sessionEndAsked;
     };
     TaskRunner(Seams seams, Views views);
     ~TaskRunner();
@@ -101,6 +104,9 @@ public:
     void WarningSwitched();
     // At once, after a question while Operation Hints is on.
     void OneKey(morvane::PowerOperation operation);
+    // A shutdown, restart or log-off asked for again, forced, after the
+    // session went on; the task is left alone.
+    void ForceSessionEnd(morvane::PowerOperation operation);
 
     // A repeating timing task is armed: it comes round again after it fires
     // or its occurrence is missed, and the settings keep it for the next start.
@@ -166,8 +172,12 @@ private:
     void ShowNotices();
     void ShowArmed();
     void RefreshStatus();
-    // The one path of every power request, a task's and a one-key command's.
+    // Every power request, a task's and a one-key command's, made as "Let
+    // Programs Save First" says.
     void Execute(morvane::PowerOperation operation);
+    // The one path of every power request: the settings written first, and a
+    // session end Windows took told.
+    void Request(morvane::PowerOperation operation, morvane::SessionEnding ending);
     // What the settings keep of the task may have changed.
     void Kept();
     // The schedule runs, or an event task waits.

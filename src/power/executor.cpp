@@ -97,21 +97,19 @@ bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
 }
 
 void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
-                           HWND mainWindow)
+                           HWND mainWindow, morvane::SessionEnding ending)
 {
     using morvane::PowerOperation;
     DWORD error = 0;
     switch (operation) {
     case PowerOperation::Shutdown:
-        if (!ExitWindowsWithPrivilege(system, morvane::kShutdownFlags, error))
-            throw Refused(error);
-        break;
     case PowerOperation::Restart:
-        if (!ExitWindowsWithPrivilege(system, morvane::kRestartFlags, error))
+        if (!ExitWindowsWithPrivilege(system, morvane::ExitFlags(operation, ending), error))
             throw Refused(error);
         break;
     case PowerOperation::LogOff:
-        if (!system.ExitWindowsEx(morvane::kLogOffFlags, kPlannedReason))
+        // Ending one's own session needs no privilege.
+        if (!system.ExitWindowsEx(morvane::ExitFlags(operation, ending), kPlannedReason))
             throw Refused(system.LastError());
         break;
     case PowerOperation::Hibernation:

@@ -13,9 +13,10 @@
 // missing; the system is asked only about those.
 bool OperationOffered(ui::Power& system, morvane::PowerOperation operation);
 
-// mainWindow receives the monitor-power command, through messages.
+// mainWindow receives the monitor-power command, through messages; ending is
+// how a shutdown, restart or log-off treats the programs still open.
 void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
-                           HWND mainWindow);
+                           HWND mainWindow, morvane::SessionEnding ending = morvane::SessionEnding::AsUsual);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
 // enabled. True when the privilege was enabled and Windows accepted the request;

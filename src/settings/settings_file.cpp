@@ -157,6 +157,7 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     const int rate = ini.ReadInteger(L"QuietRate", 0);
     if (rate > 0 && rate <= kHighestQuietRate)
         settings.quietBytesPerSecond = rate * 1024.0;
+    settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
     return settings;
 }
 
@@ -202,5 +203,6 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     const double kb = std::clamp(std::round(settings.quietBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
     writeUnlessDefault(L"QuietRate",
                        settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
+    writeUnlessDefault(L"SaveFirst", settings.saveFirst);
     ini.Save();
 }

@@ -42,6 +42,8 @@ struct Settings {
     // The rate below which the network counts as quiet, stored in whole KB/s
     // only while not the default.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
+    // "Let Programs Save First": stored only while on.
+    bool saveFirst = false;
 };
 
 // The settings in the file, each missing or unreadable value at its default. Of

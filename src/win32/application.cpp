@@ -43,6 +43,11 @@ void ShowMessageBox(const Application& app, Dialogs& dialogs, const std::wstring
     ShowBox(app, dialogs, text, MB_OK);
 }
 
+int ShowWarningBox(const Application& app, Dialogs& dialogs, const std::wstring& text, UINT buttons)
+{
+    return ShowBox(app, dialogs, text, buttons | MB_ICONWARNING);
+}
+
 void Application::SetRightToLeft(bool on)
 {
     rightToLeft_ = on;

@@ -101,5 +101,7 @@ void ReportErrors(const Application& app, Dialogs& dialogs, const std::function<
 void ShowErrorBox(const Application& app, Dialogs& dialogs, const std::wstring& text);
 // A plain message: one OK button, no icon, the title as caption.
 void ShowMessageBox(const Application& app, Dialogs& dialogs, const std::wstring& text);
+// The warning icon and the buttons given, the title as caption; the button pressed.
+int ShowWarningBox(const Application& app, Dialogs& dialogs, const std::wstring& text, UINT buttons);
 
 }  // namespace ui

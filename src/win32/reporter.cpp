@@ -11,6 +11,11 @@ void Reporter::ShowError(const std::wstring& text) const { ShowErrorBox(*app_, *
 
 void Reporter::Guarded(const std::function<void()>& action) const { ReportErrors(*app_, *dialogs_, action); }
 
+int Reporter::Warn(const std::wstring& text, UINT buttons) const
+{
+    return ShowWarningBox(*app_, *dialogs_, text, buttons);
+}
+
 int Reporter::Ask(const std::wstring& text, const std::wstring& caption, UINT type) const
 {
     return dialogs_->ShowMessageBox(app_->ModalOwner(), text, caption, type);

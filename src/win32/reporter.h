@@ -25,6 +25,9 @@ public:
     void ShowError(const std::wstring& text) const;
     // An error that leaves the action is shown in the error box, and the program goes on.
     void Guarded(const std::function<void()>& action) const;
+    // The warning icon, the title as caption, and the buttons given; brought
+    // to the front while no window of the program shows. The button pressed.
+    int Warn(const std::wstring& text, UINT buttons) const;
     // A task-modal question owned by the window the user works in; the button pressed.
     int Ask(const std::wstring& text, const std::wstring& caption, UINT type) const;
 

@@ -23,7 +23,8 @@
 //   driver set-hour <text>       type over the hour field
 //   driver get-hour              print the hour field
 //   driver get-minute            print the minute field
-//   driver dialog                print the text of the program's message box, then press OK
+//   driver dialog [yes|no]       print the text of the program's message box, then press OK
+//                                (or Yes or No)
 //   driver folder appdata|startup   print a special folder
 //   driver now                   print the system's UTC and local time, as
 //                                "YYYY-MM-DD HH:MM:SS YYYY-MM-DD HH:MM:SS"
@@ -41,7 +42,10 @@
 //   driver status                print the status bar's text
 //   driver linger                a process for the program to watch: print its pid, wait
 //                                for "driver release", then end at once
-//   driver release <pid>         end the lingering process of that pid, wait for its end as
+//   driver refuse-end            a program that refuses to let the session end: print its
+//                                pid, then "asked" and "told <0|1>" as the end-of-session
+//                                messages come; ends as a lingering one does
+//   driver release <pid>         end the lingering or refusing process of that pid, wait for its end as
 //                                a program watching it does, and print "end <tick>"
 //                                (GetTickCount, the clock of Wine's debug timestamps)
 
@@ -139,7 +143,7 @@ BOOL CALLBACK FindStatic(HWND hwnd, LPARAM lp)
     return TRUE;
 }
 
-int AnswerDialog()
+int AnswerDialog(const std::wstring& button)
 {
     // Found as soon as it is made, a box may not have its text yet: it is
     // answered once it shows with it.
@@ -159,7 +163,7 @@ int AnswerDialog()
         ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
     std::wprintf(L"%ls\n", buffer);
     std::fflush(stdout);
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ::PostMessageW(box, WM_COMMAND, button == L"yes" ? IDYES : button == L"no" ? IDNO : IDOK, 0);
     return 0;
 }
 
@@ -351,6 +355,49 @@ int Linger()
     ::ExitProcess(0);
 }
 
+// A program with unsaved work, as the session's end meets it: its window
+// refuses WM_QUERYENDSESSION. Prints its pid, then "asked" at each query and
+// "told <0|1>" at each WM_ENDSESSION, until "driver release" or five minutes.
+LRESULT CALLBACK RefusingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_QUERYENDSESSION) {
+        std::wprintf(L"asked\n");
+        std::fflush(stdout);
+        return FALSE;
+    }
+    if (msg == WM_ENDSESSION) {
+        std::wprintf(L"told %d\n", wp ? 1 : 0);
+        std::fflush(stdout);
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+int RefuseEnd()
+{
+    const HANDLE release = ::CreateEventW(nullptr, FALSE, FALSE, kReleaseEvent);
+    WNDCLASSW kind{};
+    kind.lpfnWndProc = RefusingProc;
+    kind.hInstance = ::GetModuleHandleW(nullptr);
+    kind.lpszClassName = L"MorvaneE2eRefuser";
+    if (!release || !::RegisterClassW(&kind) ||
+        !::CreateWindowExW(0, kind.lpszClassName, L"Unsaved work", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                           nullptr, kind.hInstance, nullptr))
+        return 2;
+    std::wprintf(L"%lu\n", ::GetCurrentProcessId());
+    std::fflush(stdout);
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 300000) {
+        const DWORD woke = ::MsgWaitForMultipleObjects(1, &release, FALSE, 1000, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0)
+            break;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&message);
+    }
+    ::ExitProcess(0);
+}
+
 int Release(const wchar_t* pid)
 {
     const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, std::wcstoul(pid, nullptr, 10));
@@ -489,7 +536,7 @@ int wmain(int argc, wchar_t** argv)
         return 0;
     }
     if (command == L"dialog")
-        return AnswerDialog();
+        return AnswerDialog(argc == 3 ? argv[2] : L"ok");
     if (command == L"warning" && argc == 3)
         return AnswerWarning(argv[2]);
     if (command == L"wait-clock" && argc == 3)
@@ -515,6 +562,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintStatusText();
     if (command == L"linger")
         return Linger();
+    if (command == L"refuse-end")
+        return RefuseEnd();
     if (command == L"release" && argc == 3)
         return Release(argv[2]);
     if (command == L"status-length") {

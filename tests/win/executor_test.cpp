@@ -38,10 +38,12 @@ HWND Window()
 TEST(ExecutorTest, EachOperationMakesItsRequests)
 {
     using ui::SleepSupport;
+    using Ending = morvane::SessionEnding;
     const struct {
         PowerOperation operation;
         Calls calls;
         SleepSupport sleep = SleepSupport::Sleeps;
+        Ending ending = Ending::AsUsual;
     } cases[] = {
         {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0x80000000")},
         {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0x80000000")},
@@ -55,12 +57,22 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
         {PowerOperation::Sleep, {L"SendMessage 0x112 0xf170 2"}, SleepSupport::ModernStandby},
         // Offered nowhere then, but a request that still comes is Windows's to refuse.
         {PowerOperation::Sleep, Around(L"SetSuspendState 000"), SleepSupport::None},
+        // Programs let save first: no EWX_FORCE, but a hung one is still ended
+        // (EWX_FORCEIFHUNG); a log-off was never forced.
+        {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0x19 0x80000000"), {}, Ending::LetProgramsSave},
+        {PowerOperation::Restart, Around(L"ExitWindowsEx 0x12 0x80000000"), {}, Ending::LetProgramsSave},
+        {PowerOperation::LogOff, {L"ExitWindowsEx 0x0 0x80000000"}, {}, Ending::LetProgramsSave},
+        {PowerOperation::Sleep, Around(L"SetSuspendState 000"), {}, Ending::LetProgramsSave},
+        // Forced at the user's word after a refusal: all three.
+        {PowerOperation::Shutdown, Around(L"ExitWindowsEx 0xd 0x80000000"), {}, Ending::Forced},
+        {PowerOperation::Restart, Around(L"ExitWindowsEx 0x6 0x80000000"), {}, Ending::Forced},
+        {PowerOperation::LogOff, {L"ExitWindowsEx 0x4 0x80000000"}, {}, Ending::Forced},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.operation));
+        SCOPED_TRACE(static_cast<int>(c.operation) * 10 + static_cast<int>(c.ending));
         FakeWorld world;
         world.power.sleepSupport = c.sleep;
-        ExecutePowerOperation(world.power, world.messages, c.operation, Window());
+        ExecutePowerOperation(world.power, world.messages, c.operation, Window(), c.ending);
         EXPECT_EQ(world.power.calls, c.calls);
     }
 }

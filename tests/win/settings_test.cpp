@@ -170,6 +170,7 @@ TEST_F(SettingsTest, AFreshFileHoldsItsKeysInTheLongStandingOrder)
     everything.routine = true;
     everything.event = {morvane::EventKind::NetworkQuiet, L"30", morvane::EventUnit::Hour, L"C:\\Tools\\a.exe"};
     everything.quietBytesPerSecond = 64 * 1024;
+    everything.saveFirst = true;
     // A value beyond plain ASCII makes the file UTF-16 from its first byte; one
     // with spaces at its ends goes inside quotes, which the reader takes off.
     Settings unicode = ProgramExit(L"C:\\Users\\Łukasz\\a.exe");
@@ -185,7 +186,7 @@ TEST_F(SettingsTest, AFreshFileHoldsItsKeysInTheLongStandingOrder)
          "[set]\r\nHour=22\r\nMinute=5\r\nCount=90\r\nUnit=2\r\nTiming=0\r\nTimeCount=0\r\nShutDown=0\r\nReBoot=0\r\n"
          "LogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\nSleep=1\r\nShowHint=0\r\nWarn=1\r\n"
          "Language=German\r\nRepeat=2\r\nWake=1\r\nRoutine=1\r\nEvent=1\r\nEventKind=1\r\nEventCount=30\r\n"
-         "EventUnit=1\r\nEventProgram=C:\\Tools\\a.exe\r\nQuietRate=64\r\n"},
+         "EventUnit=1\r\nEventProgram=C:\\Tools\\a.exe\r\nQuietRate=64\r\nSaveFirst=1\r\n"},
         {"UTF-16", unicode,
          Utf16WithMark(L"[set]\r\nHour=\" 7 \"\r\nMinute=0\r\nCount=1\r\nUnit=0\r\nTiming=0\r\nTimeCount=0\r\n"
                        L"ShutDown=0\r\nReBoot=0\r\nLogOff=0\r\nHibernation=0\r\nLock=0\r\nCloseMonitor=0\r\n"
@@ -373,19 +374,22 @@ TEST_F(SettingsTest, RepeatAndWakeAreStoredOnlyWhileNotAtTheirDefaults)
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
-TEST_F(SettingsTest, RepeatAndWakeChosenInTheMenusComeBackAtTheNextStart)
+TEST_F(SettingsTest, RepeatWakeAndSavingFirstChosenInTheMenusComeBackAtTheNextStart)
 {
     Pick(L"NNEveryDay");
     Pick(L"NWake");
+    Pick(L"NNSaveFirst");
     form->SaveSettings();
-    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile + "Repeat=1\r\nWake=1\r\n");
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile + "Repeat=1\r\nWake=1\r\nSaveFirst=1\r\n");
 
     form = std::make_unique<MainWindow>(world.App(), world.Platform());
     form->LoadSettings();
     EXPECT_TRUE(Marked(L"NEveryDay"));
     EXPECT_TRUE(Marked(L"NNWake"));
+    EXPECT_TRUE(Marked(L"NSaveFirst"));
     Pick(L"NOnce");
     Pick(L"NNWake");
+    Pick(L"NSaveFirst");
     form->SaveSettings();
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
