@@ -3,9 +3,8 @@
 // file across restarts) driven through long random sequences of what happens
 // to a computer left alone (sleep and slow wakes, a clock set or a time zone
 // changed, the user's Start, Stop, Postpone and Do It Now, programs that start
-// and end, restarts) while an oracle of its own checks, after every step, what
-// must always hold. A broken run is shrunk to the fewest steps that still break
-// it, and printed with its seed.
+// and end, a program that refuses the session's end, restarts) while an oracle of its own checks, after every step,
+// what must always hold. A broken run is shrunk to the fewest steps that still break it, and printed with its seed.
 //
 // MORVANE_SIMULATION_RUNS=n runs n more seeds, from MORVANE_SIMULATION_SEED
 // (the time by default); MORVANE_SIMULATION_STEPS sets a run's length.
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -65,6 +65,10 @@ enum class Act {
     RepeatDays,   // a: the Repeat value
     Warn,         // a: on or off
     Wake,         // a: on or off
+    SaveFirst,    // "Let Programs Save First", a: on or off
+    Unsaved,      // a: a program with unsaved work refuses the session's end (1) or not; b: the session's
+                  // end called off is told with WM_ENDSESSION(FALSE) (1) or not at all; c: the user
+                  // answers an offer to force it with Yes (1)
     Start,
     Stop,
     Postpone,
@@ -150,6 +154,12 @@ std::string Describe(const Step& s)
         break;
     case Act::Wake:
         out << "wake " << s.a;
+        break;
+    case Act::SaveFirst:
+        out << "let programs save first " << s.a;
+        break;
+    case Act::Unsaved:
+        out << "a program refuses the session's end " << s.a << ", told " << s.b << ", force " << s.c;
         break;
     case Act::Start:
         out << "Start";
@@ -310,8 +320,16 @@ struct Expect {
 
 class Simulation {
 public:
-    explicit Simulation(std::uint64_t seed) : rng_(seed)
+    explicit Simulation(std::uint64_t seed) : rng_(seed), side_(seed ^ 0x5e55'10a5'0000'0000ull)
     {
+        // A box goes into the log of requests where it comes among them; the
+        // user answers an offer to force a session's end as the step said.
+        world_.dialogs.whileBoxOpen = [this] {
+            const std::wstring& text = world_.dialogs.boxes.back().text;
+            world_.power.calls.push_back(L"Box " + text);
+            if (text.find(L"Force it now?") != std::wstring::npos && unsaved_.c == 1)
+                world_.dialogs.answers.push_front(IDYES);
+        };
         // A start near the nights the clocks change, east and west of UTC, or on an ordinary day.
         static constexpr struct {
             int year, month, day, hour;
@@ -384,6 +402,9 @@ private:
 
     size_t Pick(size_t n) { return static_cast<size_t>(rng_() % n); }
     bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+    // Drawn apart from the rest: the steps these add leave the days the
+    // others make as they were.
+    bool SideChance(int percent) { return static_cast<int>(side_() % 100) < percent; }
 
     // The user's hand on a field, as its own change notification brings it.
     static void Edit(ui::ComboBox& box, const std::wstring& text)
@@ -462,6 +483,13 @@ private:
         case Act::Warn:
             P().choices.warnBeforeFiring.SetOn(s.a != 0);
             Guarded([&] { R().WarningSwitched(); });
+            break;
+        case Act::SaveFirst:
+            P().choices.letProgramsSave.SetOn(s.a != 0);
+            letSave_ = s.a != 0;
+            break;
+        case Act::Unsaved:
+            unsaved_ = s;
             break;
         case Act::Wake:
             P().choices.wake.SetOn(s.a != 0);
@@ -562,6 +590,10 @@ private:
         RunLoop();
         Observe();
         Check();
+        if (std::exchange(calledOff_, false)) {
+            P().sessionEnd->SessionGoesOn();
+            RunFor(10);
+        }
     }
 
     // Whether a step brings the task a look at the clock, through a call that
@@ -574,6 +606,8 @@ private:
         case Act::Mode:
         case Act::Operation:
         case Act::Wake:
+        case Act::SaveFirst:
+        case Act::Unsaved:
         case Act::Refuse:
         case Act::Input:
         case Act::Display:
@@ -617,6 +651,8 @@ private:
             next = P().timer.DueReal();
         if (P().saveTimer.IsEnabled())
             next = next ? std::min(*next, P().saveTimer.DueReal()) : P().saveTimer.DueReal();
+        if (P().sessionTimer.IsEnabled())
+            next = next ? std::min(*next, P().sessionTimer.DueReal()) : P().sessionTimer.DueReal();
         if (P().alarm.IsSet())
             next = next ? std::min(*next, AlarmReal()) : AlarmReal();
         return next;
@@ -649,6 +685,9 @@ private:
                 // The settings are written: the task gets no look.
                 P().saveTimer.Fire();
                 continue;
+            } else if (P().sessionTimer.IsEnabled() && P().sessionTimer.DueReal() <= Real()) {
+                // The box, and a forced request the user asks for in it.
+                P().sessionTimer.Fire();
             } else {
                 return;
             }
@@ -985,9 +1024,14 @@ private:
         blocked_.push_back({Real(), Real() + offMs});
         MoveTime(offMs);
         program_ = std::make_unique<sim::Program>(world_);
+        goingOn_.reset();
+        calledOff_ = false;
+        forceFlags_.reset();
         // What the next start reads is what was armed and chosen.
         if (P().choices.operation.Value() != operation)
             Fail("the operation did not come back over a restart");
+        if (P().choices.letProgramsSave.IsOn() != letSave_)
+            Fail("Let Programs Save First did not come back over a restart");
         const morvane::EventRequest back = P().fields->Event();
         if (eventMode && back.programPath != event.programPath)
             Fail("the program to wait for came back as " + Narrow(back.programPath) + ", saved as " +
@@ -1047,6 +1091,10 @@ private:
                 keptAwake_ = call == L"KeepSystemAwake on";
             else if (call.rfind(L"HoldSystem ", 0) == 0 || call == L"ReleaseSystem")
                 systemHeld_ = call != L"ReleaseSystem";
+            else if (call.rfind(L"Box ", 0) == 0)
+                Told(call.substr(4));
+            else if (call.rfind(L"ExitWindowsEx", 0) == 0 && forceFlags_)
+                ForcedAgain(call);
             else if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
                      call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0) {
                 // A request held for the event could keep the operation from happening.
@@ -1121,12 +1169,67 @@ private:
             break;
         }
         }
-        // A shutdown, restart or log-off Windows carried out ends the session;
-        // a sleep or hibernation puts the computer to sleep.
-        if (request.rfind(L"ExitWindowsEx", 0) == 0 && world_.power.exitWindowsAccepted)
-            sessionEnds_ = true;
+        // A shutdown, restart or log-off Windows carried out ends the session,
+        // unless a program refuses one that is not forced; a sleep or
+        // hibernation puts the computer to sleep.
+        if (request.rfind(L"ExitWindowsEx", 0) == 0)
+            AskedToEnd(FlagsOf(request));
         if (request.rfind(L"SetSuspendState", 0) == 0 && world_.power.suspendAccepted)
             suspends_ = true;
+    }
+
+    static unsigned FlagsOf(const std::wstring& request)
+    {
+        return static_cast<unsigned>(std::wcstoul(request.c_str() + std::wcslen(L"ExitWindowsEx "), nullptr, 16));
+    }
+
+    // A task's shutdown, restart or log-off: forced unless programs are let
+    // save first, then asking them with only a hung one ended; a log-off never
+    // forced.
+    void AskedToEnd(unsigned flags)
+    {
+        const unsigned expected = (flags & EWX_SHUTDOWN) ? (letSave_ ? 0x19u : 0x0Du)
+                                  : (flags & EWX_REBOOT) ? (letSave_ ? 0x12u : 0x06u)
+                                                         : 0u;
+        if (flags != expected)
+            Fail("a session's end asked with flags " + std::to_string(flags) + " while programs are " +
+                 (letSave_ ? "" : "not ") + "let save first");
+        if (!world_.power.exitWindowsAccepted)
+            return;
+        if (unsaved_.a == 1 && !(flags & EWX_FORCE)) {
+            goingOn_ = GoingOn{Real(), flags & (EWX_SHUTDOWN | EWX_REBOOT), letSave_};
+            calledOff_ = unsaved_.b == 1;
+        } else {
+            sessionEnds_ = true;
+        }
+    }
+
+    // A box: one that says a session's end did not happen comes once for
+    // each that went on, and offers to force it where programs were let save.
+    void Told(const std::wstring& text)
+    {
+        if (text.find(L"did not happen") == std::wstring::npos)
+            return;
+        if (!goingOn_)
+            Fail("told that a session's end did not happen, with none going on: " + Narrow(text));
+        const bool offered = text.find(L"Force it now?") != std::wstring::npos;
+        if (offered != goingOn_->letSave)
+            Fail(offered ? "offered to force a session's end that was forced"
+                         : "no offer to force a session's end that let programs save first");
+        if (offered && unsaved_.c == 1)
+            forceFlags_ = goingOn_->kind == EWX_SHUTDOWN ? 0x0Du : goingOn_->kind == EWX_REBOOT ? 0x06u : 0x04u;
+        goingOn_.reset();
+    }
+
+    // The user's Yes: the same operation, forced, which no program refuses.
+    void ForcedAgain(const std::wstring& request)
+    {
+        const unsigned flags = FlagsOf(request);
+        if (flags != *forceFlags_)
+            Fail("forced as asked with flags " + std::to_string(flags) + ", not " + std::to_string(*forceFlags_));
+        forceFlags_.reset();
+        if (world_.power.exitWindowsAccepted)
+            sessionEnds_ = true;
     }
 
     // The task's own alarm woke the computer for the second, and the resume
@@ -1254,6 +1357,12 @@ private:
             sessionEnds_ = false;
             Restart(3 * kHour, false);
         }
+        // Until it is told, a session's end that went on is watched, to be
+        // told no later than the wait after the request (time asleep aside).
+        if (goingOn_ && !(P().sessionTimer.IsEnabled() &&
+                          P().sessionTimer.DueReal() <= goingOn_->real + SessionEndWatch::kWaitMs + kSecond))
+            Fail("a session's end asked at " + std::to_string(goingOn_->real / 1000) +
+                 " s did not happen, and nothing will tell the user");
         if (suspends_) {
             suspends_ = false;
             SleepFor(2 * kHour, 3 * kSecond, false, true);
@@ -1334,6 +1443,10 @@ private:
     {
         std::vector<Step> steps;
         const auto add = [&](Step s) { steps.push_back(std::move(s)); };
+        if (SideChance(3))
+            add({.act = Act::SaveFirst, .a = SideChance(50)});
+        if (SideChance(3))
+            add({.act = Act::Unsaved, .a = SideChance(50), .b = SideChance(50), .c = SideChance(50)});
         const int early = Chance(10) ? 1 : 0;
         // A user at the computer answers the warning as often as not: its
         // answers meet a routine, a sleep and a restart only if they come.
@@ -1520,6 +1633,7 @@ private:
     sim::World world_;
     std::unique_ptr<sim::Program> program_;
     std::mt19937_64 rng_;
+    std::mt19937_64 side_;
     Expect expect_;
     std::set<double> firedOnce_;
     std::optional<std::int64_t> lastSecond_;
@@ -1532,6 +1646,21 @@ private:
     bool earlyRing_ = false;
     bool sessionEnds_ = false;
     bool suspends_ = false;
+    // A session's end asked for that a program refused: when, of what kind
+    // (EWX_SHUTDOWN, EWX_REBOOT or 0 for a log-off), whether programs were let
+    // save first; until the program tells it.
+    struct GoingOn {
+        double real;
+        unsigned kind;
+        bool letSave;
+    };
+    std::optional<GoingOn> goingOn_;
+    // Windows tells the program that the session goes on, after the step.
+    bool calledOff_ = false;
+    // The forced request the user's Yes brings, with its flags.
+    std::optional<unsigned> forceFlags_;
+    bool letSave_ = false;
+    Step unsaved_{.act = Act::Unsaved};
     int nested_ = 0;
     std::optional<double> wokeForUtc_;
     double lastLookUtc_ = -1e18;

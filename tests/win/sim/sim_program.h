@@ -2,9 +2,10 @@
 // One run of the program in the simulated world: the task's flow as the main
 // window builds it (the choices, the fields with their real controls on a
 // hidden window, the status bar, the tray with its marks, the runner and a
-// second start's hand-over), with the warning, the tick timer, the alarm and
-// the loop's waits the simulation's own; the settings written as the window
-// writes them, on a save timer of the simulation's own. A restart is a new one
+// second start's hand-over, the watch on a session's end that was asked for),
+// with the warning, the tick timer, the alarm and the loop's waits the
+// simulation's own; the settings written as the window writes them, on a save
+// timer of the simulation's own. A restart is a new one
 // of these over the same world, and the settings file between them.
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/main_controls.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/session_end_watch.h"
 #include "app/settings_saver.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
@@ -81,6 +83,7 @@ struct Program {
           preferences(w.app, w.platform, choices),
           timer(w.time),
           saveTimer(w.time),
+          sessionTimer(w.time),
           alarm(w.power)
     {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
@@ -114,7 +117,12 @@ struct Program {
                 .window = [this] { return host.Handle(); },
                 .statusShown = [this](std::optional<bool> showing) { return showing.value_or(windowShown); },
                 .keptChanged = [this] { saver->Changed(); },
-                .beforeRequest = [this] { saver->BeforeRequest(); }});
+                .beforeRequest = [this] { saver->BeforeRequest(); },
+                .sessionEndAsked = [this](morvane::PowerOperation operation,
+                                          morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); }});
+        sessionEnd = std::make_unique<SessionEndWatch>(
+            w.clock, sessionTimer, host.Report(),
+            [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
         fields->onTimingEdited = [this] {
             runner->FieldEdited(true);
             saver->Changed();
@@ -144,6 +152,7 @@ struct Program {
     }
     ~Program()
     {
+        sessionEnd.reset();
         runner.reset();
         handOver.reset();
     }
@@ -160,6 +169,7 @@ struct Program {
     Preferences preferences;
     Timer timer;
     Timer saveTimer;
+    Timer sessionTimer;
     Alarm alarm;
     Loop loop;
     Warning warning;
@@ -170,6 +180,7 @@ struct Program {
     std::unique_ptr<SettingsSaver> saver;
     std::unique_ptr<TrayBinder> tray;
     std::unique_ptr<TaskRunner> runner;
+    std::unique_ptr<SessionEndWatch> sessionEnd;
     std::unique_ptr<HandOver> handOver;
     // Whether the window, and its status bar, is on screen.
     bool windowShown = false;
