@@ -82,6 +82,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     runner_ = std::make_unique<TaskRunner>(
         TaskRunner::Seams{.clock = sys.clock,
                           .power = sys.power,
+                          .privileges = sys.privileges,
                           .requests = sys.requests,
                           .messages = sys.messages,
                           .report = Report(),

@@ -586,7 +586,7 @@ void TaskRunner::Execute(morvane::PowerOperation operation)
 {
     if (v_.beforeRequest)
         v_.beforeRequest();
-    ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window());
+    ExecutePowerOperation(sys_.power, sys_.privileges, sys_.messages, operation, v_.window());
 }
 
 void TaskRunner::Kept()

@@ -31,6 +31,7 @@ public:
     struct Seams {
         const morvane::Clock& clock;
         ui::Power& power;
+        ui::Privileges& privileges;
         // Holds the computer up while an event task waits.
         ui::PowerRequests& requests;
         // The monitor's request is a message to the window.

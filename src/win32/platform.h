@@ -62,15 +62,10 @@ enum class SleepSupport {
     None,
 };
 
-// Power requests and the privilege they need. A failed call leaves its code for
-// LastError.
+// Power requests. A failed call leaves its code for LastError.
 class Power {
 public:
     virtual ~Power() = default;
-    virtual HANDLE OpenProcessToken(DWORD access) = 0;  // nullptr on failure
-    virtual bool LookupPrivilege(const wchar_t* name, LUID& luid) = 0;
-    virtual bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) = 0;
-    virtual void CloseHandle(HANDLE handle) = 0;
     virtual bool ExitWindowsEx(UINT flags, DWORD reason) = 0;
     virtual bool LockWorkStation() = 0;
     virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
@@ -88,6 +83,18 @@ public:
     // ERROR_NOT_SUPPORTED for LastError; any other success leaves 0.
     virtual bool SetWaitableTimer(HANDLE timer, const LARGE_INTEGER& due, bool resume) = 0;
     virtual DWORD LastError() = 0;
+};
+
+// The process's own privileges: shutting down, restarting, hibernating and
+// sleeping are refused to a process whose shutdown privilege is off.
+class Privileges {
+public:
+    virtual ~Privileges() = default;
+    // Switches the shutdown privilege of the process token on or off. True when
+    // the token was adjusted, an account without the privilege included (the
+    // request is Windows's to refuse then); otherwise error holds the code of
+    // the call that failed.
+    virtual bool SetShutdownPrivilege(bool enabled, DWORD& error) = 0;
 };
 
 // A request that keeps the system, not the display, from sleeping by itself,
@@ -193,6 +200,7 @@ struct Platform {
     ContextMenus& menus;
     Shell& shell;
     Power& power;
+    Privileges& privileges;
     PowerRequests& requests;
     WindowMessages& messages;
     Process& process;

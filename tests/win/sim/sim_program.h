@@ -95,6 +95,7 @@ struct Program {
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
+                              .privileges = w.privileges,
                               .requests = w.requests,
                               .messages = w.messages,
                               .report = host.Report(),
