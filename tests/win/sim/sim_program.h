@@ -86,7 +86,7 @@ struct Program {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
         startItem = &host.Add<ui::MenuItem>(L"NNStart", &trayMenu, L"Start");
         stopItem = &host.Add<ui::MenuItem>(L"NNStop", &trayMenu, L"Stop");
-        icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", nullptr, L"Morvane");
+        icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");
         icon->popupMenu = &trayMenu;
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
         saver = std::make_unique<SettingsSaver>(saveTimer, host.Report(), [this] { Save(); });
