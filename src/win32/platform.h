@@ -1,8 +1,10 @@
 #pragma once
 // The seams between the program and the system it runs on, one small interface
-// per concern. The windows are handed a Platform when they are made; the default
-// is the real system, tests hand in fakes that record calls, answer from a script
-// and move time.
+// per concern, so that a class takes only the seams it uses (the task's flow,
+// the power executor, the alarm) and a test fakes no more than those. A window
+// is made with the whole Platform, for its controls and helpers to take theirs
+// from. The program hands in the real system (RealPlatform); tests hand in
+// fakes that record calls, answer from a script and move time.
 
 #include <windows.h>
 #include <shellapi.h>
