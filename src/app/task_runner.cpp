@@ -62,11 +62,7 @@ TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(vie
     v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
 }
 
-TaskRunner::~TaskRunner()
-{
-    holdingEvent_.reset();
-    UpdateSystemHold();
-}
+TaskRunner::~TaskRunner() { SetSystemHold(std::nullopt); }
 
 void TaskRunner::Start()
 {
@@ -145,9 +141,9 @@ void TaskRunner::StartEvent(EventWatch::Plan plan)
     DropArmed();
     schedule_.Stop();
     v_.warning.Dismiss();
-    holdingEvent_ = plan.event;
+    std::wstring reason = morvane::HoldReasonText(plan.event);
     watch_.Arm(std::move(plan));
-    ShowArmed();
+    ShowArmed(std::move(reason));
 }
 
 void TaskRunner::EventEdited()
@@ -167,9 +163,13 @@ void TaskRunner::EventEdited()
         sys_.report.ShowMessage(plan.refusal);
         return;
     }
-    holdingEvent_ = plan.event;
+    std::wstring reason = morvane::HoldReasonText(plan.event);
     watch_.Arm(std::move(plan));
     LookAtEvent();
+    // The edited event's reason, unless the edit made the task fire at once,
+    // which let the system go.
+    if (systemHeldFor_)
+        SetSystemHold(std::move(reason));
 }
 
 void TaskRunner::LookAtEvent()
@@ -249,7 +249,6 @@ void TaskRunner::ArmRoutine(Routine routine, const morvane::NextOccurrence& next
 void TaskRunner::DropArmed()
 {
     watch_.Disarm();
-    holdingEvent_.reset();
     routine_.reset();
     wakeFor_.reset();
     holdFor_.reset();
@@ -330,18 +329,21 @@ void TaskRunner::UpdateKeepAwake()
         sys_.power.KeepSystemAwake(keep);
 }
 
+void TaskRunner::SetSystemHold(std::optional<std::wstring> reason)
+{
+    if (reason == systemHeldFor_)
+        return;
+    systemHeldFor_ = std::move(reason);
+    if (systemHeldFor_)
+        sys_.requests.HoldSystem(*systemHeldFor_);
+    else
+        sys_.requests.ReleaseSystem();
+}
+
 void TaskRunner::UpdateSystemHold()
 {
     if (!Armed())
-        holdingEvent_.reset();
-    const std::wstring reason = holdingEvent_ ? morvane::HoldReasonText(*holdingEvent_) : std::wstring();
-    if (reason == systemHeldFor_)
-        return;
-    systemHeldFor_ = reason;
-    if (reason.empty())
-        sys_.requests.ReleaseSystem();
-    else
-        sys_.requests.HoldSystem(reason);
+        SetSystemHold(std::nullopt);
 }
 
 void TaskRunner::ShowNotices()
@@ -393,7 +395,7 @@ void TaskRunner::Resumed()
     Reschedule();
 }
 
-void TaskRunner::ShowArmed()
+void TaskRunner::ShowArmed(std::optional<std::wstring> hold)
 {
     // Restarting the timer gives the first tick one full period after Start;
     // from then on the task says when it needs the next.
@@ -401,7 +403,7 @@ void TaskRunner::ShowArmed()
     v_.tickTimer.Schedule(50);
     v_.choices.lastStartOrStop.Set(RunMark::Started);
     v_.tray.TellStarted();
-    UpdateSystemHold();
+    SetSystemHold(std::move(hold));
     Kept();
 }
 
@@ -461,8 +463,7 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
     holdFor_.reset();
     UpdateKeepAwake();
     // A request held could keep Sleep and Hibernation from happening.
-    holdingEvent_.reset();
-    UpdateSystemHold();
+    SetSystemHold(std::nullopt);
     const auto catchUp = [&] {
         ComeRoundAgain(after);
         UpdateWarning();

@@ -120,8 +120,8 @@ public:
     bool AlarmWakes() const { return wakeFor_.has_value(); }
     // The system is held awake for a task it woke for.
     bool HoldsAwake() const { return keptAwake_; }
-    // The reason the system is held up for an event task; empty while it is not.
-    const std::wstring& SystemHeldFor() const { return systemHeldFor_; }
+    // The reason the system is held up for an event task; none while it is not.
+    const std::optional<std::wstring>& SystemHeldFor() const { return systemHeldFor_; }
 
 private:
     struct Routine {
@@ -135,7 +135,8 @@ private:
     // date and, unless the user is typing it, its time of day.
     void ArmRoutine(Routine routine, const morvane::NextOccurrence& next, bool showTime = true);
     // Drops what may be armed besides the schedule's target: the event, the
-    // routine, the wake and the hold.
+    // routine and the wake. The hold goes as the task is shown armed or
+    // rescheduled, so that an event armed afresh takes it over unbroken.
     void DropArmed();
     // The routine's next occurrence after afterUtc, armed quietly; a task
     // that is no routine is left alone.
@@ -158,14 +159,20 @@ private:
     void UpdateKeepAwake();
     // The system is held up from the event task's arming until its operation
     // is carried out, the warning's minute included: a computer that sleeps
-    // first never sees its download end or its idle time run out.
+    // first never sees its download end or its idle time run out. The reason
+    // is the event's, built as it is armed or edited; none lets the system go.
+    // The system is asked only when the reason changes.
+    void SetSystemHold(std::optional<std::wstring> reason);
+    // A task no longer armed (stopped, or gone idle after firing) holds nothing.
     void UpdateSystemHold();
     void Postpone();
     void FireNow();
     void UpdateWarning();
     // What the user should know of a task just started, in one balloon.
     void ShowNotices();
-    void ShowArmed();
+    // hold: the reason of the event task shown, which holds the system up;
+    // any other task lets it go.
+    void ShowArmed(std::optional<std::wstring> hold = std::nullopt);
     void RefreshStatus();
     // The one path of every power request, a task's and a one-key command's.
     void Execute(morvane::PowerOperation operation);
@@ -194,9 +201,9 @@ private:
     // When the computer was first seen awake after its last sleep.
     std::optional<double> awakeSince_;
     bool keptAwake_ = false;
-    // The event task whose wait holds the system up, through its warning too.
-    std::optional<morvane::EventRequest> holdingEvent_;
-    std::wstring systemHeldFor_;
+    // The reason the system is held up for, by the event task's wait and its
+    // warning; none while it is free to sleep.
+    std::optional<std::wstring> systemHeldFor_;
 };
 
 // The text of the status bar while no task runs.
