@@ -50,18 +50,9 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     saver_ = std::make_unique<SettingsSaver>(Add<ui::Timer>(L"TimerSave", SettingsSaver::kDelayMs), Report(),
                                              [this] { SaveSettings(); });
     saver_->Follow(choices_);
-    fields_->onTimingEdited = [this] {
-        runner_->FieldEdited(true);
-        saver_->Changed();
-    };
-    fields_->onCountdownEdited = [this] {
-        runner_->FieldEdited(false);
-        saver_->Changed();
-    };
-    fields_->onEventEdited = [this] {
-        runner_->EventEdited();
-        saver_->Changed();
-    };
+    fields_->onTimingEdited = [this] { runner_->FieldEdited(true); };
+    fields_->onCountdownEdited = [this] { runner_->FieldEdited(false); };
+    fields_->onEventEdited = [this] { runner_->EventEdited(); };
 
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");

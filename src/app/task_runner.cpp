@@ -148,19 +148,24 @@ void TaskRunner::StartEvent(EventWatch::Plan plan)
 
 void TaskRunner::EventEdited()
 {
-    if (!watch_.IsArmed())
+    if (!watch_.IsArmed()) {
+        Kept();
         return;
+    }
     const morvane::EventRequest event = v_.fields.Event();
     // A count being typed, or a kind picked before its program: the task
     // waits as it was until the fields are complete.
     const bool complete = event.kind == morvane::EventKind::ProgramExits ? !event.programPath.empty()
                                                                          : !event.count.empty();
-    if (!complete)
+    if (!complete) {
+        Kept();
         return;
+    }
     EventWatch::Plan plan = PrepareEvent(event, v_.choices.quietBytesPerSecond, ProcessListerOf(sys_.watch.programs));
     if (!plan.refusal.empty()) {
         Stop();
         sys_.report.ShowMessage(plan.refusal);
+        Kept();
         return;
     }
     std::wstring reason = morvane::HoldReasonText(plan.event);
@@ -170,6 +175,7 @@ void TaskRunner::EventEdited()
     // which let the system go.
     if (systemHeldFor_)
         SetSystemHold(std::move(reason));
+    Kept();
 }
 
 void TaskRunner::LookAtEvent()
@@ -610,8 +616,10 @@ void TaskRunner::OneKey(morvane::PowerOperation operation)
 
 void TaskRunner::FieldEdited(bool timing)
 {
-    if (!schedule_.IsRunning())
+    if (!schedule_.IsRunning()) {
+        Kept();
         return;
+    }
     const morvane::Clock& clock = sys_.clock;
     if (timing && routine_) {
         // The days stay; a whole time of day other than the routine's is the
@@ -634,6 +642,7 @@ void TaskRunner::FieldEdited(bool timing)
             routine_.reset();
     }
     Reschedule();
+    Kept();
 }
 
 // Once: the armed occurrence stays, and the task ends with it. Other days:

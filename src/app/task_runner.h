@@ -54,8 +54,8 @@ public:
         // minimized; showing, when given, is whether it is about to show.
         std::function<bool(std::optional<bool> showing)> statusShown;
         // What the settings keep of the task may have changed (a task armed
-        // or ended, a routine come round): they are written soon. None: not
-        // told.
+        // or ended, a routine come round, a field edited): they are written
+        // soon. None: not told.
         std::function<void()> keptChanged;
         // Right before a power request leaves, which may end the session at
         // once: the settings are written first. None: not written.
@@ -83,9 +83,11 @@ public:
     void Stop();
     void Tick();
     // While a task runs, an edit replaces its target; a routine's time of day
-    // is the fields' once they hold a whole one.
+    // is the fields' once they hold a whole one. The settings keep the fields,
+    // so every edit is told to keptChanged, with a task or without.
     void FieldEdited(bool timing);
-    // While an event task waits, an edit of its fields arms it afresh.
+    // While an event task waits, an edit of its fields arms it afresh; told to
+    // keptChanged as any edit is.
     void EventEdited();
     // An event task waits for its event (not yet counting down to firing).
     bool EventArmed() const { return watch_.IsArmed(); }

@@ -116,18 +116,9 @@ struct Program {
                 .statusShown = [this](std::optional<bool> showing) { return showing.value_or(windowShown); },
                 .keptChanged = [this] { saver->Changed(); },
                 .beforeRequest = [this] { saver->BeforeRequest(); }});
-        fields->onTimingEdited = [this] {
-            runner->FieldEdited(true);
-            saver->Changed();
-        };
-        fields->onCountdownEdited = [this] {
-            runner->FieldEdited(false);
-            saver->Changed();
-        };
-        fields->onEventEdited = [this] {
-            runner->EventEdited();
-            saver->Changed();
-        };
+        fields->onTimingEdited = [this] { runner->FieldEdited(true); };
+        fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
+        fields->onEventEdited = [this] { runner->EventEdited(); };
         handOver = std::make_unique<HandOver>(
             host.Report(), HandOver::Steps{.request =
                                                [this](const morvane::CommandLine& command) {
