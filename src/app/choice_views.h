@@ -1,8 +1,10 @@
 #pragma once
 // The views of the user's choices: for each choice in TaskChoices, one binding
-// over its radio buttons and its items in both menus. The rows come from the
-// menu table and the main window's radio buttons; adding a value to a choice
-// is a row there, not an edit here.
+// over its radio buttons and its items in both menus, so that a pick in any of
+// them shows in all. The rows come from the menu table and the main window's
+// radio buttons: another operation or set of days is a row there, as the row
+// names its value; a mode or an on/off choice has a menu command of its own,
+// which is matched to its choice here.
 
 #include <functional>
 #include <memory>

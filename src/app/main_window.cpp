@@ -7,7 +7,6 @@
 #include "about/help.h"
 #include "power/executor.h"
 #include "win32/application.h"
-#include "win32/program_icon.h"
 
 using morvane::PowerOperation;
 using morvane::ScheduleMode;
@@ -38,7 +37,6 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
                            .showWindow = [this] { tray_->ShowWindow(true); }})
 {
     fieldFont_.Reset(ui::CreateScaledFont(kFieldFont, Dpi()));
-    trayPicture_.Reset(ui::LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
 
     preferences_.ReadBeforeControls(*this);
     controls_ = MainControls::Create(*this, fieldFont_.Get());
@@ -52,27 +50,13 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     saver_ = std::make_unique<SettingsSaver>(Add<ui::Timer>(L"TimerSave", SettingsSaver::kDelayMs), Report(),
                                              [this] { SaveSettings(); });
     saver_->Follow(choices_);
-    fields_->onTimingEdited = [this] {
-        runner_->FieldEdited(true);
-        saver_->Changed();
-    };
-    fields_->onCountdownEdited = [this] {
-        runner_->FieldEdited(false);
-        saver_->Changed();
-    };
-    fields_->onEventEdited = [this] {
-        runner_->EventEdited();
-        saver_->Changed();
-    };
+    fields_->onTimingEdited = [this] { runner_->FieldEdited(true); };
+    fields_->onCountdownEdited = [this] { runner_->FieldEdited(false); };
+    fields_->onEventEdited = [this] { runner_->EventEdited(); };
 
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
-    auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", trayPicture_.Get(), L"Morvane");
+    auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");
     trayIcon.popupMenu = trayMenu_;
-    trayIcon.OnDpiChanged = [this, &trayIcon](int dpi) {
-        ui::UniqueIcon picture(ui::LoadProgramIcon(ui::SmallIconSize(dpi)));
-        trayIcon.SetIcon(picture.Get());
-        trayPicture_ = std::move(picture);  // the shell has the new one: the old may go
-    };
     tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.lastStartOrStop, *startItem_, *stopItem_);
     alarm_ = std::make_unique<ui::Alarm>(App(), Sys().power);
     warning_ = std::make_unique<FiringWarning>(
@@ -82,6 +66,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     runner_ = std::make_unique<TaskRunner>(
         TaskRunner::Seams{.clock = sys.clock,
                           .power = sys.power,
+                          .privileges = sys.privileges,
                           .requests = sys.requests,
                           .messages = sys.messages,
                           .report = Report(),

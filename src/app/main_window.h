@@ -80,7 +80,6 @@ private:
     bool savedAtEnd_ = false;
 
     ui::UniqueFont fieldFont_;
-    ui::UniqueIcon trayPicture_;
     MainControls controls_;
     std::unique_ptr<ScheduleFields> fields_;
     ui::MainMenu* mainMenu_ = nullptr;

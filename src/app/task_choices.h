@@ -1,8 +1,10 @@
 #pragma once
-// The user's selections for the task, held once: the radio buttons and both
-// menus show them, the settings file, the tick, the tray hint and the command
-// line read and write them here. A new option is one more member and one more
-// binding row.
+// The user's selections for the task, held once so that the radio buttons, both
+// menus, the settings file and the task never disagree: ChoiceViews and
+// TrayBinder show them, Preferences reads and writes them with the settings,
+// SettingsSaver follows their changes, and the task and a command line read and
+// set them. A new option is a member here and a place in each of those that
+// needs to know it.
 
 #include "common/choice.h"
 #include "power/power_operation.h"

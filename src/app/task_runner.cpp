@@ -54,11 +54,7 @@ TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(vie
     v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
 }
 
-TaskRunner::~TaskRunner()
-{
-    holdingEvent_.reset();
-    UpdateSystemHold();
-}
+TaskRunner::~TaskRunner() { SetSystemHold(std::nullopt); }
 
 void TaskRunner::Start()
 {
@@ -137,31 +133,41 @@ void TaskRunner::StartEvent(EventWatch::Plan plan)
     DropArmed();
     schedule_.Stop();
     v_.warning.Dismiss();
-    holdingEvent_ = plan.event;
+    std::wstring reason = morvane::HoldReasonText(plan.event);
     watch_.Arm(std::move(plan));
-    ShowArmed();
+    ShowArmed(std::move(reason));
 }
 
 void TaskRunner::EventEdited()
 {
-    if (!watch_.IsArmed())
+    if (!watch_.IsArmed()) {
+        Kept();
         return;
+    }
     const morvane::EventRequest event = v_.fields.Event();
     // A count being typed, or a kind picked before its program: the task
     // waits as it was until the fields are complete.
     const bool complete = event.kind == morvane::EventKind::ProgramExits ? !event.programPath.empty()
                                                                          : !event.count.empty();
-    if (!complete)
+    if (!complete) {
+        Kept();
         return;
+    }
     EventWatch::Plan plan = PrepareEvent(event, v_.choices.quietBytesPerSecond, ProcessListerOf(sys_.watch.programs));
     if (!plan.refusal.empty()) {
         Stop();
         sys_.report.ShowMessage(plan.refusal);
+        Kept();
         return;
     }
-    holdingEvent_ = plan.event;
+    std::wstring reason = morvane::HoldReasonText(plan.event);
     watch_.Arm(std::move(plan));
     LookAtEvent();
+    // The edited event's reason, unless the edit made the task fire at once,
+    // which let the system go.
+    if (systemHeldFor_)
+        SetSystemHold(std::move(reason));
+    Kept();
 }
 
 void TaskRunner::LookAtEvent()
@@ -241,7 +247,6 @@ void TaskRunner::ArmRoutine(Routine routine, const morvane::NextOccurrence& next
 void TaskRunner::DropArmed()
 {
     watch_.Disarm();
-    holdingEvent_.reset();
     routine_.reset();
     wakeFor_.reset();
     holdFor_.reset();
@@ -322,18 +327,21 @@ void TaskRunner::UpdateKeepAwake()
         sys_.power.KeepSystemAwake(keep);
 }
 
+void TaskRunner::SetSystemHold(std::optional<std::wstring> reason)
+{
+    if (reason == systemHeldFor_)
+        return;
+    systemHeldFor_ = std::move(reason);
+    if (systemHeldFor_)
+        sys_.requests.HoldSystem(*systemHeldFor_);
+    else
+        sys_.requests.ReleaseSystem();
+}
+
 void TaskRunner::UpdateSystemHold()
 {
     if (!Armed())
-        holdingEvent_.reset();
-    const std::wstring reason = holdingEvent_ ? morvane::HoldReasonText(*holdingEvent_) : std::wstring();
-    if (reason == systemHeldFor_)
-        return;
-    systemHeldFor_ = reason;
-    if (reason.empty())
-        sys_.requests.ReleaseSystem();
-    else
-        sys_.requests.HoldSystem(reason);
+        SetSystemHold(std::nullopt);
 }
 
 void TaskRunner::ShowNotices()
@@ -385,7 +393,7 @@ void TaskRunner::Resumed()
     Reschedule();
 }
 
-void TaskRunner::ShowArmed()
+void TaskRunner::ShowArmed(std::optional<std::wstring> hold)
 {
     // Restarting the timer gives the first tick one full period after Start;
     // from then on the task says when it needs the next.
@@ -393,7 +401,7 @@ void TaskRunner::ShowArmed()
     v_.tickTimer.Schedule(50);
     v_.choices.lastStartOrStop.Set(RunMark::Started);
     v_.tray.TellStarted();
-    UpdateSystemHold();
+    SetSystemHold(std::move(hold));
     Kept();
 }
 
@@ -453,8 +461,7 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
     holdFor_.reset();
     UpdateKeepAwake();
     // A request held could keep Sleep and Hibernation from happening.
-    holdingEvent_.reset();
-    UpdateSystemHold();
+    SetSystemHold(std::nullopt);
     const auto catchUp = [&] {
         ComeRoundAgain(after);
         UpdateWarning();
@@ -589,7 +596,7 @@ void TaskRunner::Request(morvane::PowerOperation operation, morvane::SessionEndi
 {
     if (v_.beforeRequest)
         v_.beforeRequest();
-    ExecutePowerOperation(sys_.power, sys_.messages, operation, v_.window(), ending);
+    ExecutePowerOperation(sys_.power, sys_.privileges, sys_.messages, operation, v_.window(), ending);
     if (morvane::EndsSession(operation) && v_.sessionEndAsked)
         v_.sessionEndAsked(operation, ending);
 }
@@ -614,8 +621,10 @@ void TaskRunner::OneKey(morvane::PowerOperation operation)
 
 void TaskRunner::FieldEdited(bool timing)
 {
-    if (!schedule_.IsRunning())
+    if (!schedule_.IsRunning()) {
+        Kept();
         return;
+    }
     const morvane::Clock& clock = sys_.clock;
     if (timing && routine_) {
         // The days stay; a whole time of day other than the routine's is the
@@ -638,6 +647,7 @@ void TaskRunner::FieldEdited(bool timing)
             routine_.reset();
     }
     Reschedule();
+    Kept();
 }
 
 // Once: the armed occurrence stays, and the task ends with it. Other days:

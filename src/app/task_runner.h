@@ -31,6 +31,7 @@ public:
     struct Seams {
         const morvane::Clock& clock;
         ui::Power& power;
+        ui::Privileges& privileges;
         // Holds the computer up while an event task waits.
         ui::PowerRequests& requests;
         // The monitor's request is a message to the window.
@@ -53,8 +54,8 @@ public:
         // minimized; showing, when given, is whether it is about to show.
         std::function<bool(std::optional<bool> showing)> statusShown;
         // What the settings keep of the task may have changed (a task armed
-        // or ended, a routine come round): they are written soon. None: not
-        // told.
+        // or ended, a routine come round, a field edited): they are written
+        // soon. None: not told.
         std::function<void()> keptChanged;
         // Right before a power request leaves, which may end the session at
         // once: the settings are written first. None: not written.
@@ -85,9 +86,11 @@ public:
     void Stop();
     void Tick();
     // While a task runs, an edit replaces its target; a routine's time of day
-    // is the fields' once they hold a whole one.
+    // is the fields' once they hold a whole one. The settings keep the fields,
+    // so every edit is told to keptChanged, with a task or without.
     void FieldEdited(bool timing);
-    // While an event task waits, an edit of its fields arms it afresh.
+    // While an event task waits, an edit of its fields arms it afresh; told to
+    // keptChanged as any edit is.
     void EventEdited();
     // An event task waits for its event (not yet counting down to firing).
     bool EventArmed() const { return watch_.IsArmed(); }
@@ -125,8 +128,8 @@ public:
     bool AlarmWakes() const { return wakeFor_.has_value(); }
     // The system is held awake for a task it woke for.
     bool HoldsAwake() const { return keptAwake_; }
-    // The reason the system is held up for an event task; empty while it is not.
-    const std::wstring& SystemHeldFor() const { return systemHeldFor_; }
+    // The reason the system is held up for an event task; none while it is not.
+    const std::optional<std::wstring>& SystemHeldFor() const { return systemHeldFor_; }
 
 private:
     struct Routine {
@@ -140,7 +143,8 @@ private:
     // date and, unless the user is typing it, its time of day.
     void ArmRoutine(Routine routine, const morvane::NextOccurrence& next, bool showTime = true);
     // Drops what may be armed besides the schedule's target: the event, the
-    // routine, the wake and the hold.
+    // routine and the wake. The hold goes as the task is shown armed or
+    // rescheduled, so that an event armed afresh takes it over unbroken.
     void DropArmed();
     // The routine's next occurrence after afterUtc, armed quietly; a task
     // that is no routine is left alone.
@@ -163,14 +167,20 @@ private:
     void UpdateKeepAwake();
     // The system is held up from the event task's arming until its operation
     // is carried out, the warning's minute included: a computer that sleeps
-    // first never sees its download end or its idle time run out.
+    // first never sees its download end or its idle time run out. The reason
+    // is the event's, built as it is armed or edited; none lets the system go.
+    // The system is asked only when the reason changes.
+    void SetSystemHold(std::optional<std::wstring> reason);
+    // A task no longer armed (stopped, or gone idle after firing) holds nothing.
     void UpdateSystemHold();
     void Postpone();
     void FireNow();
     void UpdateWarning();
     // What the user should know of a task just started, in one balloon.
     void ShowNotices();
-    void ShowArmed();
+    // hold: the reason of the event task shown, which holds the system up;
+    // any other task lets it go.
+    void ShowArmed(std::optional<std::wstring> hold = std::nullopt);
     void RefreshStatus();
     // Every power request, a task's and a one-key command's, made as "Let
     // Programs Save First" says.
@@ -203,9 +213,9 @@ private:
     // When the computer was first seen awake after its last sleep.
     std::optional<double> awakeSince_;
     bool keptAwake_ = false;
-    // The event task whose wait holds the system up, through its warning too.
-    std::optional<morvane::EventRequest> holdingEvent_;
-    std::wstring systemHeldFor_;
+    // The reason the system is held up for, by the event task's wait and its
+    // warning; none while it is free to sleep.
+    std::optional<std::wstring> systemHeldFor_;
 };
 
 // The text of the status bar while no task runs.

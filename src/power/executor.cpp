@@ -11,38 +11,18 @@ namespace {
 // The shutdown privilege is on only for the one request that needs it, and off
 // afterwards whatever it was before. On failure, error holds the code of the
 // call that failed, taken before switching the privilege off can overwrite it.
-bool WithShutdownPrivilege(ui::Power& system, const std::function<bool()>& request, DWORD& error)
+bool WithShutdownPrivilege(ui::Power& system, ui::Privileges& privileges, const std::function<bool()>& request,
+                           DWORD& error)
 {
-    if (!AdjustPrivilege(system, SE_SHUTDOWN_NAME, true)) {
-        error = system.LastError();
+    if (!privileges.SetShutdownPrivilege(true, error))
         return false;
-    }
     const bool accepted = request();
     if (!accepted)
         error = system.LastError();
-    AdjustPrivilege(system, SE_SHUTDOWN_NAME, false);
+    DWORD ignored = 0;
+    privileges.SetShutdownPrivilege(false, ignored);
     return accepted;
 }
-
-// The process token, closed through the seam that opened it when the
-// adjustment ends, whichever way it ends.
-class ProcessToken {
-public:
-    ProcessToken(ui::Power& system, DWORD access) : system_(system), token_(system.OpenProcessToken(access)) {}
-    ~ProcessToken()
-    {
-        if (token_)
-            system_.CloseHandle(token_);
-    }
-    ProcessToken(const ProcessToken&) = delete;
-    ProcessToken& operator=(const ProcessToken&) = delete;
-
-    HANDLE Get() const { return token_; }
-
-private:
-    ui::Power& system_;
-    HANDLE token_;
-};
 
 // The user planned it: with no reason Windows logs an unexpected shutdown and,
 // where so configured, gathers the state of the system on the way down.
@@ -61,27 +41,10 @@ void TurnMonitorOff(ui::WindowMessages& messages, HWND mainWindow)
 
 }  // namespace
 
-bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable)
-{
-    const ProcessToken token(system, TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);
-    if (!token.Get())
-        return false;
-    TOKEN_PRIVILEGES state{};
-    state.PrivilegeCount = 1;
-    bool adjusted = false;
-    if (system.LookupPrivilege(name, state.Privileges[0].Luid)) {
-        state.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-        // ERROR_NOT_ALL_ASSIGNED is not looked at: Windows itself refuses the
-        // request later when the account lacks the privilege.
-        adjusted = system.AdjustTokenPrivileges(token.Get(), state);
-    }
-    return adjusted;
-}
-
-bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error)
+bool ExitWindowsWithPrivilege(ui::Power& system, ui::Privileges& privileges, UINT flags, DWORD& error)
 {
     return WithShutdownPrivilege(
-        system, [&system, flags] { return system.ExitWindowsEx(flags, kPlannedReason); }, error);
+        system, privileges, [&system, flags] { return system.ExitWindowsEx(flags, kPlannedReason); }, error);
 }
 
 bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
@@ -96,15 +59,15 @@ bool OperationOffered(ui::Power& system, morvane::PowerOperation operation)
     }
 }
 
-void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
-                           HWND mainWindow, morvane::SessionEnding ending)
+void ExecutePowerOperation(ui::Power& system, ui::Privileges& privileges, ui::WindowMessages& messages,
+                           morvane::PowerOperation operation, HWND mainWindow, morvane::SessionEnding ending)
 {
     using morvane::PowerOperation;
     DWORD error = 0;
     switch (operation) {
     case PowerOperation::Shutdown:
     case PowerOperation::Restart:
-        if (!ExitWindowsWithPrivilege(system, morvane::ExitFlags(operation, ending), error))
+        if (!ExitWindowsWithPrivilege(system, privileges, morvane::ExitFlags(operation, ending), error))
             throw Refused(error);
         break;
     case PowerOperation::LogOff:
@@ -114,7 +77,7 @@ void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morv
         break;
     case PowerOperation::Hibernation:
         if (!WithShutdownPrivilege(
-                system, [&system] { return system.SetSuspendState(true, false, false); }, error))
+                system, privileges, [&system] { return system.SetSuspendState(true, false, false); }, error))
             throw Refused(error);
         break;
     case PowerOperation::Lock:
@@ -129,7 +92,7 @@ void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morv
         }
         // Sleep, not hibernation, and wake events stay allowed.
         if (!WithShutdownPrivilege(
-                system, [&system] { return system.SetSuspendState(false, false, false); }, error))
+                system, privileges, [&system] { return system.SetSuspendState(false, false, false); }, error))
             throw Refused(error);
         break;
     case PowerOperation::CloseMonitor:

@@ -15,14 +15,11 @@ bool OperationOffered(ui::Power& system, morvane::PowerOperation operation);
 
 // mainWindow receives the monitor-power command, through messages; ending is
 // how a shutdown, restart or log-off treats the programs still open.
-void ExecutePowerOperation(ui::Power& system, ui::WindowMessages& messages, morvane::PowerOperation operation,
-                           HWND mainWindow, morvane::SessionEnding ending = morvane::SessionEnding::AsUsual);
+void ExecutePowerOperation(ui::Power& system, ui::Privileges& privileges, ui::WindowMessages& messages,
+                           morvane::PowerOperation operation, HWND mainWindow,
+                           morvane::SessionEnding ending = morvane::SessionEnding::AsUsual);
 
 // Ends the user's work with ExitWindowsEx(flags) while the shutdown privilege is
 // enabled. True when the privilege was enabled and Windows accepted the request;
 // otherwise error holds the failed call's code.
-bool ExitWindowsWithPrivilege(ui::Power& system, UINT flags, DWORD& error);
-
-// Switches one privilege of the process token on or off. True when the token was
-// adjusted (a token without the privilege still counts).
-bool AdjustPrivilege(ui::Power& system, const wchar_t* name, bool enable);
+bool ExitWindowsWithPrivilege(ui::Power& system, ui::Privileges& privileges, UINT flags, DWORD& error);

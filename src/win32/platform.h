@@ -1,8 +1,10 @@
 #pragma once
 // The seams between the program and the system it runs on, one small interface
-// per concern. The windows are handed a Platform when they are made; the default
-// is the real system, tests hand in fakes that record calls, answer from a script
-// and move time.
+// per concern, so that a class takes only the seams it uses (the task's flow,
+// the power executor, the alarm) and a test fakes no more than those. A window
+// is made with the whole Platform, for its controls and helpers to take theirs
+// from. The program hands in the real system (RealPlatform); tests hand in
+// fakes that record calls, answer from a script and move time.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -62,15 +64,10 @@ enum class SleepSupport {
     None,
 };
 
-// Power requests and the privilege they need. A failed call leaves its code for
-// LastError.
+// Power requests. A failed call leaves its code for LastError.
 class Power {
 public:
     virtual ~Power() = default;
-    virtual HANDLE OpenProcessToken(DWORD access) = 0;  // nullptr on failure
-    virtual bool LookupPrivilege(const wchar_t* name, LUID& luid) = 0;
-    virtual bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) = 0;
-    virtual void CloseHandle(HANDLE handle) = 0;
     virtual bool ExitWindowsEx(UINT flags, DWORD reason) = 0;
     virtual bool LockWorkStation() = 0;
     virtual bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) = 0;
@@ -88,6 +85,18 @@ public:
     // ERROR_NOT_SUPPORTED for LastError; any other success leaves 0.
     virtual bool SetWaitableTimer(HANDLE timer, const LARGE_INTEGER& due, bool resume) = 0;
     virtual DWORD LastError() = 0;
+};
+
+// The process's own privileges: shutting down, restarting, hibernating and
+// sleeping are refused to a process whose shutdown privilege is off.
+class Privileges {
+public:
+    virtual ~Privileges() = default;
+    // Switches the shutdown privilege of the process token on or off. True when
+    // the token was adjusted, an account without the privilege included (the
+    // request is Windows's to refuse then); otherwise error holds the code of
+    // the call that failed.
+    virtual bool SetShutdownPrivilege(bool enabled, DWORD& error) = 0;
 };
 
 // A request that keeps the system, not the display, from sleeping by itself,
@@ -193,6 +202,7 @@ struct Platform {
     ContextMenus& menus;
     Shell& shell;
     Power& power;
+    Privileges& privileges;
     PowerRequests& requests;
     WindowMessages& messages;
     Process& process;

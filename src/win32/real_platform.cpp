@@ -154,21 +154,6 @@ constexpr GUID kAllowWakeTimers{0xbd3b718a, 0x0680, 0x4d9d, {0x8a, 0xb2, 0xe1, 0
 
 class RealPower : public Power {
 public:
-    HANDLE OpenProcessToken(DWORD access) override
-    {
-        HANDLE token = nullptr;
-        return ::OpenProcessToken(::GetCurrentProcess(), access, &token) ? token : nullptr;
-    }
-    bool LookupPrivilege(const wchar_t* name, LUID& luid) override
-    {
-        return ::LookupPrivilegeValueW(nullptr, name, &luid) != FALSE;
-    }
-    bool AdjustTokenPrivileges(HANDLE token, const TOKEN_PRIVILEGES& state) override
-    {
-        auto copy = state;
-        return ::AdjustTokenPrivileges(token, FALSE, &copy, 0, nullptr, nullptr) != FALSE;
-    }
-    void CloseHandle(HANDLE handle) override { ::CloseHandle(handle); }
     bool ExitWindowsEx(UINT flags, DWORD reason) override { return ::ExitWindowsEx(flags, reason) != FALSE; }
     bool LockWorkStation() override { return ::LockWorkStation() != FALSE; }
     bool SetSuspendState(bool hibernate, bool force, bool wakeupEventsDisabled) override
@@ -373,6 +358,35 @@ public:
     }
 };
 
+// The token is opened for each switch and closed on every way out: the
+// privilege stays on only for the one request that needs it.
+class RealPrivileges : public Privileges {
+public:
+    bool SetShutdownPrivilege(bool enabled, DWORD& error) override
+    {
+        HANDLE opened = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened)) {
+            error = ::GetLastError();
+            return false;
+        }
+        const UniqueHandle token(opened);
+        TOKEN_PRIVILEGES state{};
+        state.PrivilegeCount = 1;
+        if (!::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &state.Privileges[0].Luid)) {
+            error = ::GetLastError();
+            return false;
+        }
+        state.Privileges[0].Attributes = enabled ? SE_PRIVILEGE_ENABLED : 0;
+        // ERROR_NOT_ALL_ASSIGNED is not looked at: Windows itself refuses the
+        // request later when the account lacks the privilege.
+        if (!::AdjustTokenPrivileges(token.Get(), FALSE, &state, 0, nullptr, nullptr)) {
+            error = ::GetLastError();
+            return false;
+        }
+        return true;
+    }
+};
+
 // A power request where the system has them (Windows 7 on), so that Windows can
 // say who holds the computer up and why; the thread's execution state, which
 // names no reason, where not.
@@ -452,6 +466,7 @@ const Platform& RealPlatform()
     static RealContextMenus menus;
     static RealShell shell;
     static RealPower power;
+    static RealPrivileges privileges;
     static RealPowerRequests requests;
     static RealWindowMessages messages;
     static RealProcess process;
@@ -459,7 +474,7 @@ const Platform& RealPlatform()
     static RealNetwork network;
     static RealRunningPrograms programs;
     static RealAppearance appearance;
-    static const Platform platform{clock,    dialogs, menus, shell,   power,    requests,
+    static const Platform platform{clock,    dialogs, menus, shell,   power,    privileges, requests,
                                    messages, process, input, network, programs, appearance};
     return platform;
 }

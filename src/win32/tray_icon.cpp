@@ -5,9 +5,11 @@
 #include <cwchar>
 
 #include "win32/application.h"
+#include "win32/dpi.h"
 #include "win32/form.h"
 #include "win32/menu.h"
 #include "win32/platform.h"
+#include "win32/program_icon.h"
 #include "win32/system_error.h"
 #include "win32/window_class.h"
 
@@ -34,8 +36,8 @@ void CopyTruncated(wchar_t (&target)[N], const std::wstring& text)
 
 }  // namespace
 
-TrayIcon::TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip)
-    : Component(owner, std::move(name), Kind::TrayIcon), icon_(icon)
+TrayIcon::TrayIcon(Form* owner, std::wstring name, std::wstring tip)
+    : Component(owner, std::move(name), Kind::TrayIcon), icon_(LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)))
 {
     Component::SetHint(std::move(tip));
 }
@@ -77,7 +79,7 @@ bool TrayIcon::Add()
     // Version 4 hides the standard tip unless it is asked for.
     auto data = BaseData(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
     data.uCallbackMessage = kCallbackMessage;
-    data.hIcon = icon_;
+    data.hIcon = icon_.Get();
     CopyTruncated(data.szTip, Hint());
     Shell& shell = Owner()->Sys().shell;
     // A shell that timed out on an earlier add may have made the icon all the
@@ -152,14 +154,17 @@ void TrayIcon::ShowBalloonHint()
     Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
 }
 
-void TrayIcon::SetIcon(HICON icon)
+void TrayIcon::LoadPictureFor(int dpi)
 {
-    icon_ = icon;
-    if (!visible_ || !added_)
-        return;  // an add to come takes it
-    auto data = BaseData(NIF_ICON);
-    data.hIcon = icon_;
-    Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
+    UniqueIcon picture(LoadProgramIcon(SmallIconSize(dpi)));
+    // An add to come takes it; a shown icon changes now, and the old picture
+    // may go once the shell has the new one.
+    if (visible_ && added_) {
+        auto data = BaseData(NIF_ICON);
+        data.hIcon = picture.Get();
+        Owner()->Sys().shell.NotifyIcon(NIM_MODIFY, data);
+    }
+    icon_ = std::move(picture);
 }
 
 void TrayIcon::ShowPopupMenu() { ShowPopupMenuAt(Owner()->Sys().menus.CursorPos()); }
@@ -227,8 +232,7 @@ LRESULT CALLBACK TrayIcon::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         if (msg == WM_DPICHANGED) {
-            if (self->OnDpiChanged)
-                self->Owner()->Guarded([&] { self->OnDpiChanged(HIWORD(wp)); });
+            self->Owner()->Guarded([&] { self->LoadPictureFor(HIWORD(wp)); });
             return 0;
         }
         if (msg == WM_TIMER && wp == kRetryTimer) {

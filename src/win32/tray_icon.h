@@ -1,6 +1,6 @@
 #pragma once
-// The notification-area icon: its tip (the component's hint), its balloon, and the
-// mouse and keyboard on it. It keeps a hidden window of its own for the shell's
+// The notification-area icon: the program's icon, its tip (the component's
+// hint), its balloon, and the mouse and keyboard on it. It keeps a hidden window of its own for the shell's
 // notifications, which come in the current protocol (version 4) wherever the
 // shell speaks it, so that the icon can be reached from the keyboard.
 
@@ -19,7 +19,7 @@ class PopupMenu;
 
 class TrayIcon : public Component {
 public:
-    TrayIcon(Form* owner, std::wstring name, HICON icon, std::wstring tip);
+    TrayIcon(Form* owner, std::wstring name, std::wstring tip);
     ~TrayIcon() override;
 
     bool IsVisible() const { return visible_; }
@@ -45,10 +45,6 @@ public:
     // A double-click, and Enter or Space on the icon reached from the keyboard.
     std::function<void()> OnDblClick;
     std::function<void()> OnMouseMove;
-    // The DPI the icon is shown at changed; its picture should follow.
-    std::function<void(int dpi)> OnDpiChanged;
-    // A new picture, which the caller keeps alive as long as the icon shows it.
-    void SetIcon(HICON icon);
 
     // The hidden window the shell talks to, made at its first need.
     HWND WindowHandle() const;
@@ -68,9 +64,12 @@ private:
     bool Add();
     // Adds an icon asked for with SetVisibleSoon that the shell has not got yet.
     void AddIfPending();
+    // The picture at the small-icon size of a new DPI.
+    void LoadPictureFor(int dpi);
 
     mutable UniqueWindow window_;
-    HICON icon_;
+    // The picture the shell shows, kept until it has another.
+    UniqueIcon icon_;
     bool visible_ = false;
     bool added_ = false;  // the shell took the icon
     // The shell took version 4: its notifications carry the event in the low

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/handles.h"
 #include "win32/program_icon.h"
 #include "win32/system_error.h"
 
@@ -11,7 +12,9 @@ namespace ui {
 namespace {
 
 // Lives until the static objects go: by then the windows are gone, and a class
-// with a window left would only stay registered.
+// with a window left would only stay registered. The classes' icons are loaded
+// unshared, so they are the program's to destroy; they go once no class is
+// left to draw with them.
 class RegisteredClasses {
 public:
     RegisteredClasses() = default;
@@ -31,9 +34,11 @@ public:
         return false;
     }
     void Add(const wchar_t* name) { names_.emplace_back(name); }
+    HICON Keep(HICON icon) { return icons_.emplace_back(icon).Get(); }
 
 private:
     std::vector<std::wstring> names_;
+    std::vector<UniqueIcon> icons_;
 };
 
 RegisteredClasses& Registered()
@@ -57,8 +62,8 @@ void RegisterWindowClass(const WindowClass& windowClass)
     if (windowClass.buttonFaceBackground)
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     if (windowClass.programIcon) {
-        wc.hIcon = LoadProgramIcon(::GetSystemMetrics(SM_CXICON));
-        wc.hIconSm = LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON));
+        wc.hIcon = registered.Keep(LoadProgramIcon(::GetSystemMetrics(SM_CXICON)));
+        wc.hIconSm = registered.Keep(LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
     }
     wc.lpszClassName = windowClass.name;
     Created(::RegisterClassExW(&wc));

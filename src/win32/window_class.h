@@ -1,6 +1,7 @@
 #pragma once
 // The window classes of the program's own windows: each is registered once, the
-// first time a window of it is made, and every one is unregistered at exit.
+// first time a window of it is made, and every one is unregistered at exit,
+// the icons loaded for it destroyed after it.
 
 #include <windows.h>
 

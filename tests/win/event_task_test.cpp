@@ -394,6 +394,12 @@ TEST_F(EventTaskTest, TheComputerIsHeldUpWhileAnEventWaitsAndLetGoBeforeItsOpera
     EXPECT_EQ(held(), L"Morvane: waiting for 45 minutes without input");
     Click(L"BStop");
     EXPECT_EQ(held(), L"none");
+    // A countdown started in the event's place lets the system go too.
+    Arm(0, L"30");
+    ChooseMode(morvane::ScheduleMode::Countdown);
+    Click(L"BStart");
+    EXPECT_EQ(held(), L"none");
+    Click(L"BStop");
 
     Pick(L"NWarn");
     world.programs.programWindows = {{100, kEncoder, L"Encoding"}};

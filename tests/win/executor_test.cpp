@@ -6,6 +6,7 @@
 #include "common/app_error.h"
 #include "fake_world.h"
 #include "fakes/fake_power.h"
+#include "fakes/fake_privileges.h"
 #include "power/executor.h"
 
 namespace {
@@ -13,18 +14,7 @@ namespace {
 using morvane::PowerOperation;
 using Calls = std::vector<std::wstring>;
 
-const Calls kEnable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"AdjustTokenPrivileges 1 0x2",
-                       L"CloseHandle"};
-const Calls kDisable = {L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege",
-                        L"AdjustTokenPrivileges 1 0x0", L"CloseHandle"};
-
-Calls Around(const std::wstring& request)
-{
-    Calls calls = kEnable;
-    calls.push_back(request);
-    calls.insert(calls.end(), kDisable.begin(), kDisable.end());
-    return calls;
-}
+Calls Around(const std::wstring& request) { return {L"ShutdownPrivilege on", request, L"ShutdownPrivilege off"}; }
 
 // A window to receive the monitor-power command, standing in for the main window.
 HWND Window()
@@ -72,47 +62,38 @@ TEST(ExecutorTest, EachOperationMakesItsRequests)
         SCOPED_TRACE(static_cast<int>(c.operation) * 10 + static_cast<int>(c.ending));
         FakeWorld world;
         world.power.sleepSupport = c.sleep;
-        ExecutePowerOperation(world.power, world.messages, c.operation, Window(), c.ending);
+        ExecutePowerOperation(world.power, world.privileges, world.messages, c.operation, Window(), c.ending);
         EXPECT_EQ(world.power.calls, c.calls);
     }
 }
 
 TEST(ExecutorTest, PrivilegeFailures)
 {
-    // The privilege sequence needs the power seam alone.
-    DWORD error = 0;
+    // The privilege sequence needs the power and privilege seams alone.
     {
-        SCOPED_TRACE("token cannot be opened: no request, no second adjustment");
+        SCOPED_TRACE("privilege cannot be switched on: no request, no switching off, the code given back");
         FakePower power;
-        power.openTokenFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
-        EXPECT_EQ(power.calls, Calls{L"OpenProcessToken 0x28"});
-    }
-    {
-        SCOPED_TRACE("privilege name unknown: the token is closed, nothing else");
-        FakePower power;
-        power.lookupFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
-        EXPECT_EQ(power.calls,
-                  (Calls{L"OpenProcessToken 0x28", L"LookupPrivilege SeShutdownPrivilege", L"CloseHandle"}));
-    }
-    {
-        SCOPED_TRACE("adjustment refused");
-        FakePower power;
-        power.adjustFails = true;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x06, error));
-        EXPECT_EQ(power.calls, kEnable);
+        FakePrivileges privileges(power);
+        privileges.failure = ERROR_ACCESS_DENIED;
+        DWORD error = 0;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, privileges, 0x0D, error));
+        EXPECT_EQ(power.calls, Calls{L"ShutdownPrivilege on"});
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }
     {
         SCOPED_TRACE("account without the privilege: Windows refuses, the privilege goes off again");
         FakePower power;
+        FakePrivileges privileges(power);
         power.exitWindowsAccepted = false;
-        EXPECT_FALSE(ExitWindowsWithPrivilege(power, 0x0D, error));
+        DWORD error = 0;
+        EXPECT_FALSE(ExitWindowsWithPrivilege(power, privileges, 0x0D, error));
         EXPECT_EQ(power.calls, Around(L"ExitWindowsEx 0xd 0x80000000"));
     }
     {
         FakePower power;
-        EXPECT_TRUE(ExitWindowsWithPrivilege(power, 0x0D, error));
+        FakePrivileges privileges(power);
+        DWORD error = 0;
+        EXPECT_TRUE(ExitWindowsWithPrivilege(power, privileges, 0x0D, error));
     }
 }
 
@@ -122,7 +103,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
     world.power.exitWindowsAccepted = false;
     world.power.lastError = ERROR_ACCESS_DENIED;
     try {
-        ExecutePowerOperation(world.power, world.messages, PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.power, world.privileges, world.messages, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         const std::wstring& text = error.Message();
@@ -135,7 +116,7 @@ TEST(ExecutorTest, RefusedLogOffRaisesTheSystemErrorOnce)
 
     world.power.lastError = 0;
     try {
-        ExecutePowerOperation(world.power, world.messages, PowerOperation::LogOff, Window());
+        ExecutePowerOperation(world.power, world.privileges, world.messages, PowerOperation::LogOff, Window());
         FAIL() << "no error";
     } catch (const morvane::AppError& error) {
         EXPECT_EQ(morvane::WithFullStop(error.Message()), L"A call to an OS function failed.");
@@ -147,7 +128,7 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     // The code is the failed call's, read before the privilege goes off again.
     const struct {
         PowerOperation operation;
-        bool tokenFails, requestRefused;
+        bool privilegeFails, requestRefused;
     } cases[] = {
         {PowerOperation::Shutdown, false, true},    {PowerOperation::Restart, false, true},
         {PowerOperation::Hibernation, false, true}, {PowerOperation::Shutdown, true, false},
@@ -157,14 +138,13 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
         FakeWorld world;
-        world.power.openTokenFails = c.tokenFails;
+        world.privileges.failure = c.privilegeFails ? ERROR_PRIVILEGE_NOT_HELD : 0;
         world.power.exitWindowsAccepted = !c.requestRefused;
         world.power.suspendAccepted = !c.requestRefused;
-        world.power.lastError = c.tokenFails ? ERROR_PRIVILEGE_NOT_HELD : 0;
         world.power.errorOnRefusal = ERROR_PRIVILEGE_NOT_HELD;
-        world.power.lastErrorAfterAdjust = 0;
+        world.privileges.lastErrorAfterSwitch = 0;
         try {
-            ExecutePowerOperation(world.power, world.messages, c.operation, Window());
+            ExecutePowerOperation(world.power, world.privileges, world.messages, c.operation, Window());
             ADD_FAILURE() << "no error";
         } catch (const morvane::AppError& error) {
             EXPECT_EQ(error.Message().rfind(L"System Error.  Code: 1314.\r\n", 0), 0u)
@@ -174,6 +154,8 @@ TEST(ExecutorTest, RefusedShutdownRestartHibernationAndSleepAreReported)
     // Lock and monitor-off are not looked at.
     FakeWorld world;
     world.power.exitWindowsAccepted = false;
-    EXPECT_NO_THROW(ExecutePowerOperation(world.power, world.messages, PowerOperation::Lock, Window()));
-    EXPECT_NO_THROW(ExecutePowerOperation(world.power, world.messages, PowerOperation::CloseMonitor, Window()));
+    EXPECT_NO_THROW(
+        ExecutePowerOperation(world.power, world.privileges, world.messages, PowerOperation::Lock, Window()));
+    EXPECT_NO_THROW(
+        ExecutePowerOperation(world.power, world.privileges, world.messages, PowerOperation::CloseMonitor, Window()));
 }

@@ -14,6 +14,7 @@
 #include "fakes/fake_network.h"
 #include "fakes/fake_power.h"
 #include "fakes/fake_power_requests.h"
+#include "fakes/fake_privileges.h"
 #include "fakes/fake_process.h"
 #include "fakes/fake_running_programs.h"
 #include "fakes/fake_shell.h"
@@ -33,6 +34,7 @@ public:
     FakeContextMenus menus;
     FakeShell shell;
     FakePower power;
+    FakePrivileges privileges{power};
     // The monitor's request is a window message, yet it is a power request: it
     // is logged with the others, in order.
     FakeWindowMessages messages{power.calls};
@@ -51,6 +53,6 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{clock,    dialogs, menus, shell,   power,    requests,
+    const ui::Platform platform_{clock,    dialogs, menus, shell,   power,    privileges, requests,
                                  messages, process, input, network, programs, appearance};
 };

@@ -117,6 +117,43 @@ TEST_F(SettingsSavedTest, APowerRequestFindsTheSettingsWrittenBeforeIt)
     }
 }
 
+// The fields are kept as well: what the user types is on disk within a second,
+// whatever the task is doing.
+TEST_F(SettingsSavedTest, AnEditIsOnDiskWithinASecondWithATaskOrWithout)
+{
+    using morvane::ScheduleMode;
+    const struct {
+        const char* name;
+        ScheduleMode mode;
+        bool start;
+        const wchar_t* field;
+        const char* lines;
+    } cases[] = {
+        {"no task", ScheduleMode::Countdown, false, L"CBCount", "Count=45\r\n"},
+        {"a countdown running", ScheduleMode::Countdown, true, L"CBCount", "Count=45\r\n"},
+        {"no event waiting", ScheduleMode::Event, false, L"CBEventCount", "EventCount=45\r\n"},
+        {"an event waiting", ScheduleMode::Event, true, L"CBEventCount", "EventCount=45\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.reset();
+        std::filesystem::remove(SettingsPath());
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+        ChooseMode(c.mode);
+        SetField(c.field, L"30");
+        if (c.start)
+            Click(L"BStart");
+        // What the choice and the start wrote is out of the way first.
+        RunUntil([&] { return !SaveTimer().IsEnabled(); }, 3000);
+        ASSERT_FALSE(Holds(c.lines));
+        auto& box = Get<ui::ComboBox>(c.field);
+        box.SetText(L"45");
+        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), CBN_EDITCHANGE),
+                       reinterpret_cast<LPARAM>(box.Handle()));
+        EXPECT_TRUE(RunUntil([&] { return Holds(c.lines); }, 3000)) << Saved();
+    }
+}
+
 TEST_F(SettingsSavedTest, ChangesWithinASecondAreWrittenOnce)
 {
     std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");

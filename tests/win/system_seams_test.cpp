@@ -1,6 +1,6 @@
 // The real seams a task waiting for an event reads, asked of the system the
 // tests run on: input, the display held on, network traffic, other programs'
-// processes.
+// processes; and the shutdown privilege a power request needs.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +161,42 @@ TEST(SystemSeamsTest, AWatchedProcessSignalsItsEndAndAGoneOneCannotBeWatched)
     const ui::ProcessWait none = programs.OpenForWait(0xFFFFFFF3);
     EXPECT_FALSE(none.handle);
     EXPECT_NE(none.error, 0u);
+}
+
+// Whether the process token holds the shutdown privilege switched on, read
+// straight from the token.
+bool ShutdownPrivilegeOn()
+{
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened))
+        return false;
+    const ui::UniqueHandle token(opened);
+    LUID shutdown{};
+    ::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &shutdown);
+    DWORD size = 0;
+    ::GetTokenInformation(token.Get(), TokenPrivileges, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (!::GetTokenInformation(token.Get(), TokenPrivileges, buffer.data(), size, &size))
+        return false;
+    const auto* held = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
+    for (DWORD i = 0; i < held->PrivilegeCount; ++i) {
+        const LUID_AND_ATTRIBUTES& privilege = held->Privileges[i];
+        if (privilege.Luid.LowPart == shutdown.LowPart && privilege.Luid.HighPart == shutdown.HighPart)
+            return (privilege.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+    }
+    return false;
+}
+
+// The privilege is switched in this process's own token, and back: the test
+// asks for no power operation.
+TEST(SystemSeamsTest, TheShutdownPrivilegeIsSwitchedOnAndOffInTheProcessToken)
+{
+    ui::Privileges& privileges = ui::RealPlatform().privileges;
+    DWORD error = 0;
+    ASSERT_TRUE(privileges.SetShutdownPrivilege(true, error)) << error;
+    EXPECT_TRUE(ShutdownPrivilegeOn());
+    ASSERT_TRUE(privileges.SetShutdownPrivilege(false, error)) << error;
+    EXPECT_FALSE(ShutdownPrivilegeOn());
 }
 
 }  // namespace

@@ -13,8 +13,9 @@
 
 class FakePower : public ui::Power {
 public:
-    // The calls to the power seam, in the order made; a window-message fake
-    // handed this log writes the monitor's request into it as well.
+    // The calls to the power seam, in the order made; the window-message and
+    // privilege fakes handed this log write the monitor's request and the
+    // privilege's switches into it as well.
     CallLog calls;
     // Of those, the requests themselves: what was asked of Windows.
     std::vector<std::wstring> Requests() const
@@ -29,40 +30,14 @@ public:
     // Called as each request to Windows is made, once logged: a test looks at
     // what the program had done by then.
     std::function<void()> onRequest;
-    bool openTokenFails = false;
-    bool lookupFails = false;
-    bool adjustFails = false;
     bool exitWindowsAccepted = true;
     bool suspendAccepted = true;
     bool hibernationAllowed = true;
     ui::SleepSupport sleepSupport = ui::SleepSupport::Sleeps;
     bool wakeTimersAllowed = true;
     DWORD lastError = 0;
-    // What the last error becomes once a token adjustment succeeds, as the real
-    // call overwrites it; unset leaves it alone.
-    std::optional<DWORD> lastErrorAfterAdjust;
     // What a refused ExitWindowsEx or SetSuspendState leaves as the last error.
     std::optional<DWORD> errorOnRefusal;
-    HANDLE OpenProcessToken(DWORD access) override
-    {
-        calls.push_back(L"OpenProcessToken " + Hex(access));
-        return openTokenFails ? nullptr : reinterpret_cast<HANDLE>(0x1234);
-    }
-    bool LookupPrivilege(const wchar_t* name, LUID& luid) override
-    {
-        calls.push_back(std::wstring(L"LookupPrivilege ") + name);
-        luid = LUID{19, 0};
-        return !lookupFails;
-    }
-    bool AdjustTokenPrivileges(HANDLE, const TOKEN_PRIVILEGES& state) override
-    {
-        calls.push_back(L"AdjustTokenPrivileges " + std::to_wstring(state.PrivilegeCount) + L" " +
-                        Hex(state.Privileges[0].Attributes));
-        if (!adjustFails && lastErrorAfterAdjust)
-            lastError = *lastErrorAfterAdjust;
-        return !adjustFails;
-    }
-    void CloseHandle(HANDLE) override { calls.push_back(L"CloseHandle"); }
     bool ExitWindowsEx(UINT flags, DWORD reason) override
     {
         calls.push_back(L"ExitWindowsEx " + Hex(flags) + L" " + Hex(reason));

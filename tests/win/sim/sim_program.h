@@ -89,7 +89,7 @@ struct Program {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
         startItem = &host.Add<ui::MenuItem>(L"NNStart", &trayMenu, L"Start");
         stopItem = &host.Add<ui::MenuItem>(L"NNStop", &trayMenu, L"Stop");
-        icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", nullptr, L"Morvane");
+        icon = &host.Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");
         icon->popupMenu = &trayMenu;
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
         saver = std::make_unique<SettingsSaver>(saveTimer, host.Report(), [this] { Save(); });
@@ -98,6 +98,7 @@ struct Program {
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
+                              .privileges = w.privileges,
                               .requests = w.requests,
                               .messages = w.messages,
                               .report = host.Report(),
@@ -123,18 +124,9 @@ struct Program {
         sessionEnd = std::make_unique<SessionEndWatch>(
             w.clock, sessionTimer, host.Report(),
             [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
-        fields->onTimingEdited = [this] {
-            runner->FieldEdited(true);
-            saver->Changed();
-        };
-        fields->onCountdownEdited = [this] {
-            runner->FieldEdited(false);
-            saver->Changed();
-        };
-        fields->onEventEdited = [this] {
-            runner->EventEdited();
-            saver->Changed();
-        };
+        fields->onTimingEdited = [this] { runner->FieldEdited(true); };
+        fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
+        fields->onEventEdited = [this] { runner->EventEdited(); };
         handOver = std::make_unique<HandOver>(
             host.Report(), HandOver::Steps{.request =
                                                [this](const morvane::CommandLine& command) {

@@ -25,6 +25,7 @@
 #include "win/fakes/fake_network.h"
 #include "win/fakes/fake_power.h"
 #include "win/fakes/fake_power_requests.h"
+#include "win/fakes/fake_privileges.h"
 #include "win/fakes/fake_process.h"
 #include "win/fakes/fake_running_programs.h"
 #include "win/fakes/fake_shell.h"
@@ -282,6 +283,7 @@ struct World {
     FakeContextMenus menus;
     FakeShell shell;
     FakePower power;
+    FakePrivileges privileges{power};
     FakeWindowMessages messages{power.calls};
     FakePowerRequests requests{power.calls};
     FakeProcess process;
@@ -290,7 +292,7 @@ struct World {
     FakeRunningPrograms programs;
     FakeAppearance appearance;
     ui::Application app;
-    const ui::Platform platform{clock,    dialogs, menus, shell,   power,    requests,
+    const ui::Platform platform{clock,    dialogs, menus, shell,   power,    privileges, requests,
                                 messages, process, input, network, programs, appearance};
 
     void SyncTick() { fakeTime.tick = time.Tick(); }
