@@ -51,7 +51,8 @@ constexpr double kCatchUpMs = morvane::TaskSchedule::kCatchUpSeconds * 1000;
 
 enum class Act {
     Pass,         // time passes, awake: ms
-    Sleep,        // asleep for ms unless the task's alarm wakes it; the resume takes ms2; a: the user woke it
+    Sleep,        // asleep for ms unless the task's alarm wakes it, ms3 ahead of its time; the resume takes
+                  // ms2; a: 1 the user woke it, 2 the user sends it straight back to sleep
     HeldUp,       // the loop is held up for ms (a modal loop of the system), then catches up
     SetClock,     // the clock set by ms; a: without the system's message
     SetZone,      // a: the zone
@@ -87,6 +88,7 @@ struct Step {
     Act act = Act::Pass;
     double ms = 0;
     double ms2 = 0;
+    double ms3 = 0;
     int a = 0;
     int b = 0;
     int c = 0;
@@ -109,8 +111,13 @@ std::string Describe(const Step& s)
         out << "time passes " << s.ms / 1000 << " s";
         break;
     case Act::Sleep:
-        out << "sleeps " << s.ms / 1000 << " s, resumes in " << s.ms2 / 1000 << " s"
-            << (s.a ? ", woken by the user" : "");
+        out << "sleeps " << s.ms / 1000 << " s, resumes in " << s.ms2 / 1000 << " s";
+        if (s.ms3 > 0)
+            out << ", an alarm wakes it " << s.ms3 / 1000 << " s early";
+        if (s.a == 1)
+            out << ", woken by the user";
+        if (s.a == 2)
+            out << ", sent straight back to sleep";
         break;
     case Act::HeldUp:
         out << "the loop is held up " << s.ms / 1000 << " s";
@@ -412,7 +419,7 @@ private:
             RunFor(s.ms);
             break;
         case Act::Sleep:
-            SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0);
+            SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0, s.ms3, s.a == 2);
             break;
         case Act::HeldUp:
             blocked_.push_back({Real(), Real() + s.ms});
@@ -660,20 +667,23 @@ private:
         Fail("timers keep coming due without time passing");
     }
 
-    void SleepFor(double ms, double resumeMs, bool userThere, bool resumeFirst)
+    void SleepFor(double ms, double resumeMs, bool userThere, bool resumeFirst, double wakesEarlyMs = 0,
+                  bool backToSleep = false)
     {
         Guarded([&] { R().Suspending(); });
         const double asleepAt = Real();
         double wakeAt = Real() + ms;
-        // The task's alarm wakes the computer where it was set to and may. A
-        // resume within the lead after its second counts as its wake, whatever
-        // began it: the program cannot tell, and takes it so.
+        // The task's alarm wakes the computer where it was set to and may, or
+        // a little early, as a system may. A resume within the lead after its
+        // second counts as its wake, whatever began it: the program cannot
+        // tell, and takes it so.
         wokeForUtc_.reset();
         bool byAlarm = false;
         if (P().alarm.IsSet() && P().alarm.Wakes() && world_.power.wakeTimersAllowed) {
             wokeForUtc_ = P().alarm.DueUtc();
-            if (world_.time.RealAt(P().alarm.DueUtc()) < wakeAt) {
-                wakeAt = std::max(world_.time.RealAt(P().alarm.DueUtc()), Real());
+            const double alarmAt = world_.time.RealAt(P().alarm.DueUtc()) - wakesEarlyMs;
+            if (alarmAt < wakeAt) {
+                wakeAt = std::max(alarmAt, Real());
                 byAlarm = true;
             }
         }
@@ -696,6 +706,15 @@ private:
             RunLoop();
             Observe();
             Check();
+        }
+        // The user closes the lid at once: a hold on sleep keeps away only the
+        // sleep of a computer left alone. Put to sleep so, it sleeps through
+        // the task's second, woken by its alarm but resuming as slowly as from
+        // hibernation, past the lead: whatever the program held for that
+        // second must be let go.
+        if (backToSleep) {
+            SleepFor(ms, morvane::kWakeLeadMs + 30 * kSecond, true, resumeFirst);
+            return;
         }
         // Unattended, Windows lets the computer fall asleep again after two
         // minutes unless a program holds it awake.
@@ -1367,12 +1386,22 @@ private:
         } else if (roll < 31) {
             static constexpr double kSleeps[] = {30000, 10 * 60000.0, 3 * 3600000.0, 14 * 3600000.0};
             static constexpr double kResumes[] = {800, 2500, 12000, 60000, 115000, 150000};
-            add({.act = Act::Sleep,
-                 .ms = kSleeps[Pick(std::size(kSleeps))],
-                 .ms2 = kResumes[Pick(std::size(kResumes))],
-                 .a = Chance(30),
-                 .b = Chance(50),
-                 .c = early});
+            Step sleep{.act = Act::Sleep,
+                       .ms = kSleeps[Pick(std::size(kSleeps))],
+                       .ms2 = kResumes[Pick(std::size(kResumes))],
+                       .a = Chance(30),
+                       .b = Chance(50),
+                       .c = early};
+            // Often, where the task's alarm would wake it: woken by it a little
+            // ahead of the second, inside the lead, and held awake for it; left
+            // alone, or sent straight back to sleep by the user.
+            if (P().alarm.IsSet() && P().alarm.Wakes() && P().alarm.DueUtc() > Now() && Chance(50)) {
+                sleep.ms = std::max(14 * 3600000.0, P().alarm.DueUtc() - Now() + kHour);
+                sleep.ms2 = kResumes[Pick(3)];
+                sleep.ms3 = sleep.ms2 + 1000 + static_cast<double>(Pick(100000));
+                sleep.a = Chance(60) ? 2 : 0;
+            }
+            add(std::move(sleep));
         } else if (roll < 33) {
             add({.act = Act::HeldUp, .ms = Chance(50) ? 2000.0 : 9000.0, .c = early});
         } else if (roll < 37) {
