@@ -1363,6 +1363,10 @@ private:
         }
         const int roll = static_cast<int>(Pick(100));
         if (roll < 22) {
+            if (const auto back = ClocksGoBackSoon(); back && Chance(30)) {
+                ArmInRepeatedHour(steps, *back);
+                return steps;
+            }
             // Time passes: a moment, minutes, hours, a day, or a month untouched.
             static constexpr double kSpans[] = {300, 4000, 50000, 10 * 60000.0, 3 * 3600000.0, 26 * 3600000.0};
             double ms = kSpans[Pick(std::size(kSpans))] * (0.2 + static_cast<double>(Pick(1000)) / 1000.0);
@@ -1460,6 +1464,34 @@ private:
                  .c = Chance(50) ? 100 + static_cast<int>(Pick(12)) : 0});
         }
         return steps;
+    }
+
+    // When the clocks next go back, if within a day and a half: the UTC moment
+    // the hour before it starts to come round again.
+    std::optional<double> ClocksGoBackSoon() const
+    {
+        const int year = morvane::DecodeDate(std::floor(Now() / static_cast<double>(sim::kMsPerDay))).year;
+        const auto summer = sim::SummerOf(world_.time.zone, year);
+        if (!summer || static_cast<double>(summer->second) <= Now() ||
+            static_cast<double>(summer->second) - Now() > 36 * kHour)
+            return std::nullopt;
+        return static_cast<double>(summer->second);
+    }
+
+    // Time passes into the second pass of the hour that comes twice, and a
+    // user arms a routine there for a time of day minutes on: its first
+    // showing is today, in this very pass.
+    void ArmInRepeatedHour(std::vector<Step>& steps, double back)
+    {
+        const double at = back + static_cast<double>(Pick(40)) * kMinute + static_cast<double>(Pick(60000));
+        steps.push_back({.act = Act::Pass, .ms = at - Now()});
+        const std::int64_t local = sim::LocalAt(world_.time.zone, static_cast<std::int64_t>(at));
+        const auto minutes = static_cast<int>(local % sim::kMsPerDay / kMinute) + 1 + static_cast<int>(Pick(12));
+        steps.push_back({.act = Act::Mode, .a = 1});
+        steps.push_back(
+            {.act = Act::RepeatDays, .a = static_cast<int>(Chance(50) ? Repeat::EveryDay : Repeat::Weekend)});
+        steps.push_back({.act = Act::Timing, .a = 0, .b = minutes / 60 % 24, .c = minutes % 60});
+        steps.push_back({.act = Act::Start});
     }
 
     // A time of day a few minutes on, or in the hours the clocks change.
