@@ -1354,11 +1354,18 @@ private:
         std::vector<Step> steps;
         const auto add = [&](Step s) { steps.push_back(std::move(s)); };
         const int early = Chance(10) ? 1 : 0;
+        static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
+        // An answer to the warning; a task postponed is often left to run
+        // past its new second, so that what comes after it is seen.
+        const auto answer = [&](Act act) {
+            add({.act = act});
+            if (act == Act::Postpone && Chance(50))
+                add({.act = Act::Pass, .ms = 11 * kMinute + static_cast<double>(Pick(60000))});
+        };
         // A user at the computer answers the warning as often as not: its
         // answers meet a routine, a sleep and a restart only if they come.
         if (P().warning.showing && Chance(40)) {
-            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
-            add({.act = kAnswers[Pick(std::size(kAnswers))]});
+            answer(kAnswers[Pick(std::size(kAnswers))]);
             return steps;
         }
         const int roll = static_cast<int>(Pick(100));
@@ -1420,9 +1427,8 @@ private:
         } else if (roll < 57) {
             add({.act = Act::Stop});
         } else if (roll < 64) {
-            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
             if (P().warning.showing)
-                add({.act = Chance(30) ? Act::Postpone : kAnswers[Pick(std::size(kAnswers))]});
+                answer(Chance(30) ? Act::Postpone : kAnswers[Pick(std::size(kAnswers))]);
             else
                 add({.act = Act::Pass, .ms = 1000, .c = early});
         } else if (roll < 67) {
