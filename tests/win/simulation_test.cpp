@@ -1535,8 +1535,22 @@ private:
             steps.push_back({.act = Act::Event, .a = kind, .b = kCounts[Pick(std::size(kCounts))], .c = Chance(20)});
             if (kind == 2) {
                 const int program = static_cast<int>(Pick(kProgramCount));
-                steps.push_back({.act = Act::ProcessStart, .a = program, .b = 100 + static_cast<int>(Pick(12))});
+                const int first = 100 + static_cast<int>(Pick(12));
+                steps.push_back({.act = Act::ProcessStart, .a = program, .b = first});
                 steps.push_back({.act = Act::PickProgram, .a = Chance(80) ? program : static_cast<int>(Pick(4))});
+                steps.push_back({.act = Act::Start});
+                // Sometimes, once it is watched, two more of its processes start,
+                // one elevated, which cannot be opened, and the first ends: the
+                // watch waits on the one it can open and looks again for the other.
+                if (Chance(35)) {
+                    const int open = 100 + (first - 100 + 1 + static_cast<int>(Pick(5))) % 12;
+                    const int elevated = 100 + (first - 100 + 6 + static_cast<int>(Pick(6))) % 12;
+                    steps.push_back({.act = Act::Listing, .b = elevated});
+                    steps.push_back({.act = Act::ProcessStart, .a = program, .b = elevated});
+                    steps.push_back({.act = Act::ProcessStart, .a = program, .b = open});
+                    steps.push_back({.act = Act::ProcessEnd, .a = first});
+                }
+                return;
             }
         }
         steps.push_back({.act = Act::Start});
