@@ -51,7 +51,8 @@ constexpr double kCatchUpMs = morvane::TaskSchedule::kCatchUpSeconds * 1000;
 
 enum class Act {
     Pass,         // time passes, awake: ms
-    Sleep,        // asleep for ms unless the task's alarm wakes it; the resume takes ms2; a: the user woke it
+    Sleep,        // asleep for ms unless the task's alarm wakes it, ms3 ahead of its time; the resume takes
+                  // ms2; a: 1 the user woke it, 2 the user sends it straight back to sleep
     HeldUp,       // the loop is held up for ms (a modal loop of the system), then catches up
     SetClock,     // the clock set by ms; a: without the system's message
     SetZone,      // a: the zone
@@ -91,6 +92,7 @@ struct Step {
     Act act = Act::Pass;
     double ms = 0;
     double ms2 = 0;
+    double ms3 = 0;
     int a = 0;
     int b = 0;
     int c = 0;
@@ -113,8 +115,13 @@ std::string Describe(const Step& s)
         out << "time passes " << s.ms / 1000 << " s";
         break;
     case Act::Sleep:
-        out << "sleeps " << s.ms / 1000 << " s, resumes in " << s.ms2 / 1000 << " s"
-            << (s.a ? ", woken by the user" : "");
+        out << "sleeps " << s.ms / 1000 << " s, resumes in " << s.ms2 / 1000 << " s";
+        if (s.ms3 > 0)
+            out << ", an alarm wakes it " << s.ms3 / 1000 << " s early";
+        if (s.a == 1)
+            out << ", woken by the user";
+        if (s.a == 2)
+            out << ", sent straight back to sleep";
         break;
     case Act::HeldUp:
         out << "the loop is held up " << s.ms / 1000 << " s";
@@ -433,7 +440,7 @@ private:
             RunFor(s.ms);
             break;
         case Act::Sleep:
-            SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0);
+            SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0, s.ms3, s.a == 2);
             break;
         case Act::HeldUp:
             blocked_.push_back({Real(), Real() + s.ms});
@@ -699,20 +706,23 @@ private:
         Fail("timers keep coming due without time passing");
     }
 
-    void SleepFor(double ms, double resumeMs, bool userThere, bool resumeFirst)
+    void SleepFor(double ms, double resumeMs, bool userThere, bool resumeFirst, double wakesEarlyMs = 0,
+                  bool backToSleep = false)
     {
         Guarded([&] { R().Suspending(); });
         const double asleepAt = Real();
         double wakeAt = Real() + ms;
-        // The task's alarm wakes the computer where it was set to and may. A
-        // resume within the lead after its second counts as its wake, whatever
-        // began it: the program cannot tell, and takes it so.
+        // The task's alarm wakes the computer where it was set to and may, or
+        // a little early, as a system may. A resume within the lead after its
+        // second counts as its wake, whatever began it: the program cannot
+        // tell, and takes it so.
         wokeForUtc_.reset();
         bool byAlarm = false;
         if (P().alarm.IsSet() && P().alarm.Wakes() && world_.power.wakeTimersAllowed) {
             wokeForUtc_ = P().alarm.DueUtc();
-            if (world_.time.RealAt(P().alarm.DueUtc()) < wakeAt) {
-                wakeAt = std::max(world_.time.RealAt(P().alarm.DueUtc()), Real());
+            const double alarmAt = world_.time.RealAt(P().alarm.DueUtc()) - wakesEarlyMs;
+            if (alarmAt < wakeAt) {
+                wakeAt = std::max(alarmAt, Real());
                 byAlarm = true;
             }
         }
@@ -735,6 +745,15 @@ private:
             RunLoop();
             Observe();
             Check();
+        }
+        // The user closes the lid at once: a hold on sleep keeps away only the
+        // sleep of a computer left alone. Put to sleep so, it sleeps through
+        // the task's second, woken by its alarm but resuming as slowly as from
+        // hibernation, past the lead: whatever the program held for that
+        // second must be let go.
+        if (backToSleep) {
+            SleepFor(ms, morvane::kWakeLeadMs + 30 * kSecond, true, resumeFirst);
+            return;
         }
         // Unattended, Windows lets the computer fall asleep again after two
         // minutes unless a program holds it awake.
@@ -1448,15 +1467,26 @@ private:
         if (SideChance(3))
             add({.act = Act::Unsaved, .a = SideChance(50), .b = SideChance(50), .c = SideChance(50)});
         const int early = Chance(10) ? 1 : 0;
+        static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
+        // An answer to the warning; a task postponed is often left to run
+        // past its new second, so that what comes after it is seen.
+        const auto answer = [&](Act act) {
+            add({.act = act});
+            if (act == Act::Postpone && Chance(50))
+                add({.act = Act::Pass, .ms = 11 * kMinute + static_cast<double>(Pick(60000))});
+        };
         // A user at the computer answers the warning as often as not: its
         // answers meet a routine, a sleep and a restart only if they come.
         if (P().warning.showing && Chance(40)) {
-            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
-            add({.act = kAnswers[Pick(std::size(kAnswers))]});
+            answer(kAnswers[Pick(std::size(kAnswers))]);
             return steps;
         }
         const int roll = static_cast<int>(Pick(100));
         if (roll < 22) {
+            if (const auto back = ClocksGoBackSoon(); back && Chance(30)) {
+                ArmInRepeatedHour(steps, *back);
+                return steps;
+            }
             // Time passes: a moment, minutes, hours, a day, or a month untouched.
             static constexpr double kSpans[] = {300, 4000, 50000, 10 * 60000.0, 3 * 3600000.0, 26 * 3600000.0};
             double ms = kSpans[Pick(std::size(kSpans))] * (0.2 + static_cast<double>(Pick(1000)) / 1000.0);
@@ -1480,12 +1510,22 @@ private:
         } else if (roll < 31) {
             static constexpr double kSleeps[] = {30000, 10 * 60000.0, 3 * 3600000.0, 14 * 3600000.0};
             static constexpr double kResumes[] = {800, 2500, 12000, 60000, 115000, 150000};
-            add({.act = Act::Sleep,
-                 .ms = kSleeps[Pick(std::size(kSleeps))],
-                 .ms2 = kResumes[Pick(std::size(kResumes))],
-                 .a = Chance(30),
-                 .b = Chance(50),
-                 .c = early});
+            Step sleep{.act = Act::Sleep,
+                       .ms = kSleeps[Pick(std::size(kSleeps))],
+                       .ms2 = kResumes[Pick(std::size(kResumes))],
+                       .a = Chance(30),
+                       .b = Chance(50),
+                       .c = early};
+            // Often, where the task's alarm would wake it: woken by it a little
+            // ahead of the second, inside the lead, and held awake for it; left
+            // alone, or sent straight back to sleep by the user.
+            if (P().alarm.IsSet() && P().alarm.Wakes() && P().alarm.DueUtc() > Now() && Chance(50)) {
+                sleep.ms = std::max(14 * 3600000.0, P().alarm.DueUtc() - Now() + kHour);
+                sleep.ms2 = kResumes[Pick(3)];
+                sleep.ms3 = sleep.ms2 + 1000 + static_cast<double>(Pick(100000));
+                sleep.a = Chance(60) ? 2 : 0;
+            }
+            add(std::move(sleep));
         } else if (roll < 33) {
             add({.act = Act::HeldUp, .ms = Chance(50) ? 2000.0 : 9000.0, .c = early});
         } else if (roll < 37) {
@@ -1500,9 +1540,8 @@ private:
         } else if (roll < 57) {
             add({.act = Act::Stop});
         } else if (roll < 64) {
-            static constexpr Act kAnswers[] = {Act::Postpone, Act::Cancel, Act::DoItNow, Act::CloseWarning};
             if (P().warning.showing)
-                add({.act = Chance(30) ? Act::Postpone : kAnswers[Pick(std::size(kAnswers))]});
+                answer(Chance(30) ? Act::Postpone : kAnswers[Pick(std::size(kAnswers))]);
             else
                 add({.act = Act::Pass, .ms = 1000, .c = early});
         } else if (roll < 67) {
@@ -1546,6 +1585,34 @@ private:
         return steps;
     }
 
+    // When the clocks next go back, if within a day and a half: the UTC moment
+    // the hour before it starts to come round again.
+    std::optional<double> ClocksGoBackSoon() const
+    {
+        const int year = morvane::DecodeDate(std::floor(Now() / static_cast<double>(sim::kMsPerDay))).year;
+        const auto summer = sim::SummerOf(world_.time.zone, year);
+        if (!summer || static_cast<double>(summer->second) <= Now() ||
+            static_cast<double>(summer->second) - Now() > 36 * kHour)
+            return std::nullopt;
+        return static_cast<double>(summer->second);
+    }
+
+    // Time passes into the second pass of the hour that comes twice, and a
+    // user arms a routine there for a time of day minutes on: its first
+    // showing is today, in this very pass.
+    void ArmInRepeatedHour(std::vector<Step>& steps, double back)
+    {
+        const double at = back + static_cast<double>(Pick(40)) * kMinute + static_cast<double>(Pick(60000));
+        steps.push_back({.act = Act::Pass, .ms = at - Now()});
+        const std::int64_t local = sim::LocalAt(world_.time.zone, static_cast<std::int64_t>(at));
+        const auto minutes = static_cast<int>(local % sim::kMsPerDay / kMinute) + 1 + static_cast<int>(Pick(12));
+        steps.push_back({.act = Act::Mode, .a = 1});
+        steps.push_back(
+            {.act = Act::RepeatDays, .a = static_cast<int>(Chance(50) ? Repeat::EveryDay : Repeat::Weekend)});
+        steps.push_back({.act = Act::Timing, .a = 0, .b = minutes / 60 % 24, .c = minutes % 60});
+        steps.push_back({.act = Act::Start});
+    }
+
     // A time of day a few minutes on, or in the hours the clocks change.
     TimeOfDay NearTime()
     {
@@ -1581,8 +1648,22 @@ private:
             steps.push_back({.act = Act::Event, .a = kind, .b = kCounts[Pick(std::size(kCounts))], .c = Chance(20)});
             if (kind == 2) {
                 const int program = static_cast<int>(Pick(kProgramCount));
-                steps.push_back({.act = Act::ProcessStart, .a = program, .b = 100 + static_cast<int>(Pick(12))});
+                const int first = 100 + static_cast<int>(Pick(12));
+                steps.push_back({.act = Act::ProcessStart, .a = program, .b = first});
                 steps.push_back({.act = Act::PickProgram, .a = Chance(80) ? program : static_cast<int>(Pick(4))});
+                steps.push_back({.act = Act::Start});
+                // Sometimes, once it is watched, two more of its processes start,
+                // one elevated, which cannot be opened, and the first ends: the
+                // watch waits on the one it can open and looks again for the other.
+                if (Chance(35)) {
+                    const int open = 100 + (first - 100 + 1 + static_cast<int>(Pick(5))) % 12;
+                    const int elevated = 100 + (first - 100 + 6 + static_cast<int>(Pick(6))) % 12;
+                    steps.push_back({.act = Act::Listing, .b = elevated});
+                    steps.push_back({.act = Act::ProcessStart, .a = program, .b = elevated});
+                    steps.push_back({.act = Act::ProcessStart, .a = program, .b = open});
+                    steps.push_back({.act = Act::ProcessEnd, .a = first});
+                }
+                return;
             }
         }
         steps.push_back({.act = Act::Start});
