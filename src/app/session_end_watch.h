@@ -33,8 +33,6 @@ public:
     // WM_ENDSESSION(FALSE): the session goes on. Told after the message has
     // been answered, never inside it.
     void SessionGoesOn();
-    // A request is being watched.
-    bool Watching() const { return asked_.has_value(); }
 
 private:
     struct Request {

@@ -128,8 +128,6 @@ public:
     bool AlarmWakes() const { return wakeFor_.has_value(); }
     // The system is held awake for a task it woke for.
     bool HoldsAwake() const { return keptAwake_; }
-    // The reason the system is held up for an event task; none while it is not.
-    const std::optional<std::wstring>& SystemHeldFor() const { return systemHeldFor_; }
 
 private:
     struct Routine {
