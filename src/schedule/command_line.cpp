@@ -117,37 +117,38 @@ CountText SplitCount(std::wstring_view value)
 }
 
 // An empty text on success.
-std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownRequest>& in)
+std::wstring ReadCountdown(const std::wstring& value, std::optional<CountdownRequest>& in, const TextCatalogue& texts)
 {
     const CountText text = SplitCount(value);
     const auto unit = std::ranges::find_if(kUnits,
                                            [&](const Unit& u) { return SameIgnoringCase(text.unit, u.suffix); });
     if (text.digits.empty() || (unit == std::end(kUnits) && !text.wellFormed))
-        return L"'" + value + L"' is not a whole number of seconds, minutes, hours, days, weeks, months or years";
+        return texts(Text::NotACountdown, {{L"value", value}});
     if (unit == std::end(kUnits))
-        return L"'" + value + L"' has an unknown unit: use s, m, h, d, w, mo or y";
+        return texts(Text::CountdownUnit, {{L"value", value}});
     const auto count = ParseDigits(text.digits);
     if (!count)
-        return L"'" + value + L"' is too large: the count may be at most 2147483647";
+        return texts(Text::CountTooLarge, {{L"value", value}});
     in = CountdownRequest{std::to_wstring(*count), unit->unit};
     return {};
 }
 
 // "/idle" and "/quiet": minutes unless an "h" follows. The events' fields offer
 // only these two units, and a wait of seconds or weeks is no one's intent.
-std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event)
+std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event, const TextCatalogue& texts)
 {
     const CountText text = SplitCount(value);
     if (!text.wellFormed)
-        return L"'" + value + L"' is not a whole number of minutes or hours";
+        return texts(Text::NotASpan, {{L"value", value}});
     const bool hours = SameIgnoringCase(text.unit, L"h");
     if (!hours && !text.unit.empty() && !SameIgnoringCase(text.unit, L"m"))
-        return L"'" + value + L"' has an unknown unit: use m or h";
+        return texts(Text::SpanUnit, {{L"value", value}});
     const EventUnit unit = hours ? EventUnit::Hour : EventUnit::Minute;
     const auto count = ParseDigits(text.digits);
     if (!count || !EventLimitMs(text.digits, unit))
-        return L"'" + value + L"' is out of range: wait 1m to 24 days (" + std::to_wstring(kLongestEventMs / 60000) +
-               L"m or " + std::to_wstring(kLongestEventMs / 3600000) + L"h)";
+        return texts(Text::SpanRange, {{L"value", value},
+                                       {L"minutes", std::to_wstring(kLongestEventMs / 60000)},
+                                       {L"hours", std::to_wstring(kLongestEventMs / 3600000)}});
     event.count = std::to_wstring(*count);
     event.unit = unit;
     return {};
@@ -155,12 +156,12 @@ std::wstring ReadEventSpan(const std::wstring& value, EventRequest& event)
 
 // A whole number of KB/s: beyond a million (a gigabyte a second) the network is
 // never busy, and a rate of nothing would wait for a silence that never comes.
-std::wstring ReadRate(const std::wstring& value, std::optional<std::int32_t>& rate)
+std::wstring ReadRate(const std::wstring& value, std::optional<std::int32_t>& rate, const TextCatalogue& texts)
 {
     constexpr std::int32_t kHighestRate = 1000000;
     const auto kbs = AllDigits(value) ? ParseDigits(value) : std::nullopt;
     if (!kbs || *kbs < 1 || *kbs > kHighestRate)
-        return L"'" + value + L"' is not a rate of 1 to " + std::to_wstring(kHighestRate) + L" KB/s";
+        return texts(Text::NotARate, {{L"value", value}, {L"highest", std::to_wstring(kHighestRate)}});
     rate = *kbs;
     return {};
 }
@@ -181,12 +182,12 @@ bool IsFullPath(std::wstring_view path)
 }
 
 // "/exits": a pid, a program's file name or its full path.
-std::wstring ReadProgram(const std::wstring& value, EventCommand& event)
+std::wstring ReadProgram(const std::wstring& value, EventCommand& event, const TextCatalogue& texts)
 {
     if (AllDigits(value)) {
         const auto pid = ParseDigits(value);
         if (!pid || *pid == 0)
-            return L"'" + value + L"' is not a process id";
+            return texts(Text::NotAProcess, {{L"value", value}});
         event.pid = static_cast<std::uint32_t>(*pid);
         return {};
     }
@@ -194,13 +195,12 @@ std::wstring ReadProgram(const std::wstring& value, EventCommand& event)
     const bool badCharacter = value.find_first_of(L"*?\"<>|") != std::wstring::npos ||
                               (!hasFolder && value.find(L':') != std::wstring::npos);
     if (badCharacter || !EndsWithExe(value) || (hasFolder && !IsFullPath(value)))
-        return L"'" + value +
-               L"' is not a program: give its file name (such as encoder.exe), its full path or a process id";
+        return texts(Text::NotAProgram, {{L"value", value}});
     event.program = value;
     return {};
 }
 
-std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& at)
+std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& at, const TextCatalogue& texts)
 {
     const std::size_t colon = value.find(L':');
     const std::wstring_view hour = std::wstring_view(value).substr(0, colon);
@@ -208,23 +208,23 @@ std::wstring ReadTimeOfDay(const std::wstring& value, std::optional<TimeOfDay>& 
                                                                  : std::wstring_view(value).substr(colon + 1);
     const auto shortNumber = [](std::wstring_view t) { return !t.empty() && t.size() <= 2 && AllDigits(t); };
     if (!shortNumber(hour) || !shortNumber(minute))
-        return L"'" + value + L"' is not a time such as 22:30";
+        return texts(Text::NotATime, {{L"value", value}});
     const int h = *ParseDigits(hour);
     const int m = *ParseDigits(minute);
     if (h > 23)
-        return L"The hour must be 0 to 23";
+        return texts(Text::HourRange);
     if (m > 59)
-        return L"The minute must be 0 to 59";
+        return texts(Text::MinuteRange);
     at = TimeOfDay{h, m};
     return {};
 }
 
-std::wstring ReadRepeat(const std::wstring& value, std::optional<Repeat>& every)
+std::wstring ReadRepeat(const std::wstring& value, std::optional<Repeat>& every, const TextCatalogue& texts)
 {
     const auto word = std::ranges::find_if(kRepeatWords,
                                            [&](const RepeatWord& w) { return SameIgnoringCase(value, w.word); });
     if (word == std::end(kRepeatWords))
-        return L"'" + value + L"' is not day, weekdays or weekend";
+        return texts(Text::NotARepeat, {{L"value", value}});
     every = word->repeat;
     return {};
 }
@@ -239,11 +239,9 @@ bool HasValue(const std::vector<std::wstring>& arguments, std::size_t i)
 
 ParsedCommandLine Failure(std::wstring error) { return {{}, std::move(error)}; }
 
-constexpr const wchar_t* kOnlyOneTask = L"Only one of /at, /in, /idle, /quiet and /exits may be given";
-
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, const TextCatalogue& texts)
 {
     ParsedCommandLine result;
     CommandLine& command = result.command;
@@ -254,7 +252,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         return result;
     }
     if (arguments.size() > 1 && HasKeyword(arguments, Keyword::Cancel))
-        return Failure(L"/cancel stands alone");
+        return Failure(texts(Text::CancelAlone));
     if (!std::ranges::any_of(arguments, IsSwitch)) {
         // Shortcuts made for older versions pass plain words here: they were never errors.
         command.startHidden = !arguments.empty() && arguments[0] == L"-s";
@@ -269,8 +267,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         }
         const Switch* s = FindSwitch(argument);
         if (!s) {
-            return Failure(IsSwitch(argument) ? L"Unknown switch: " + argument
-                                              : L"Unexpected argument: '" + argument + L"'");
+            return Failure(texts(IsSwitch(argument) ? Text::UnknownSwitch : Text::UnexpectedArgument,
+                                 {{L"value", argument}}));
         }
         switch (s->keyword) {
         case Keyword::Cancel:
@@ -278,7 +276,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
             break;
         case Keyword::Operation:
             if (command.operation)
-                return Failure(L"Only one operation may be given");
+                return Failure(texts(Text::OneOperation));
             command.operation = s->operation;
             break;
         case Keyword::Wake:
@@ -286,10 +284,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
             break;
         case Keyword::Every: {
             if (command.every)
-                return Failure(L"Only one /every may be given");
+                return Failure(texts(Text::OneEvery));
             if (!HasValue(arguments, i))
-                return Failure(L"'/every' needs day, weekdays or weekend");
-            std::wstring error = ReadRepeat(arguments[++i], command.every);
+                return Failure(texts(Text::EveryNeedsDay));
+            std::wstring error = ReadRepeat(arguments[++i], command.every, texts);
             if (!error.empty())
                 return Failure(std::move(error));
             break;
@@ -298,24 +296,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         case Keyword::Quiet:
         case Keyword::Exits: {
             if (command.at || command.in || command.event)
-                return Failure(kOnlyOneTask);
+                return Failure(texts(Text::OneTask));
             struct EventSwitch {
                 Keyword keyword;
                 EventKind kind;
-                const wchar_t* missing;
+                Text missing;
             };
             static constexpr EventSwitch kEvents[] = {
-                {Keyword::Idle, EventKind::NoInput, L"'/idle' needs a count such as 30m"},
-                {Keyword::Quiet, EventKind::NetworkQuiet, L"'/quiet' needs a count such as 10m"},
-                {Keyword::Exits, EventKind::ProgramExits, L"'/exits' needs a program such as encoder.exe, or a pid"},
+                {Keyword::Idle, EventKind::NoInput, Text::IdleNeedsCount},
+                {Keyword::Quiet, EventKind::NetworkQuiet, Text::QuietNeedsCount},
+                {Keyword::Exits, EventKind::ProgramExits, Text::ExitsNeedsProgram},
             };
             const auto& e = *std::ranges::find(kEvents, s->keyword, &EventSwitch::keyword);
             if (!HasValue(arguments, i))
-                return Failure(e.missing);
+                return Failure(texts(e.missing));
             EventCommand event{.request = {.kind = e.kind}};
             const std::wstring& value = arguments[++i];
-            std::wstring error = e.kind == EventKind::ProgramExits ? ReadProgram(value, event)
-                                                                   : ReadEventSpan(value, event.request);
+            std::wstring error = e.kind == EventKind::ProgramExits ? ReadProgram(value, event, texts)
+                                                                   : ReadEventSpan(value, event.request, texts);
             if (!error.empty())
                 return Failure(std::move(error));
             command.event = std::move(event);
@@ -323,10 +321,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         }
         case Keyword::Rate: {
             if (rate)
-                return Failure(L"Only one /rate may be given");
+                return Failure(texts(Text::OneRate));
             if (!HasValue(arguments, i))
-                return Failure(L"'/rate' needs a number of KB/s such as 16");
-            std::wstring error = ReadRate(arguments[++i], rate);
+                return Failure(texts(Text::RateNeedsValue));
+            std::wstring error = ReadRate(arguments[++i], rate, texts);
             if (!error.empty())
                 return Failure(std::move(error));
             break;
@@ -334,14 +332,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
         case Keyword::At:
         case Keyword::In: {
             if (command.event)
-                return Failure(kOnlyOneTask);
+                return Failure(texts(Text::OneTask));
             if (command.at || command.in)
-                return Failure(L"Only one time may be given");
+                return Failure(texts(Text::OneTime));
             const bool isIn = s->keyword == Keyword::In;
             if (!HasValue(arguments, i))
-                return Failure(isIn ? L"'/in' needs a count such as 90m" : L"'/at' needs a time such as 22:30");
+                return Failure(texts(isIn ? Text::InNeedsCount : Text::AtNeedsTime));
             const std::wstring& value = arguments[++i];
-            std::wstring error = isIn ? ReadCountdown(value, command.in) : ReadTimeOfDay(value, command.at);
+            std::wstring error =
+                isIn ? ReadCountdown(value, command.in, texts) : ReadTimeOfDay(value, command.at, texts);
             if (!error.empty())
                 return Failure(std::move(error));
             break;
@@ -352,31 +351,35 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments)
     }
     // A countdown ends once; only a time of day comes round again.
     if (command.every && !command.at)
-        return Failure(L"'/every' needs a time of day: /at HH:MM");
+        return Failure(texts(Text::EveryNeedsAt));
     if (rate) {
         if (!command.event || command.event->request.kind != EventKind::NetworkQuiet)
-            return Failure(L"'/rate' goes with /quiet");
+            return Failure(texts(Text::RateWithQuiet));
         command.event->rateKBs = rate;
     }
     // An event has no moment known beforehand to wake the computer for.
     if (command.wake && command.event)
-        return Failure(L"'/wake' needs a time: /at or /in");
+        return Failure(texts(Text::WakeNeedsTime));
     return result;
 }
 
-WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running)
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running,
+                              const TextCatalogue& texts)
 {
-    const std::wstring named = request.pid ? L"process " + std::to_wstring(*request.pid) : request.program;
-    if (!running)
-        return {{}, L"The running programs could not be listed to find " + named + L": nothing was changed"};
+    const std::wstring pid = request.pid ? std::to_wstring(*request.pid) : std::wstring();
+    if (!running) {
+        return {{},
+                request.pid ? texts(Text::ProcessUnlisted, {{L"pid", pid}})
+                            : texts(Text::CannotList, {{L"program", request.program}})};
+    }
     if (request.pid) {
         if (auto path = ProgramOfProcess(running->processes, *request.pid, running->session))
             return {std::move(*path), {}};
-        return {{}, L"No " + named + L" runs in this session: nothing was changed"};
+        return {{}, texts(Text::NoSuchProcess, {{L"pid", pid}})};
     }
     if (IsFullPath(request.program)) {
         if (ProcessesOfProgram(running->processes, request.program, running->session).empty())
-            return {{}, request.program + L" is not running: nothing was changed"};
+            return {{}, texts(Text::NotRunning, {{L"program", request.program}})};
         return {request.program, {}};
     }
     // By its name: every process of the session that runs a file of that name,
@@ -389,79 +392,50 @@ WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<P
         if (found.empty())
             found = process.path;
         else if (!SameProgramPath(found, process.path))
-            return {{},
-                    L"More than one program named " + request.program +
-                        L" is running: give its full path or a process id. Nothing was changed"};
+            return {{}, texts(Text::SeveralPrograms, {{L"program", request.program}})};
     }
     if (found.empty())
-        return {{}, request.program + L" is not running: nothing was changed"};
+        return {{}, texts(Text::NotRunning, {{L"program", request.program}})};
     return {std::move(found), {}};
 }
 
 std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
-                       const ProcessLister& running)
+                       const ProcessLister& running, const TextCatalogue& texts)
 {
     if (command.event && command.event->request.kind == EventKind::ProgramExits) {
-        std::wstring refusal = ProgramToWatch(*command.event, running ? running() : std::nullopt).refusal;
+        std::wstring refusal = ProgramToWatch(*command.event, running ? running() : std::nullopt, texts).refusal;
         if (!refusal.empty())
             return refusal;
     }
     if (command.operation == PowerOperation::Hibernation && !offered(PowerOperation::Hibernation))
-        return L"Hibernation is not available on this computer: nothing was changed";
+        return texts(Text::NoHibernation);
     if (command.operation == PowerOperation::Sleep && !offered(PowerOperation::Sleep))
-        return L"Sleep is not available on this computer: nothing was changed";
+        return texts(Text::NoSleep);
     if (command.in) {
-        static constexpr std::wstring_view kUnitNames[] = {L"minutes", L"hours",  L"seconds", L"days",
-                                                           L"weeks",   L"months", L"years"};
+        static constexpr Text kUnitNames[] = {Text::Minutes, Text::Hours,  Text::Seconds, Text::Days,
+                                              Text::Weeks,   Text::Months, Text::Years};
         try {
             CountdownTarget(now, command.in->count, command.in->unit);
         } catch (const AppError&) {
-            return L"A countdown of " + command.in->count + L" " +
-                   std::wstring(kUnitNames[static_cast<int>(command.in->unit)]) +
-                   L" would end after the year 9999: nothing was changed";
+            return texts(Text::CountdownTooLong,
+                         {{L"count", command.in->count}, {L"unit", texts(kUnitNames[static_cast<int>(command.in->unit)])}});
         }
     }
     if (command.at && !NextOccurrenceOf(*command.at, now))
-        return L"The next " + std::to_wstring(command.at->hour) + (command.at->minute < 10 ? L":0" : L":") +
-               std::to_wstring(command.at->minute) + L" would come after the year 9999: nothing was changed";
+        return texts(Text::TimeTooLate, {{L"time", std::to_wstring(command.at->hour) +
+                                                       (command.at->minute < 10 ? L":0" : L":") +
+                                                       std::to_wstring(command.at->minute)}});
     return {};
 }
 
-std::wstring UsageText(std::wstring_view error)
+std::wstring UsageText(std::wstring_view error, const TextCatalogue& texts)
 {
     std::wstring text;
     if (!error.empty()) {
         text = error;
         text += L"\n\n";
     }
-    text += L"morvane.exe [-s] [/at HH:MM [/every day|weekdays|weekend] | /in <count>[unit]] [/wake]\n"
-            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff | /sleep]\n"
-            L"morvane.exe [-s] /idle <count>[m|h] | /quiet <count>[m|h] [/rate <KB/s>] | /exits <program>\n"
-            L"    [/shutdown | /restart | /logoff | /hibernate | /lock | /monitoroff | /sleep]\n"
-            L"morvane.exe /cancel\n"
-            L"morvane.exe /?\n"
-            L"\n"
-            L"-s\tStart in the tray, without showing the window.\n"
-            L"/at HH:MM\tCarry out the operation at that time, today or else tomorrow.\n"
-            L"/every day|weekdays|weekend\tWith /at: at that time every day, Monday to Friday, or Saturday and "
-            L"Sunday.\n"
-            L"/in <count>[unit]\tCarry it out after the count: units s, m (the default), h, d, w, mo, y; "
-            L"for example 90m or 2h.\n"
-            L"/idle <count>[m|h]\tCarry it out when there has been no keyboard or mouse input for that long "
-            L"(minutes by default, at most 24 days); a program holding the display on counts as input.\n"
-            L"/quiet <count>[m|h]\tCarry it out when the network has stayed quiet for that long.\n"
-            L"/rate <KB/s>\tWith /quiet: the traffic that still counts as quiet (" +
-            std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024)) +
-            L" unless given).\n"
-            L"/exits <program>\tCarry it out when the program has ended: its file name such as encoder.exe, "
-            L"its full path, or the id of one of its processes.\n"
-            L"/wake\tWake the computer from sleep or hibernation for the task.\n"
-            L"/shutdown ... /sleep\tThe operation; without a time it is only selected.\n"
-            L"/cancel\tStop the task the running Morvane has armed.\n"
-            L"/?\tShow this text.\n"
-            L"\n"
-            L"Switches may also start with - and are not case-sensitive, except -s.";
-    return text;
+    return text + texts(Text::Usage, {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
 }
 
 std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/date_time.h"
+#include "i18n/text_catalogue.h"
 #include "power/power_operation.h"
 #include "schedule/event_rules.h"
 #include "schedule/repeat_rules.h"
@@ -58,7 +59,7 @@ struct ParsedCommandLine {
 // or with "-" and is not exactly "-s", is a switch, and an unknown one is an
 // error. Plain words alone are not: only a first argument of exactly "-s"
 // counts then, as it always has.
-ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, const TextCatalogue& texts = EnglishTexts());
 
 // nullopt when the system cannot list them.
 using ProcessLister = std::function<std::optional<ProcessList>()>;
@@ -71,7 +72,8 @@ struct WatchedProgram {
     std::wstring path;
     std::wstring refusal;  // empty when path is found
 };
-WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running);
+WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<ProcessList>& running,
+                              const TextCatalogue& texts = EnglishTexts());
 
 // Why a well-formed command cannot be carried out now, in the words shown to the
 // user; empty when it can. Its time is worked out before anything is touched,
@@ -81,7 +83,7 @@ WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<P
 // offers an operation (offered) only for a command that asks for hibernation
 // or sleep, and for its processes (running) only for "/exits".
 std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
-                       const ProcessLister& running = {});
+                       const ProcessLister& running = {}, const TextCatalogue& texts = EnglishTexts());
 
 // What a start of the program ends with, for the script that started it.
 enum ExitCode : int {
@@ -92,7 +94,7 @@ enum ExitCode : int {
 };
 
 // The usage shown with /?; an error, when given, comes first with a blank line after it.
-std::wstring UsageText(std::wstring_view error = {});
+std::wstring UsageText(std::wstring_view error = {}, const TextCatalogue& texts = EnglishTexts());
 
 // Today at hour:minute:00 when that is later than now, else tomorrow at that time.
 // nullopt when now or the time is invalid, or when tomorrow is beyond 9999-12-31.

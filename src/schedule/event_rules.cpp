@@ -115,10 +115,10 @@ wchar_t FoldPathChar(wchar_t c)
     return c;
 }
 
-std::wstring SpanText(std::int64_t ms)
+std::wstring SpanText(std::int64_t ms, const TextCatalogue& texts)
 {
     ms = std::max<std::int64_t>(ms, 0);
-    return MinuteSecondText(ms / 60000, ms / 1000 % 60);
+    return MinuteSecondText(ms / 60000, ms / 1000 % 60, texts);
 }
 
 }  // namespace
@@ -157,32 +157,46 @@ std::wstring ProgramFileName(std::wstring_view path)
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
-std::wstring IdleStatusText(std::uint32_t remainingMs) { return L"No input: " + SpanText(remainingMs) + L" left"; }
-
-std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond)
+std::wstring IdleStatusText(std::uint32_t remainingMs, const TextCatalogue& texts)
 {
-    std::wstring text = L"Network quiet: " + SpanText(quietMs) + L" of " +
-                        (limitMs % 60000 == 0 ? std::to_wstring(limitMs / 60000) + L" minute" : SpanText(limitMs));
-    if (bytesPerSecond) {
+    return texts(Text::NoInputStatus, {{L"span", SpanText(remainingMs, texts)}});
+}
+
+std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond,
+                            const TextCatalogue& texts)
+{
+    const std::wstring span = SpanText(quietMs, texts);
+    const std::wstring limit = limitMs % 60000 == 0
+                                   ? texts(Text::WholeMinutes, {{L"minutes", std::to_wstring(limitMs / 60000)}})
+                                   : SpanText(limitMs, texts);
+    if (!bytesPerSecond)
+        return texts(Text::QuietStatus, {{L"span", span}, {L"limit", limit}});
+    {
         // Whole KB/s, cut rather than rounded: a rate just below the limit
         // never shows as the limit itself.
         const double kb = *bytesPerSecond / 1024.0;
         const std::int64_t whole = std::isfinite(kb) && kb > 0 ? static_cast<std::int64_t>(std::min(kb, 1e15)) : 0;
-        text += L" (" + std::to_wstring(whole) + L" KB/s)";
+        return texts(Text::QuietStatusRate, {{L"span", span}, {L"limit", limit}, {L"rate", std::to_wstring(whole)}});
     }
-    return text;
 }
 
-std::wstring ProgramStatusText(std::wstring_view path) { return L"Waiting for " + ProgramFileName(path) + L" to exit"; }
+std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& texts)
+{
+    return texts(Text::ProgramStatus, {{L"program", ProgramFileName(path)}});
+}
 
-std::wstring HoldReasonText(const EventRequest& event)
+std::wstring HoldReasonText(const EventRequest& event, const TextCatalogue& texts)
 {
     if (event.kind == EventKind::ProgramExits)
-        return L"Morvane: waiting for " + ProgramFileName(event.programPath) + L" to exit";
-    const std::wstring unit = event.unit == EventUnit::Hour ? L" hour" : L" minute";
-    const std::wstring count = event.count + unit + (event.count == L"1" ? L"" : L"s");
-    return event.kind == EventKind::NoInput ? L"Morvane: waiting for " + count + L" without input"
-                                            : L"Morvane: waiting for " + count + L" of a quiet network";
+        return texts(Text::HoldProgram, {{L"program", ProgramFileName(event.programPath)}});
+    const bool hours = event.unit == EventUnit::Hour;
+    // One of each: a translation has its own word for one and for many.
+    static constexpr Text kTexts[2][2][2] = {
+        {{Text::HoldNoInputMinutes, Text::HoldNoInputMinute}, {Text::HoldNoInputHours, Text::HoldNoInputHour}},
+        {{Text::HoldQuietMinutes, Text::HoldQuietMinute}, {Text::HoldQuietHours, Text::HoldQuietHour}},
+    };
+    const Text text = kTexts[event.kind == EventKind::NoInput ? 0 : 1][hours ? 1 : 0][event.count == L"1" ? 1 : 0];
+    return texts(text, {{L"count", event.count}});
 }
 
 }  // namespace morvane

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/text_catalogue.h"
+
 namespace morvane {
 
 // ---- The task the user sets up -------------------------------------------
@@ -171,14 +173,15 @@ std::wstring ProgramFileName(std::wstring_view path);
 // ---- What the status bar says --------------------------------------------
 
 // "No input: 12 minute - 30 second left"
-std::wstring IdleStatusText(std::uint32_t remainingMs);
+std::wstring IdleStatusText(std::uint32_t remainingMs, const TextCatalogue& texts = EnglishTexts());
 // "Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"; the rate is left
 // out while there is none.
-std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond);
+std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond,
+                            const TextCatalogue& texts = EnglishTexts());
 // "Waiting for encoder.exe to exit"
-std::wstring ProgramStatusText(std::wstring_view path);
+std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& texts = EnglishTexts());
 // Why the computer is held up while the task waits, as Windows lists it beside
 // the program's name ("powercfg /requests").
-std::wstring HoldReasonText(const EventRequest& event);
+std::wstring HoldReasonText(const EventRequest& event, const TextCatalogue& texts = EnglishTexts());
 
 }  // namespace morvane

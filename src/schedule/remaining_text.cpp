@@ -29,18 +29,20 @@ Int WholeUnits(DateTime target, const std::function<DateTime()>& clock, std::int
 
 }  // namespace
 
-std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock)
+std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock, const TextCatalogue& texts)
 {
     // Three separate readings of the clock, in this order.
     const std::int32_t days = WholeUnits<std::int32_t>(target, clock, kMsPerDay);
     const std::int64_t minutes = WholeUnits<std::int64_t>(target, clock, 60000);
     const std::int64_t seconds = WholeUnits<std::int64_t>(target, clock, 1000);
-    return L"Only: " + std::to_wstring(days) + L" day - " + MinuteSecondText(minutes, seconds);
+    return texts(Text::Remaining, {{L"days", std::to_wstring(days)},
+                                   {L"minutes", std::to_wstring(minutes)},
+                                   {L"seconds", std::to_wstring(seconds)}});
 }
 
-std::wstring MinuteSecondText(std::int64_t minutes, std::int64_t seconds)
+std::wstring MinuteSecondText(std::int64_t minutes, std::int64_t seconds, const TextCatalogue& texts)
 {
-    return std::to_wstring(minutes) + L" minute - " + std::to_wstring(seconds) + L" second";
+    return texts(Text::MinutesSeconds, {{L"minutes", std::to_wstring(minutes)}, {L"seconds", std::to_wstring(seconds)}});
 }
 
 }  // namespace morvane

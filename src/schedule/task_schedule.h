@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/date_time.h"
+#include "i18n/text_catalogue.h"
 #include "power/power_operation.h"
 #include "schedule/schedule_mode.h"
 #include "schedule/target_rules.h"
@@ -110,7 +111,7 @@ public:
     SecondState StateOfSecond(const Clock& clock, bool wokenForIt = false) const;
 
     // The time left as the status bar shows it, while the task has a target.
-    std::optional<std::wstring> Remaining(const Clock& clock) const;
+    std::optional<std::wstring> Remaining(const Clock& clock, const TextCatalogue& texts = EnglishTexts()) const;
 
     // When to tick next, and when to wake precisely; meaningful while running.
     WakePlan PlanWake(const Clock& clock, const Watchers& watchers) const;
