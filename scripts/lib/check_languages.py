@@ -53,8 +53,9 @@ BUILT_IN = (
     ("Fmain.RLock.Caption", "Lock/Swich User"),
     ("Fmain.RCloseMonitor.Caption", "Close Monitor"),
     ("Fmain.RSleep.Caption", "Sleep"),
-    # Shown where the system cannot sleep.
+    # Shown where the system cannot sleep or hibernate.
     ("Fmain.RSleep.Hint", "Sleep is not available on this computer."),
+    ("Fmain.Rhibernation.Hint", "Hibernation is not available on this computer."),
     ("Fmain.BStart.Caption", "Start"),
     ("Fmain.BStop.Caption", "Stop"),
     # Main menu.
@@ -155,6 +156,30 @@ BUILT_IN = (
     ("FWarn.BCancel.Caption", "Cancel"),
     ("FWarn.BDoItNow.Caption", "Do It Now"),
 )
+
+
+def _runtime_texts() -> tuple[tuple[str, str], ...]:
+    """The texts said while running, from the program's own list of them: each
+    key with its English as a language file writes it (line breaks, tabs and
+    backslashes escaped)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "..", "src", "i18n", "texts.inc")
+    with open(path, encoding="utf-8") as f:
+        source = f.read()
+    texts = []
+    for name, literals in re.findall(r'^MORVANE_TEXT\((\w+),\s*((?:L"(?:[^"\\]|\\.)*"\s*)+)\)', source, re.M):
+        english = "".join(re.findall(r'L"((?:[^"\\]|\\.)*)"', literals))
+        english = re.sub(r"\\u([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), english)
+        english = english.replace('\\"', '"')
+        texts.append((TEXT_PREFIX + name, english))
+    return tuple(texts)
+
+
+TEXT_PREFIX = "Text."
+# In C++ escapes, which are the file's escapes too: \n, \r, \t, \\.
+RUNTIME_TEXTS = _runtime_texts()
+BUILT_IN = BUILT_IN + RUNTIME_TEXTS
+_PLACE = re.compile(r"\{([A-Za-z0-9]+)\}")
 
 # Language menu items and the language name that each one selects.
 LANGUAGE_ITEMS = {
@@ -269,6 +294,12 @@ def check_value(key: str, value: str, language: str | None) -> list[str]:
             problems.append(f"{value!r} selects {language_taken(value)!r}, not {name!r}")
     if key in COLON_KEYS and not value.endswith(FULL_WIDTH_COLON):
         problems.append(f"{value!r} must end in the full-width colon U+FF1A")
+    if key.startswith(TEXT_PREFIX):
+        english = dict(BUILT_IN)[key]
+        if set(_PLACE.findall(value)) != set(_PLACE.findall(english)):
+            problems.append(f"{value!r} must hold the places of {english!r}, and no others")
+        if re.search(r"\\(?![nrt\\])", value.replace("\\\\", "")):
+            problems.append("a backslash that is not \\n, \\r, \\t or \\\\")
     if language == "English":
         built_in = dict(BUILT_IN)[key]
         if value != built_in:

@@ -4,20 +4,18 @@
 
 #include "build_settings.h"
 
-std::wstring HelpText()
+std::wstring HelpText(const morvane::TextCatalogue& texts)
 {
-    return L"1.Select a shutdown mode.\r\n"
-           L"2.Set the time.\r\n"
-           L"3.Select a operation type.\r\n"
-           L"4.Click \"Start\" button to start task.\r\n"
-           L"5.Click \"Stop\" button to stop task.\r\n" +
-           std::wstring(79, L'-') + L"\r\n" +
-           L"Have another question, please contact us:" MORVANE_SUPPORT_ADDRESS L".\r\n"
-           L"Welcome to visit :" MORVANE_HOMEPAGE_ADDRESS;
+    return texts(morvane::Text::Help, {{L"rule", std::wstring(79, L'-')},
+                                       {L"support", MORVANE_SUPPORT_ADDRESS},
+                                       {L"homepage", MORVANE_HOMEPAGE_ADDRESS}});
 }
 
 // No owner: the main window stays usable while the help is open.
-void ShowHelp(ui::Dialogs& dialogs) { dialogs.ShowMessageBox(nullptr, HelpText(), L"Morvane Help", MB_OK); }
+void ShowHelp(ui::Dialogs& dialogs, const morvane::TextCatalogue& texts)
+{
+    dialogs.ShowMessageBox(nullptr, HelpText(texts), texts(morvane::Text::HelpTitle), MB_OK);
+}
 
 void OpenHomepage(ui::Shell& shell)
 {

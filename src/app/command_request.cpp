@@ -6,30 +6,26 @@
 #include "common/app_error.h"
 #include "power/executor.h"
 
-namespace {
-
-constexpr wchar_t kNothingChanged[] = L" Nothing was changed";
-
-}  // namespace
-
-std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command)
+std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command,
+                       const morvane::TextCatalogue& texts)
 {
     const bool watches = command.event && command.event->request.kind == morvane::EventKind::ProgramExits;
     auto list = watches ? ProcessListerOf(sys.programs)() : std::nullopt;
     std::wstring refusal = morvane::RefusalOf(
         command, sys.clock.Now(),
         [&sys](morvane::PowerOperation operation) { return OperationOffered(sys.power, operation); },
-        [&list] { return list; });
+        [&list] { return list; }, texts);
     if (!refusal.empty() || !watches)
         return refusal;
     // A process the user may not wait on (another user's, an elevated one) is
     // found only by trying; one gone meanwhile is no obstacle.
-    const std::wstring path = morvane::ProgramToWatch(*command.event, list).path;
+    const std::wstring path = morvane::ProgramToWatch(*command.event, list, texts).path;
     for (const std::uint32_t pid : morvane::ProcessesOfProgram(list->processes, path, list->session)) {
         const ui::ProcessWait wait = sys.programs.OpenForWait(pid);
         if (!wait.handle && wait.error != ERROR_INVALID_PARAMETER)
-            return morvane::ProgramFileName(path) +
-                   L" cannot be watched: it runs as another user or with higher rights." + kNothingChanged;
+            return texts(morvane::Text::NothingChanged,
+                         {{L"refusal", texts(morvane::Text::ProgramOutOfReach,
+                                             {{L"program", morvane::ProgramFileName(path)}})}});
     }
     return {};
 }
@@ -43,7 +39,7 @@ std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane:
     const morvane::ProcessLister running = ProcessSnapshotOf(programs);
     std::wstring refusal = morvane::RefusalOf(
         command, now, [&power](morvane::PowerOperation operation) { return OperationOffered(power, operation); },
-        running);
+        running, runner.Texts());
     if (!refusal.empty())
         return refusal;
     return CarryOutRequest(command, now, running, choices, fields, runner);
@@ -73,7 +69,7 @@ std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateT
         const morvane::EventCommand& asked = *command.event;
         event.kind = asked.request.kind;
         if (asked.request.kind == morvane::EventKind::ProgramExits) {
-            const morvane::WatchedProgram watched = morvane::ProgramToWatch(asked, running());
+            const morvane::WatchedProgram watched = morvane::ProgramToWatch(asked, running(), runner.Texts());
             if (!watched.refusal.empty())
                 return watched.refusal;
             event.programPath = watched.path;
@@ -85,7 +81,7 @@ std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateT
             quietBytesPerSecond = *asked.rateKBs * 1024.0;
         plan = runner.PrepareEvent(event, quietBytesPerSecond, running);
         if (!plan->refusal.empty())
-            return plan->refusal + kNothingChanged;
+            return runner.Texts()(morvane::Text::NothingChanged, {{L"refusal", plan->refusal}});
     }
 
     if (command.operation)

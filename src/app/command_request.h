@@ -13,7 +13,8 @@
 
 // Why the command cannot be carried out on this system now; empty when it can.
 // For a start with no copy running yet, before its window is made.
-std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command);
+std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command,
+                       const morvane::TextCatalogue& texts);
 
 // A command line handed to the running program: refused before anything
 // changes, or carried out, the processes read once for both. Why it could not

@@ -52,7 +52,8 @@ morvane::ProcessLister ProcessSnapshotOf(ui::RunningPrograms& programs)
 EventWatch::~EventWatch() { StopWaiting(); }
 
 EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::int64_t limitMs,
-                                     double quietBytesPerSecond, const morvane::ProcessLister& running)
+                                     double quietBytesPerSecond, const morvane::ProcessLister& running,
+                                     const morvane::TextCatalogue& texts)
 {
     Plan plan{event, limitMs, quietBytesPerSecond, {}, {}};
     if (event.kind != EventKind::ProgramExits)
@@ -60,14 +61,14 @@ EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::in
     const std::wstring name = morvane::ProgramFileName(event.programPath);
     const auto listed = running();
     if (!listed) {
-        plan.refusal = L"The running programs cannot be listed, so " + name + L" cannot be watched.";
+        plan.refusal = texts(morvane::Text::ProgramsUnlisted, {{L"program", name}});
         return plan;
     }
     // Every process afresh: the plan replaces whatever is watched now.
     if (!OpenWaits(event.programPath, *listed, {}, plan.waits))
-        plan.refusal = name + L" cannot be watched: it runs as another user or with higher rights.";
+        plan.refusal = texts(morvane::Text::ProgramOutOfReach, {{L"program", name}});
     else if (plan.waits.empty())
-        plan.refusal = name + L" is not running: there is nothing to wait for.";
+        plan.refusal = texts(morvane::Text::ProgramNotRunning, {{L"program", name}});
     if (!plan.refusal.empty())
         plan.waits.clear();
     return plan;
@@ -259,17 +260,17 @@ void EventWatch::Resumed()
     }
 }
 
-std::wstring EventWatch::StatusText() const
+std::wstring EventWatch::StatusText(const morvane::TextCatalogue& texts) const
 {
     if (!kind_)
         return {};
     switch (*kind_) {
     case EventKind::NoInput:
-        return morvane::IdleStatusText(idleDecision_.remainingMs);
+        return morvane::IdleStatusText(idleDecision_.remainingMs, texts);
     case EventKind::NetworkQuiet:
-        return morvane::QuietStatusText(quietDecision_.quietMs, limitMs_, quietDecision_.bytesPerSecond);
+        return morvane::QuietStatusText(quietDecision_.quietMs, limitMs_, quietDecision_.bytesPerSecond, texts);
     case EventKind::ProgramExits:
-        return morvane::ProgramStatusText(programPath_);
+        return morvane::ProgramStatusText(programPath_, texts);
     }
     return {};
 }

@@ -72,7 +72,7 @@ public:
     // the list running gives (read once); limitMs is the count for no input and
     // network quiet. Nothing armed changes, whatever comes of it.
     Plan Prepare(const morvane::EventRequest& event, std::int64_t limitMs, double quietBytesPerSecond,
-                 const morvane::ProcessLister& running);
+                 const morvane::ProcessLister& running, const morvane::TextCatalogue& texts);
     // Watches a plan that Prepare let through, in place of what was watched before.
     void Arm(Plan plan);
     void Disarm();
@@ -88,7 +88,7 @@ public:
     // The computer resumed from sleep: the input tick and the counters did not
     // run while it slept.
     void Resumed();
-    std::wstring StatusText() const;
+    std::wstring StatusText(const morvane::TextCatalogue& texts) const;
     // The program whose exit is waited for, while one is.
     const std::wstring& ProgramPath() const { return programPath_; }
     // The pids waited on now, one each.

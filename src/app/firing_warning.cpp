@@ -38,9 +38,9 @@ WarningWindow& FiringWarning::Window()
     return *window_;
 }
 
-void FiringWarning::ShowCountdown(const std::wstring& operation, int secondsLeft)
+void FiringWarning::ShowCountdown(const std::wstring& text)
 {
-    Window().ShowCountdown(operation, secondsLeft);
+    Window().ShowCountdown(text);
 }
 
 void FiringWarning::SetNotice(const std::wstring& text) { Window().SetNotice(text); }

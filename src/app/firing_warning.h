@@ -17,8 +17,9 @@ class WarningView {
 public:
     virtual ~WarningView() = default;
 
-    // "<operation> in <n> seconds"; shows the warning when it is not on screen.
-    virtual void ShowCountdown(const std::wstring& operation, int secondsLeft) = 0;
+    // "<operation> in <n> seconds" as the language says it; shows the warning
+    // when it is not on screen.
+    virtual void ShowCountdown(const std::wstring& text) = 0;
     // Why an answer could not be carried out, until the warning goes or the
     // notice is cleared (an empty text).
     virtual void SetNotice(const std::wstring& text) = 0;
@@ -39,7 +40,7 @@ public:
     FiringWarning(ui::Application& app, const ui::Platform& platform, std::function<HWND()> owner,
                   std::function<void(ui::Form&)> translate);
 
-    void ShowCountdown(const std::wstring& operation, int secondsLeft) override;
+    void ShowCountdown(const std::wstring& text) override;
     void SetNotice(const std::wstring& text) override;
     void Dismiss() override;
     bool IsShowing() const override;

@@ -46,7 +46,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     // the fields show no context menu of any kind.
     Add<ui::PopupMenu>(L"PopupMenu1");
     CreateMenus();
-    fields_ = std::make_unique<ScheduleFields>(*this, controls_, choices_.mode);
+    fields_ = std::make_unique<ScheduleFields>(*this, controls_, choices_.mode, preferences_.Texts());
     saver_ = std::make_unique<SettingsSaver>(Add<ui::Timer>(L"TimerSave", SettingsSaver::kDelayMs), Report(),
                                              [this] { SaveSettings(); });
     saver_->Follow(choices_);
@@ -57,7 +57,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");
     trayIcon.popupMenu = trayMenu_;
-    tray_ = std::make_unique<TrayBinder>(*this, trayIcon, choices_.lastStartOrStop, *startItem_, *stopItem_);
+    tray_ = std::make_unique<TrayBinder>(*this, preferences_.Texts(), trayIcon, choices_.lastStartOrStop, *startItem_, *stopItem_);
     alarm_ = std::make_unique<ui::Alarm>(App(), Sys().power);
     warning_ = std::make_unique<FiringWarning>(
         App(), Sys(), [this] { return Handle(); },
@@ -89,13 +89,14 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
             .keptChanged = [this] { saver_->Changed(); },
             .beforeRequest = [this] { saver_->BeforeRequest(); },
             .sessionEndAsked = [this](PowerOperation operation,
-                                      morvane::SessionEnding ending) { sessionEnd_->Asked(operation, ending); }});
+                                      morvane::SessionEnding ending) { sessionEnd_->Asked(operation, ending); },
+            .texts = preferences_.Texts()});
     sessionEnd_ = std::make_unique<SessionEndWatch>(
-        sys.clock, Add<ui::Timer>(L"TimerSessionEnd", SessionEndWatch::kWaitMs), Report(),
+        sys.clock, preferences_.Texts(), Add<ui::Timer>(L"TimerSessionEnd", SessionEndWatch::kWaitMs), Report(),
         [this](PowerOperation operation) { runner_->ForceSessionEnd(operation); });
     // Added once the loop runs: a window shown at start need not wait for the shell.
     trayIcon.SetVisibleSoon();
-    controls_.statusBar->SetSimpleText(kIdleBanner);
+    controls_.statusBar->SetSimpleText(preferences_.Texts()(morvane::Text::Ready));
 
     // An error here is shown, and the steps after it do not run: the window
     // opens with the state reached so far.
@@ -142,6 +143,7 @@ void MainWindow::CreateMenus()
             }
         }
     };
+    // The language files carry these hints, as any component's.
     withhold(PowerOperation::Hibernation, L"Hibernation is not available on this computer.");
     withhold(PowerOperation::Sleep, L"Sleep is not available on this computer.");
 }
@@ -188,11 +190,12 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
     case MenuCommand::Language:
         item->OnClick = [this, item] {
             preferences_.LanguagePicked(item->Caption());
+            runner_->LanguageChanged();
             saver_->Changed();
         };
         break;
     case MenuCommand::Help:
-        item->OnClick = [this] { ShowHelp(Sys().dialogs); };
+        item->OnClick = [this] { ShowHelp(Sys().dialogs, preferences_.Texts()); };
         break;
     case MenuCommand::Homepage:
         item->OnClick = [this] { OpenHomepage(Sys().shell); };

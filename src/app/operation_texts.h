@@ -1,47 +1,53 @@
 #pragma once
 // What the program says of each operation: its name in the warning before
-// firing and the one-key question (fixed English texts, as all texts the code
-// sets while running).
+// firing and the messages, and the one-key question, in the language on show.
 
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "common/date_time.h"
+#include "i18n/text_catalogue.h"
 #include "power/power_operation.h"
 #include "win32/system_time.h"
 
 struct OperationTexts {
-    const wchar_t* name;
-    const wchar_t* question;
+    morvane::Text name;
+    morvane::Text question;
 };
 
 inline OperationTexts TextsOf(morvane::PowerOperation operation)
 {
-    using morvane::PowerOperation;
+    using morvane::Text;
     static constexpr OperationTexts kTexts[] = {
-        {L"Shutdown", L"Are you sure to [Shutdown]\uFF1F"},
-        {L"Restart", L"Are you sure to [Restart]\uFF1F"},
-        {L"Log Off", L"Are you sure to [Log Off]\uFF1F"},
-        {L"Hibernation", L"Are you sure to [Hibernation]\uFF1F"},
-        {L"Lock/Switch User", L"Are you sure to [Lock/Switch user]\uFF1F"},
-        {L"Close Monitor", L"Are you sure to [Close Monitor]\uFF1F"},
-        {L"Sleep", L"Are you sure to [Sleep]\uFF1F"},
+        {Text::Shutdown, Text::AskShutdown},         {Text::Restart, Text::AskRestart},
+        {Text::LogOff, Text::AskLogOff},             {Text::Hibernation, Text::AskHibernation},
+        {Text::Lock, Text::AskLock},                 {Text::CloseMonitor, Text::AskCloseMonitor},
+        {Text::Sleep, Text::AskSleep},
     };
     static_assert(std::size(kTexts) == morvane::kPowerOperationCount);
     return kTexts[static_cast<int>(operation)];
 }
 
 // "22:05 on 15.12.2026", the date as the user writes it.
-inline std::wstring MomentText(morvane::DateTime moment)
+inline std::wstring MomentText(morvane::DateTime moment, const morvane::TextCatalogue& texts)
 {
     const morvane::CivilTime time = morvane::DecodeTime(moment);
     const std::wstring minute = (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute);
-    return std::to_wstring(time.hour) + L":" + minute + L" on " + ui::ShortDateText(morvane::DecodeDate(moment));
+    return texts(morvane::Text::Moment, {{L"time", std::to_wstring(time.hour) + L":" + minute},
+                                         {L"date", ui::ShortDateText(morvane::DecodeDate(moment))}});
 }
 
-// The name the warning gives a task with no operation selected.
-inline const wchar_t* NameOf(std::optional<morvane::PowerOperation> operation)
+// "Shutdown in 45 seconds", "Log Off in 1 second", "Hibernation now".
+inline std::wstring WarningText(const std::wstring& operation, int secondsLeft, const morvane::TextCatalogue& texts)
 {
-    return operation ? TextsOf(*operation).name : L"The task";
+    using morvane::Text;
+    const Text text = secondsLeft <= 0 ? Text::WarningNow : secondsLeft == 1 ? Text::WarningOneSecond : Text::WarningSeconds;
+    return texts(text, {{L"operation", operation}, {L"seconds", std::to_wstring(secondsLeft)}});
+}
+
+// The name the warning and the messages give a task, also with no operation selected.
+inline std::wstring NameOf(std::optional<morvane::PowerOperation> operation, const morvane::TextCatalogue& texts)
+{
+    return texts(operation ? TextsOf(*operation).name : morvane::Text::TheTask);
 }

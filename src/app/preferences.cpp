@@ -19,7 +19,13 @@ Preferences::Preferences(ui::Application& app, const ui::Platform& platform, Tas
 {
 }
 
-std::wstring Preferences::SettingsFilePath() const { return ProgramFolders(sys_.shell).Program() + L"set.ini"; }
+namespace {
+
+std::wstring SettingsFileOf(ui::Shell& shell) { return ProgramFolders(shell).Program() + L"set.ini"; }
+
+}  // namespace
+
+std::wstring Preferences::SettingsFilePath() const { return SettingsFileOf(sys_.shell); }
 
 void Preferences::ReadBeforeControls(ui::Form& window)
 {
@@ -55,6 +61,7 @@ void Preferences::Adopt(const Settings& stored)
 
     // Applied, not adopted: only the Language menu sets the current language.
     if (Translate(stored.language, app_.Forms())) {
+        LoadTexts(ProgramFolders(sys_.shell).Executable(), stored.language, texts_);
         appliedLanguage_ = stored.language;
         FollowDirection(stored.language);
     }
@@ -85,6 +92,7 @@ void Preferences::LanguagePicked(const std::wstring& caption)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(caption);
     if (Translate(name, app_.Forms())) {
+        LoadTexts(ProgramFolders(sys_.shell).Executable(), name, texts_);
         currentLanguage_ = appliedLanguage_ = name;
         FollowDirection(name);
     }
@@ -140,4 +148,17 @@ void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const Pr
     fields.SaveInto(settings);
     runner.SaveInto(settings);
     preferences.Save(settings);
+}
+
+morvane::TextCatalogue StoredLanguageTexts(const ui::Platform& platform)
+{
+    morvane::TextCatalogue texts;
+    try {
+        const ProgramFolders folders(platform.shell);
+        const Settings stored = ReadSettings(SettingsFileOf(platform.shell), DefaultLanguageName(platform.shell));
+        LoadTexts(folders.Executable(), stored.language, texts);
+    } catch (const morvane::AppError&) {
+        // The window, once made, tells what is wrong with the file.
+    }
+    return texts;
 }

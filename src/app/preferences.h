@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/task_choices.h"
+#include "i18n/text_catalogue.h"
 #include "settings/settings_file.h"
 #include "win32/form.h"
 #include "win32/platform.h"
@@ -28,6 +29,10 @@ public:
     void Adopt(const Settings& stored);
     // Writes the fields given with the choices and the language picked.
     void Save(Settings fields) const;
+
+    // The words said while running, in the language the windows show; they
+    // change with it.
+    const morvane::TextCatalogue& Texts() const { return texts_; }
 
     // The language last picked from the Language menu in this run; empty until then.
     const std::wstring& CurrentLanguage() const { return currentLanguage_; }
@@ -62,7 +67,12 @@ private:
     // same language comes before the controls are made and again when adopted,
     // and its files are read for it once.
     std::optional<std::wstring> directionLanguage_;
+    morvane::TextCatalogue texts_;
 };
+
+// The words of a start that ends before its window is made: those of the
+// stored language, or English when the settings cannot be read.
+morvane::TextCatalogue StoredLanguageTexts(const ui::Platform& platform);
 
 class ScheduleFields;
 class TaskRunner;

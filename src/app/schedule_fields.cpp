@@ -28,8 +28,9 @@ void DigitsOnly(wchar_t& key)
 
 }  // namespace
 
-ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<ScheduleMode>& mode)
-    : window_(window), c_(controls), mode_(mode)
+ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<ScheduleMode>& mode,
+                               const morvane::TextCatalogue& texts)
+    : window_(window), texts_(texts), c_(controls), mode_(mode)
 {
     c_.hourBox->OnKeyPress = c_.minuteBox->OnKeyPress = c_.countBox->OnKeyPress = c_.eventCountBox->OnKeyPress =
         DigitsOnly;
@@ -232,9 +233,9 @@ void ScheduleFields::RangeTestOnExit(ui::ComboBox& field, int highest)
         return;  // Start reports an empty field
     const auto value = morvane::ParseInt32(text);
     if (!value)
-        throw morvane::AppError(L"'" + text + L"' is not a valid integer value");
+        throw morvane::AppError(texts_(morvane::Text::NotAnInteger, {{L"text", text}}));
     if (*value < 0 || *value > highest) {
-        window_.ShowMessage(L"Please fill in the correct time!");
+        window_.ShowMessage(texts_(morvane::Text::WrongTime));
         field.SetText(L"");
         field.SetFocus();
     }

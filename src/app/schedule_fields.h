@@ -9,6 +9,7 @@
 
 #include "app/main_controls.h"
 #include "common/choice.h"
+#include "i18n/text_catalogue.h"
 #include "schedule/command_line.h"
 #include "schedule/event_rules.h"
 #include "schedule/task_schedule.h"
@@ -16,7 +17,8 @@
 
 class ScheduleFields {
 public:
-    ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<morvane::ScheduleMode>& mode);
+    ScheduleFields(ui::Form& window, const MainControls& controls, morvane::Choice<morvane::ScheduleMode>& mode,
+                   const morvane::TextCatalogue& texts = morvane::EnglishTexts());
 
     morvane::TimingFields Timing() const;
     morvane::CountdownFields Countdown() const;
@@ -48,6 +50,7 @@ private:
     void ShowPrograms(std::vector<std::pair<std::wstring, std::wstring>> programs, const std::wstring& picked);
 
     ui::Form& window_;
+    const morvane::TextCatalogue& texts_;
     const MainControls& c_;
     const morvane::Choice<morvane::ScheduleMode>& mode_;
     // The full path of each entry of the program list, in its order.

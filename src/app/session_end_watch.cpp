@@ -4,9 +4,9 @@
 
 #include "app/operation_texts.h"
 
-SessionEndWatch::SessionEndWatch(const morvane::Clock& clock, ui::TickTimer& timer, ui::Reporter report,
-                                 std::function<void(morvane::PowerOperation)> forceNow)
-    : clock_(clock), timer_(timer), report_(report), forceNow_(std::move(forceNow))
+SessionEndWatch::SessionEndWatch(const morvane::Clock& clock, const morvane::TextCatalogue& texts, ui::TickTimer& timer,
+                                 ui::Reporter report, std::function<void(morvane::PowerOperation)> forceNow)
+    : clock_(clock), texts_(texts), timer_(timer), report_(report), forceNow_(std::move(forceNow))
 {
     timer_.OnTimer = [this] { Tell(); };
 }
@@ -32,14 +32,13 @@ void SessionEndWatch::Tell()
     const auto asked = std::exchange(asked_, std::nullopt);
     if (!asked)
         return;
-    std::wstring text = std::wstring(TextsOf(asked->operation).name) + L" was asked of Windows at " +
-                        MomentText(asked->at) +
-                        L", and it did not happen: a program may have refused to close, or it was cancelled.";
+    std::wstring text = texts_(morvane::Text::SessionGoesOn, {{L"operation", texts_(TextsOf(asked->operation).name)},
+                                                              {L"moment", MomentText(asked->at, texts_)}});
     if (asked->ending != morvane::SessionEnding::LetProgramsSave) {
         report_.Warn(text, MB_OK);
         return;
     }
-    text += L"\n\nForce it now? Programs still open are closed, and unsaved work in them is lost.";
+    text += L"\n\n" + texts_(morvane::Text::ForceNow);
     if (report_.Warn(text, MB_YESNO | MB_DEFBUTTON2) == IDYES)
         report_.Guarded([&] { forceNow_(asked->operation); });
 }

@@ -12,6 +12,7 @@
 
 #include "common/clock.h"
 #include "common/date_time.h"
+#include "i18n/text_catalogue.h"
 #include "power/power_operation.h"
 #include "win32/reporter.h"
 #include "win32/timer.h"
@@ -23,8 +24,8 @@ public:
     static constexpr UINT kWaitMs = 120000;
 
     // forceNow asks again, forced; it may throw AppError, shown in an error box.
-    SessionEndWatch(const morvane::Clock& clock, ui::TickTimer& timer, ui::Reporter report,
-                    std::function<void(morvane::PowerOperation)> forceNow);
+    SessionEndWatch(const morvane::Clock& clock, const morvane::TextCatalogue& texts, ui::TickTimer& timer,
+                    ui::Reporter report, std::function<void(morvane::PowerOperation)> forceNow);
     SessionEndWatch(const SessionEndWatch&) = delete;
     SessionEndWatch& operator=(const SessionEndWatch&) = delete;
 
@@ -43,6 +44,7 @@ private:
     void Tell();
 
     const morvane::Clock& clock_;
+    const morvane::TextCatalogue& texts_;
     ui::TickTimer& timer_;
     ui::Reporter report_;
     std::function<void(morvane::PowerOperation)> forceNow_;

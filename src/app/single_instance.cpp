@@ -23,10 +23,6 @@ HWND AsWindow(std::uint64_t value) { return reinterpret_cast<HWND>(static_cast<s
 
 }  // namespace
 
-const wchar_t* const SingleInstance::kShutOutText =
-    L"Morvane is already running with higher rights (as administrator), which keep this start from "
-    L"reaching it: nothing was done";
-
 std::wstring SingleInstance::KeyOf(ui::Shell& shell) { return ProgramFolders(shell).ProgramPath(); }
 
 // Kernel object names may not hold backslashes: the key goes in as a hash, of
@@ -208,8 +204,9 @@ std::optional<std::vector<std::wstring>> SingleInstance::ArgumentsOf(std::wstrin
     return fields;
 }
 
-SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& result)
+SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& result, const morvane::TextCatalogue& texts)
 {
+    using morvane::Text;
     using morvane::kExitDone, morvane::kExitNotReached, morvane::kExitRefused;
     switch (result.status) {
     case HandOverStatus::Answered:
@@ -218,18 +215,17 @@ SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& resul
         // The running copy has told the user why.
         if (result.reply == kReplyRefused)
             return {kExitRefused, {}};
-        return {kExitNotReached, L"The running Morvane did not take the command: nothing was done"};
+        return {kExitNotReached, texts(Text::NotTaken)};
     case HandOverStatus::TookOver:
         return {kExitDone, {}};
     case HandOverStatus::Hung:
-        return {kExitNotReached, L"Morvane is already running but does not answer: nothing was done"};
+        return {kExitNotReached, texts(Text::NoAnswer)};
     case HandOverStatus::Filtered:
-        return {kExitNotReached, kShutOutText};
+        return {kExitNotReached, texts(Text::ShutOut)};
     case HandOverStatus::Starting:
-        return {kExitNotReached, L"Morvane is already running but has not finished starting: nothing was done. "
-                                 L"Try again in a moment."};
+        return {kExitNotReached, texts(Text::NotStarted)};
     case HandOverStatus::Ending:
-        return {kExitNotReached, L"Morvane is closing and has not ended yet: nothing was done"};
+        return {kExitNotReached, texts(Text::Closing)};
     }
     return {kExitNotReached, {}};
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/text_catalogue.h"
 #include "win32/handles.h"
 #include "win32/mapped_view.h"
 #include "win32/platform.h"
@@ -71,9 +72,8 @@ public:
         int exitCode;
         std::wstring message;
     };
-    static SecondStartEnd EndOf(const HandOverResult& result);
-    // The message of a start that was shut out.
-    static const wchar_t* const kShutOutText;
+    static SecondStartEnd EndOf(const HandOverResult& result,
+                                const morvane::TextCatalogue& texts = morvane::EnglishTexts());
 
     // A hand-over's text: the arguments, after the tick count (GetTickCount64)
     // by which the second start must have its answer.

@@ -15,18 +15,10 @@
 
 using morvane::ScheduleMode;
 using morvane::SecondState;
+using morvane::Text;
 
 namespace {
 
-constexpr wchar_t kIncompleteTime[] = L"Time is not complete, please complete integrity!";
-constexpr wchar_t kRoutineNotice[] =
-    L"The task repeats only while Morvane runs; turn on Auto Run to keep it after a restart.";
-constexpr wchar_t kWakeTimersOff[] =
-    L"The computer will not wake for the task: the power plan does not allow wake timers on this power source.";
-constexpr wchar_t kNoResume[] = L"The computer will not wake for the task: this system cannot wake on a timer.";
-constexpr wchar_t kWrongCount[] = L"Please fill in the correct time!";
-constexpr wchar_t kNoProgram[] = L"Choose the program to wait for first.";
-constexpr wchar_t kNoOperationNotice[] = L"No operation is selected: choose one first";
 // The warning before firing counts this long from the event.
 constexpr double kEventWarningDays = 60.0 / 86400.0;
 constexpr int kPostponeMinutes = 10;
@@ -35,7 +27,8 @@ constexpr UINT kQuickBeatMs = 50;
 
 }  // namespace
 
-TaskRunner::TaskRunner(Seams seams, Views views) : sys_(seams), v_(std::move(views)), watch_(sys_.watch)
+TaskRunner::TaskRunner(Seams seams, Views views)
+    : sys_(seams), v_(std::move(views)), schedule_(v_.texts), watch_(sys_.watch)
 {
     watch_.onHeld = [this] { EventHeld(); };
     watch_.onLookAgain = [this] { Reschedule(); };
@@ -100,7 +93,7 @@ std::optional<std::wstring> TaskRunner::TryStart()
     case morvane::StartOutcome::Ignored:
         break;
     case morvane::StartOutcome::Incomplete:
-        return kIncompleteTime;
+        return v_.texts(Text::IncompleteTime);
     case morvane::StartOutcome::Armed:
         DropArmed();
         noticesPending_ = true;
@@ -116,16 +109,16 @@ EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, do
     std::int64_t limitMs = 0;
     if (event.kind == morvane::EventKind::ProgramExits) {
         if (event.programPath.empty())
-            return {.refusal = kNoProgram};
+            return {.refusal = v_.texts(Text::NoProgram)};
     } else {
         if (event.count.empty())
-            return {.refusal = kIncompleteTime};
+            return {.refusal = v_.texts(Text::IncompleteTime)};
         const auto limit = morvane::EventLimitMs(event.count, event.unit);
         if (!limit)
-            return {.refusal = kWrongCount};
+            return {.refusal = v_.texts(Text::WrongTime)};
         limitMs = *limit;
     }
-    return watch_.Prepare(event, limitMs, quietBytesPerSecond, running);
+    return watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
 }
 
 void TaskRunner::StartEvent(EventWatch::Plan plan)
@@ -133,7 +126,7 @@ void TaskRunner::StartEvent(EventWatch::Plan plan)
     DropArmed();
     schedule_.Stop();
     v_.warning.Dismiss();
-    std::wstring reason = morvane::HoldReasonText(plan.event);
+    std::wstring reason = morvane::HoldReasonText(plan.event, v_.texts);
     watch_.Arm(std::move(plan));
     ShowArmed(std::move(reason));
 }
@@ -160,7 +153,7 @@ void TaskRunner::EventEdited()
         Kept();
         return;
     }
-    std::wstring reason = morvane::HoldReasonText(plan.event);
+    std::wstring reason = morvane::HoldReasonText(plan.event, v_.texts);
     watch_.Arm(std::move(plan));
     LookAtEvent();
     // The edited event's reason, unless the edit made the task fire at once,
@@ -281,9 +274,9 @@ void TaskRunner::ComeRoundAfterMiss()
     ComeRoundAgain(std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0));
     if (!RoutineArmed())
         return;
-    std::wstring text = std::wstring(NameOf(v_.choices.operation.Value())) + L" at " + MomentText(missed) +
-                        L" was missed while the computer slept or its clock moved on; the task comes round at " +
-                        MomentText(schedule_.Target()) + L".";
+    const std::wstring text = v_.texts(Text::Missed, {{L"operation", NameOf(v_.choices.operation.Value(), v_.texts)},
+                                                      {L"missed", MomentText(missed, v_.texts)},
+                                                      {L"next", MomentText(schedule_.Target(), v_.texts)}});
     v_.tray.ShowBalloon(3000, L"Morvane", text);
 }
 
@@ -347,14 +340,14 @@ void TaskRunner::UpdateSystemHold()
 void TaskRunner::ShowNotices()
 {
     std::wstring text;
-    const auto add = [&text](const wchar_t* notice) { text += (text.empty() ? L"" : L"\n") + std::wstring(notice); };
+    const auto add = [&](Text notice) { text += (text.empty() ? L"" : L"\n") + v_.texts(notice); };
     if (routine_ && !v_.choices.autoRun.IsOn() && !std::exchange(routineNoticeShown_, true))
-        add(kRoutineNotice);
+        add(Text::NoAutoRun);
     if (v_.choices.wake.IsOn()) {
         if (!sys_.power.WakeTimersAllowed())
-            add(kWakeTimersOff);
+            add(Text::NoWakeTimers);
         else if (v_.alarm.WakeRefused())
-            add(kNoResume);
+            add(Text::NoResume);
     }
     if (!text.empty())
         v_.tray.ShowBalloon(3000, L"Morvane", text);
@@ -412,7 +405,7 @@ void TaskRunner::Stop()
     v_.choices.lastStartOrStop.Set(RunMark::Stopped);
     Reschedule();  // no task: no tick, no alarm
     v_.warning.Dismiss();
-    v_.statusBar.SetSimpleText(kIdleBanner);
+    v_.statusBar.SetSimpleText(v_.texts(Text::Ready));
     v_.tray.TellStopped();
     Kept();
 }
@@ -440,7 +433,7 @@ void TaskRunner::Tick()
     if (outcome.idle) {
         routine_.reset();
         v_.choices.lastStartOrStop.Set(RunMark::Stopped);
-        v_.statusBar.SetSimpleText(kIdleBanner);
+        v_.statusBar.SetSimpleText(v_.texts(Text::Ready));
         Kept();
     }
     if (outcome.missed && routine_)
@@ -503,7 +496,7 @@ void TaskRunner::FireNow()
         return;
     const auto operation = v_.choices.operation.Value();
     if (!operation) {
-        v_.warning.SetNotice(kNoOperationNotice);
+        v_.warning.SetNotice(v_.texts(Text::NoOperation));
         return;
     }
     Fire(*operation, schedule_.TargetSecondStartUtc(sys_.clock));
@@ -517,7 +510,7 @@ void TaskRunner::UpdateWarning()
         const auto& operation = v_.choices.operation.Value();
         if (operation)
             v_.warning.SetNotice(L"");  // the reason it gave is gone
-        v_.warning.ShowCountdown(NameOf(operation), *seconds);
+        v_.warning.ShowCountdown(WarningText(NameOf(operation, v_.texts), *seconds, v_.texts));
     } else if (v_.warning.IsShowing()) {
         v_.warning.Dismiss();
     }
@@ -569,10 +562,20 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
         ShowNotices();
 }
 
+void TaskRunner::LanguageChanged()
+{
+    if (Armed())
+        RefreshStatus();
+    else
+        v_.statusBar.SetSimpleText(v_.texts(Text::Ready));
+    if (v_.warning.IsShowing() && schedule_.IsRunning())
+        UpdateWarning();
+}
+
 void TaskRunner::RefreshStatus()
 {
     if (watch_.IsArmed()) {
-        v_.statusBar.SetSimpleText(watch_.StatusText());
+        v_.statusBar.SetSimpleText(watch_.StatusText(v_.texts));
         return;
     }
     if (!schedule_.IsRunning())
@@ -611,7 +614,7 @@ void TaskRunner::Kept()
 void TaskRunner::OneKey(morvane::PowerOperation operation)
 {
     if (v_.choices.operationHints.IsOn()) {
-        const int answer = sys_.report.Ask(TextsOf(operation).question, L"Confirm",
+        const int answer = sys_.report.Ask(v_.texts(TextsOf(operation).question), v_.texts(Text::Confirm),
                                            MB_YESNO | MB_DEFBUTTON1 | MB_TASKMODAL);
         if (answer != IDYES)
             return;

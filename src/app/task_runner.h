@@ -63,6 +63,8 @@ public:
         // Windows took a request to end the session, made as ending says;
         // the session may still go on. None: not told.
         std::function<void(morvane::PowerOperation, morvane::SessionEnding)> sessionEndAsked;
+        // The words of the language on show.
+        const morvane::TextCatalogue& texts = morvane::EnglishTexts();
     };
     TaskRunner(Seams seams, Views views);
     ~TaskRunner();
@@ -95,6 +97,10 @@ public:
     // An event task waits for its event (not yet counting down to firing).
     bool EventArmed() const { return watch_.IsArmed(); }
     const EventWatch& Watch() const { return watch_; }
+    const morvane::TextCatalogue& Texts() const { return v_.texts; }
+    // Another language was picked: what the status and the warning say now
+    // is said again in its words.
+    void LanguageChanged();
     // Sets the tick and the alarm for the next moment the task needs a look;
     // whether the status bar is on screen, when the window knows it better.
     void Reschedule(std::optional<bool> statusShown = std::nullopt);
@@ -216,5 +222,3 @@ private:
     std::optional<std::wstring> systemHeldFor_;
 };
 
-// The text of the status bar while no task runs.
-inline constexpr wchar_t kIdleBanner[] = L"Ready";

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-TrayBinder::TrayBinder(ui::Form& window, ui::TrayIcon& icon, morvane::Choice<RunMark>& running, ui::MenuItem& startItem,
-                       ui::MenuItem& stopItem)
-    : window_(window), icon_(icon), running_(running)
+TrayBinder::TrayBinder(ui::Form& window, const morvane::TextCatalogue& texts, ui::TrayIcon& icon,
+                       morvane::Choice<RunMark>& running, ui::MenuItem& startItem, ui::MenuItem& stopItem)
+    : window_(window), texts_(texts), icon_(icon), running_(running)
 {
     icon_.OnClick = [this] { Clicked(); };
     icon_.OnDblClick = [this] { ShowWindow(); };
@@ -31,8 +31,7 @@ void TrayBinder::HideWindow()
 {
     // WM_SHOWWINDOW tells the tick: unseen, the status text needs none of its own.
     ::ShowWindow(window_.Handle(), SW_HIDE);
-    ShowBalloon(500, L"Morvane is running\uFF1A",
-                L"Morvane will continue to operate in order to implement your shutdown tasks!");
+    ShowBalloon(500, texts_(morvane::Text::RunningTitle), texts_(morvane::Text::Running));
 }
 
 void TrayBinder::ShowWindow(bool restore)
@@ -54,14 +53,14 @@ void TrayBinder::ShowWindow(bool restore)
 
 void TrayBinder::TellStarted()
 {
-    ShowBalloon(1000, L"Morvane - Task Begin\uFF1A", L"Morvane has begun to implement regular shutdown tasks!");
-    icon_.SetHint(L"Morvane(Start)");
+    ShowBalloon(1000, texts_(morvane::Text::TaskBeginTitle), texts_(morvane::Text::TaskBegin));
+    icon_.SetHint(texts_(morvane::Text::TrayStarted));
 }
 
 void TrayBinder::TellStopped()
 {
-    ShowBalloon(1000, L"Morvane - Task Stop\uFF1A", L"Morvane has stopped the implementation of all tasks shutdown!");
-    icon_.SetHint(L"Morvane(Stop)");
+    ShowBalloon(1000, texts_(morvane::Text::TaskStopTitle), texts_(morvane::Text::TaskStop));
+    icon_.SetHint(texts_(morvane::Text::TrayStopped));
 }
 
 // A left click opens the menu only while the window is hidden.
@@ -75,7 +74,7 @@ void TrayBinder::Clicked()
 void TrayBinder::ShowHint()
 {
     if (running_.Holds(RunMark::Started))
-        icon_.SetHint(L"Morvane(Start)");
+        icon_.SetHint(texts_(morvane::Text::TrayStarted));
     if (running_.Holds(RunMark::Stopped))
-        icon_.SetHint(L"Morvane(Stop)");
+        icon_.SetHint(texts_(morvane::Text::TrayStopped));
 }

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "app/task_choices.h"
+#include "i18n/text_catalogue.h"
 #include "win32/form.h"
 #include "win32/menu.h"
 #include "win32/tray_icon.h"
 
 class TrayBinder {
 public:
-    TrayBinder(ui::Form& window, ui::TrayIcon& icon, morvane::Choice<RunMark>& running, ui::MenuItem& startItem,
-               ui::MenuItem& stopItem);
+    TrayBinder(ui::Form& window, const morvane::TextCatalogue& texts, ui::TrayIcon& icon,
+               morvane::Choice<RunMark>& running, ui::MenuItem& startItem, ui::MenuItem& stopItem);
 
     void ShowBalloon(UINT timeoutMs, const std::wstring& title, const std::wstring& text);
     void HideWindow();
@@ -32,6 +33,7 @@ private:
     void ShowHint();
 
     ui::Form& window_;
+    const morvane::TextCatalogue& texts_;
     ui::TrayIcon& icon_;
     morvane::Choice<RunMark>& running_;
     bool minimizedStart_ = false;

@@ -27,13 +27,6 @@ ui::FormStyle WarningWindowStyle(HWND owner)
 
 constexpr ui::FontSpec kMessageFont{.height = -12, .weight = FW_BOLD};
 
-std::wstring CountdownText(const std::wstring& operation, int secondsLeft)
-{
-    if (secondsLeft <= 0)
-        return operation + L" now";
-    return operation + L" in " + std::to_wstring(secondsLeft) + (secondsLeft == 1 ? L" second" : L" seconds");
-}
-
 bool PointInClient(HWND window, LPARAM lp)
 {
     RECT client;
@@ -112,10 +105,10 @@ void WarningWindow::RescaleOwnResources()
     message_->SetOwnFont(messageFont_.Get());
 }
 
-void WarningWindow::ShowCountdown(const std::wstring& operation, int secondsLeft)
+void WarningWindow::ShowCountdown(const std::wstring& text)
 {
     hidePending_ = false;
-    message_->SetCaption(notice_.empty() ? CountdownText(operation, secondsLeft) : notice_);
+    message_->SetCaption(notice_.empty() ? text : notice_);
     if (IsShowing())
         return;
     PlaceInCorner();

@@ -21,7 +21,7 @@ public:
     // "<operation> in <n> seconds" ("now" at 0). Shows the window in the corner
     // when it is hidden; when it already shows, only the text changes, so it
     // stays where the user may have moved it.
-    void ShowCountdown(const std::wstring& operation, int secondsLeft);
+    void ShowCountdown(const std::wstring& text);
     // Why an answer could not be carried out, shown in place of the countdown
     // until the window goes or the notice is cleared (an empty text).
     void SetNotice(std::wstring text);

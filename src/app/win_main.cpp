@@ -46,9 +46,9 @@ bool IsMinimizedShow(int showCommand)
 
 // The usage, with what was wrong first; the program then ends with code 2 and
 // touches nothing.
-int ShowUsage(const ui::Platform& platform, const std::wstring& error)
+int ShowUsage(const ui::Platform& platform, const std::wstring& error, const morvane::TextCatalogue& texts)
 {
-    platform.dialogs.ShowMessageBox(nullptr, morvane::UsageText(error), L"Morvane",
+    platform.dialogs.ShowMessageBox(nullptr, morvane::UsageText(error, texts), L"Morvane",
                                     MB_OK | (error.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
     return morvane::kExitUsage;
 }
@@ -72,18 +72,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     const ui::Platform& platform = ui::RealPlatform();
 
     const std::vector<std::wstring> arguments = Arguments();
-    const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(arguments);
+    // A start that ends before its window is made speaks as the window would.
+    const morvane::TextCatalogue texts = StoredLanguageTexts(platform);
+    const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(arguments, texts);
     if (!parsed.error.empty() || parsed.command.usage)
-        return ShowUsage(platform, parsed.error);
+        return ShowUsage(platform, parsed.error, texts);
 
     SingleInstance instance(SingleInstance::KeyOf(platform.shell));
     if (instance.GetRole() == SingleInstance::Role::ShutOut)
-        return EndWith(app, platform, morvane::kExitNotReached, SingleInstance::kShutOutText);
+        return EndWith(app, platform, morvane::kExitNotReached, texts(morvane::Text::ShutOut));
     if (instance.GetRole() == SingleInstance::Role::Second) {
         const SingleInstance::HandOverResult result = instance.HandOver(arguments);
         // Unless the running copy went meanwhile: then this one starts as the first.
         if (result.status != SingleInstance::HandOverStatus::TookOver) {
-            const auto end = SingleInstance::EndOf(result);
+            const auto end = SingleInstance::EndOf(result, texts);
             return EndWith(app, platform, end.exitCode, end.message);
         }
     }
@@ -91,7 +93,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     if (parsed.command.cancel)
         return morvane::kExitDone;
     // Refused before the window reads or writes anything.
-    const std::wstring refusal = RefusalOn(platform, parsed.command);
+    const std::wstring refusal = RefusalOn(platform, parsed.command, texts);
     if (!refusal.empty())
         return EndWith(app, platform, morvane::kExitRefused, refusal);
 

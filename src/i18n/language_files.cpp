@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "i18n/language_catalogue.h"
+#include "i18n/text_catalogue.h"
 #include "i18n/text_direction.h"
 #include "win32/form.h"
 #include "win32/ini_file.h"
@@ -56,6 +57,16 @@ void UseLanguageFont(ui::Form& form) { form.SetFontFace(L"Tahoma", 9); }
 bool HasLanguageFile(const std::wstring& executableFolder, const std::wstring& name)
 {
     return !LanguageFiles(executableFolder, name).empty();
+}
+
+void LoadTexts(const std::wstring& executableFolder, const std::wstring& name, morvane::TextCatalogue& texts)
+{
+    texts.Reset();
+    for (const std::wstring& path : LanguageFiles(executableFolder, name)) {
+        if (const auto keys = ui::IniFile(path).ReadSection(kSection))
+            for (const auto& [key, value] : *keys)
+                texts.Take(key, value);
+    }
 }
 
 bool LanguageReadsRightToLeft(const std::wstring& executableFolder, const std::wstring& name)

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace morvane {
+class TextCatalogue;
+}
 namespace ui {
 class Form;
 }
@@ -23,6 +26,10 @@ void TranslateForm(ui::Form& form, const std::wstring& path);
 // Applies the language's files (beside the executable first, then in its
 // "Language\" folder) to the windows; true when any file was found.
 bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms);
+
+// The texts said while running, from the language's files as ApplyLanguage
+// takes them, over English: a text no file carries stays English.
+void LoadTexts(const std::wstring& executableFolder, const std::wstring& name, morvane::TextCatalogue& texts);
 
 // Whether the language's files read right to left, told by their texts; false
 // for a language with no file.

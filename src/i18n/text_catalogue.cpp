@@ -40,8 +40,8 @@ std::wstring Unescape(std::wstring_view value)
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == L'\\' && i + 1 < value.size()) {
             const wchar_t next = value[i + 1];
-            if (next == L'n' || next == L't' || next == L'\\') {
-                text += next == L'n' ? L'\n' : next == L't' ? L'\t' : L'\\';
+            if (next == L'n' || next == L'r' || next == L't' || next == L'\\') {
+                text += next == L'n' ? L'\n' : next == L'r' ? L'\r' : next == L't' ? L'\t' : L'\\';
                 ++i;
                 continue;
             }

@@ -37,8 +37,9 @@ public:
     // A language file's line: a key of ours with a value that keeps every place
     // of the English text, and no other, replaces the text; anything else (a
     // key we do not know, an empty value, a place lost or misspelt) leaves the
-    // English one. "\n", "\t" and "\\" in the value stand for a line break, a
-    // tab and a backslash, which a line of the file cannot hold.
+    // English one. "\n", "\r", "\t" and "\\" in the value stand for a line
+    // feed, a carriage return, a tab and a backslash, which a line of the file
+    // cannot hold.
     bool Take(std::wstring_view key, std::wstring_view value);
 
     static constexpr std::wstring_view kKeyPrefix = L"Text.";

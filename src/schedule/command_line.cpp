@@ -435,7 +435,8 @@ std::wstring UsageText(std::wstring_view error, const TextCatalogue& texts)
         text = error;
         text += L"\n\n";
     }
-    return text + texts(Text::Usage, {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
+    return text + texts(Text::UsageSyntax) + L"\n" +
+           texts(Text::UsageSwitches, {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
 }
 
 std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)

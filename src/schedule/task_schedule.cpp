@@ -161,11 +161,11 @@ TickOutcome TaskSchedule::Tick(const Clock& clock,
     return outcome;
 }
 
-std::optional<std::wstring> TaskSchedule::Remaining(const Clock& clock, const TextCatalogue& texts) const
+std::optional<std::wstring> TaskSchedule::Remaining(const Clock& clock) const
 {
     if (target_ == 0)
         return std::nullopt;
-    return RemainingText(target_, [&clock] { return clock.Now(); }, texts);
+    return RemainingText(target_, [&clock] { return clock.Now(); }, *texts_);
 }
 
 WakePlan TaskSchedule::PlanWake(const Clock& clock, const Watchers& watchers) const

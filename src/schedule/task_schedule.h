@@ -80,6 +80,9 @@ struct Watchers {
 
 class TaskSchedule {
 public:
+    // The status text is said in the texts' language, whichever is on show when it is asked for.
+    explicit TaskSchedule(const TextCatalogue& texts = EnglishTexts()) : texts_(&texts) {}
+
     // The moment the task fires; exactly 0 when it has none.
     DateTime Target() const { return target_; }
     // Whether the tick runs: from a successful Start until Stop or the idle return.
@@ -111,7 +114,7 @@ public:
     SecondState StateOfSecond(const Clock& clock, bool wokenForIt = false) const;
 
     // The time left as the status bar shows it, while the task has a target.
-    std::optional<std::wstring> Remaining(const Clock& clock, const TextCatalogue& texts = EnglishTexts()) const;
+    std::optional<std::wstring> Remaining(const Clock& clock) const;
 
     // When to tick next, and when to wake precisely; meaningful while running.
     WakePlan PlanWake(const Clock& clock, const Watchers& watchers) const;
@@ -162,6 +165,7 @@ private:
     // (negative once it began).
     std::optional<double> MsToTargetSecond(const Clock& clock) const;
 
+    const TextCatalogue* texts_;
     DateTime target_ = 0;
     bool running_ = false;
     bool pastWhenSet_ = false;

@@ -164,14 +164,14 @@ TEST_F(AccessibilityTest, TheWarningAnnouncesItselfOnceAndReadsAsItShows)
     const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, RecordAlert,
                                                  ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
-    warn.ShowCountdown(L"Shutdown", 45);
-    warn.ShowCountdown(L"Shutdown", 44);
+    warn.ShowCountdown(L"Shutdown in 45 seconds");
+    warn.ShowCountdown(L"Shutdown in 44 seconds");
     PumpFor(100);
     EXPECT_EQ(g_alerts, std::vector<HWND>{warn.Handle()});
     EXPECT_EQ(Read(warn.Get<ui::Label>(L"LWarn").Handle()).name, L"Shutdown in 44 seconds");
 
     warn.Dismiss();
-    warn.ShowCountdown(L"Restart", 30);
+    warn.ShowCountdown(L"Restart in 30 seconds");
     PumpFor(100);
     EXPECT_EQ(g_alerts.size(), 2u);
     ::UnhookWinEvent(hook);

@@ -11,6 +11,7 @@
 #include "file_helpers.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
+#include "i18n/text_catalogue.h"
 #include "window_fixture.h"
 
 namespace {
@@ -150,6 +151,11 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         for (const auto& [key, value] : keys) {
             SCOPED_TRACE(std::string(key.begin(), key.end()));
             EXPECT_FALSE(value.empty());
+            // A text said while running: the catalogue takes it, its places whole.
+            if (key.starts_with(morvane::TextCatalogue::kKeyPrefix)) {
+                EXPECT_TRUE(morvane::TextCatalogue().Take(key, value));
+                continue;
+            }
             const size_t first = key.find(L'.');
             const size_t last = key.rfind(L'.');
             const auto owner = forms.find(key.substr(0, first));

@@ -1415,7 +1415,7 @@ private:
             Fail("marked started with nothing armed");
         if (running == RunMark::Stopped && armed)
             Fail("marked stopped with a task armed");
-        if (running == RunMark::Stopped && P().Status() != kIdleBanner)
+        if (running == RunMark::Stopped && P().Status() != morvane::EnglishTexts()(morvane::Text::Ready))
             Fail("stopped, and the status reads " + Narrow(P().Status()));
 
         // A routine is armed for its next occurrence unless it was stopped.

@@ -2,6 +2,7 @@
 // the field the user types in, counts down in words, and each way out of it
 // reaches the main window's handler.
 
+#include "app/operation_texts.h"
 #include "app/warning_window.h"
 #include "common/app_error.h"
 #include "window_fixture.h"
@@ -44,7 +45,7 @@ TEST_F(WarningWindowTest, ShowsOnTopInTheCornerWithoutTakingTheFocus)
     EXPECT_FALSE(warn->IsShowing());
     EXPECT_EQ(::GetWindow(warn->Handle(), GW_OWNER), form->Handle());
 
-    warn->ShowCountdown(L"Shutdown", 45);
+    warn->ShowCountdown(L"Shutdown in 45 seconds");
     Pump();
     EXPECT_TRUE(warn->IsShowing());
     ExpectUserUndisturbed();
@@ -66,7 +67,7 @@ TEST_F(WarningWindowTest, ShowsOnTopInTheCornerWithoutTakingTheFocus)
 
     // Another beat changes the text only: a window the user moved stays put.
     ::SetWindowPos(warn->Handle(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    warn->ShowCountdown(L"Shutdown", 44);
+    warn->ShowCountdown(L"Shutdown in 44 seconds");
     Pump();
     EXPECT_EQ(Message(), L"Shutdown in 44 seconds");
     ::GetWindowRect(warn->Handle(), &rc);
@@ -77,7 +78,7 @@ TEST_F(WarningWindowTest, ShowsOnTopInTheCornerWithoutTakingTheFocus)
     warn->Dismiss();
     EXPECT_FALSE(warn->IsShowing());
     // Shown again, it is back in the corner.
-    warn->ShowCountdown(L"Shutdown", 30);
+    warn->ShowCountdown(L"Shutdown in 30 seconds");
     ::GetWindowRect(warn->Handle(), &rc);
     EXPECT_EQ(work.right - rc.right, work.bottom - rc.bottom);
 }
@@ -97,7 +98,7 @@ TEST_F(WarningWindowTest, CountsDownInWords)
     // The label takes the width of each text: nothing is cut, nothing left over.
     const HWND label = warn->Get<ui::Label>(L"LWarn").Handle();
     for (const auto& c : cases) {
-        warn->ShowCountdown(c.operation, c.seconds);
+        warn->ShowCountdown(WarningText(c.operation, c.seconds, morvane::EnglishTexts()));
         EXPECT_EQ(Message(), c.text);
         const HDC dc = ::GetDC(label);
         const HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
@@ -127,7 +128,7 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
     for (const auto& [button, answer] : buttons) {
         SCOPED_TRACE(std::string(answer, answer + wcslen(answer)));
         answers.clear();
-        warn->ShowCountdown(L"Shutdown", 45);
+        warn->ShowCountdown(L"Shutdown in 45 seconds");
         Pump();
         ::SendMessageW(warn->Get<ui::Button>(button).Handle(), BM_CLICK, 0, 0);
         Pump();
@@ -139,7 +140,7 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
 
     // A press released off the button is no click.
     answers.clear();
-    warn->ShowCountdown(L"Shutdown", 45);
+    warn->ShowCountdown(L"Shutdown in 45 seconds");
     const HWND cancel = warn->Get<ui::Button>(L"BCancel").Handle();
     ::SendMessageW(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::SendMessageW(cancel, WM_LBUTTONUP, 0, MAKELPARAM(5, 500));
@@ -156,7 +157,7 @@ TEST_F(WarningWindowTest, EachButtonAnswersAClickAndHidesTheWindow)
 
     // Dismissed by the program, it runs no callback.
     answers.clear();
-    warn->ShowCountdown(L"Shutdown", 45);
+    warn->ShowCountdown(L"Shutdown in 45 seconds");
     warn->Dismiss();
     EXPECT_FALSE(warn->IsShowing());
     EXPECT_TRUE(answers.empty());

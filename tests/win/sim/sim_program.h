@@ -32,11 +32,10 @@ namespace sim {
 // The warning as its buttons are pressed: what it shows, and whether it shows.
 class Warning : public WarningView {
 public:
-    void ShowCountdown(const std::wstring& operation, int secondsLeft) override
+    void ShowCountdown(const std::wstring& shown) override
     {
         showing = true;
-        text = operation;
-        seconds = secondsLeft;
+        text = shown;
     }
     void SetNotice(const std::wstring& text) override { notice = text; }
     void Dismiss() override
@@ -57,7 +56,6 @@ public:
 
     bool showing = false;
     std::wstring text;
-    int seconds = 0;
     std::wstring notice;
 };
 
@@ -94,7 +92,7 @@ struct Program {
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
         saver = std::make_unique<SettingsSaver>(saveTimer, host.Report(), [this] { Save(); });
         saver->Follow(choices);
-        tray = std::make_unique<TrayBinder>(host, *icon, choices.lastStartOrStop, *startItem, *stopItem);
+        tray = std::make_unique<TrayBinder>(host, morvane::EnglishTexts(), *icon, choices.lastStartOrStop, *startItem, *stopItem);
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
@@ -122,7 +120,7 @@ struct Program {
                 .sessionEndAsked = [this](morvane::PowerOperation operation,
                                           morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); }});
         sessionEnd = std::make_unique<SessionEndWatch>(
-            w.clock, sessionTimer, host.Report(),
+            w.clock, morvane::EnglishTexts(), sessionTimer, host.Report(),
             [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
         fields->onTimingEdited = [this] { runner->FieldEdited(true); };
         fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
@@ -137,7 +135,7 @@ struct Program {
                                                    return refusal;
                                                },
                                            .showWindow = [] {}});
-        controls.statusBar->SetSimpleText(kIdleBanner);
+        controls.statusBar->SetSimpleText(morvane::EnglishTexts()(morvane::Text::Ready));
         fields->ShowToday(w.clock.Now());
         LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
         saver->InStep();
