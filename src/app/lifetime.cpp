@@ -68,6 +68,8 @@ void MainWindow::SaveAndRemoveIcon()
 void MainWindow::LoadSettings()
 {
     LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_);
+    // The status was set before the stored language was known.
+    runner_->LanguageChanged();
     // What was just read needs no writing back.
     saver_->InStep();
 }
