@@ -24,8 +24,8 @@ std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& comm
         const ui::ProcessWait wait = sys.programs.OpenForWait(pid);
         if (!wait.handle && wait.error != ERROR_INVALID_PARAMETER)
             return texts(morvane::Text::NothingChanged,
-                         {{L"refusal", texts(morvane::Text::ProgramOutOfReach,
-                                             {{L"program", morvane::ProgramFileName(path)}})}});
+                         {{L"refusal",
+                           texts(morvane::Text::ProgramOutOfReach, {{L"program", morvane::ProgramFileName(path)}})}});
     }
     return {};
 }
@@ -58,7 +58,7 @@ std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateT
     if (command.at) {
         at = morvane::NextOccurrenceOf(*command.at, now);
         if (!at)
-            throw morvane::AppError(L"Invalid argument to date encode");
+            throw morvane::AppError(L"Invalid argument to date encode", L"DateEncode", {});
     }
     std::optional<EventWatch::Plan> plan;
     morvane::EventRequest event = fields.Event();

@@ -38,10 +38,7 @@ WarningWindow& FiringWarning::Window()
     return *window_;
 }
 
-void FiringWarning::ShowCountdown(const std::wstring& text)
-{
-    Window().ShowCountdown(text);
-}
+void FiringWarning::ShowCountdown(const std::wstring& text) { Window().ShowCountdown(text); }
 
 void FiringWarning::SetNotice(const std::wstring& text) { Window().SetNotice(text); }
 

@@ -38,7 +38,7 @@ LRESULT HandOver::Received(const COPYDATASTRUCT& data, bool ending) const
     try {
         refusal = steps_.request(parsed.command);
     } catch (const morvane::AppError& error) {
-        refusal = error.Message();
+        refusal = report_.Wording(error);
     }
     const LRESULT reply = refusal.empty() ? SingleInstance::kReplyDone : SingleInstance::kReplyRefused;
     // The second start ends at once; the box below waits for the user.

@@ -37,6 +37,10 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
                            .showWindow = [this] { tray_->ShowWindow(true); }})
 {
     fieldFont_.Reset(ui::CreateScaledFont(kFieldFont, Dpi()));
+    // Errors raised below the window speak its language too.
+    app.SetWording(this, [this](const morvane::AppError& error) {
+        return preferences_.Texts().Said(error.TextName(), error.PlaceValues()).value_or(error.Message());
+    });
 
     preferences_.ReadBeforeControls(*this);
     controls_ = MainControls::Create(*this, fieldFont_.Get());
@@ -57,7 +61,8 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
     auto& tickTimer = Add<ui::Timer>(L"TimerTime", 50);
     auto& trayIcon = Add<ui::TrayIcon>(L"TrayIcon1", L"Morvane");
     trayIcon.popupMenu = trayMenu_;
-    tray_ = std::make_unique<TrayBinder>(*this, preferences_.Texts(), trayIcon, choices_.lastStartOrStop, *startItem_, *stopItem_);
+    tray_ = std::make_unique<TrayBinder>(*this, preferences_.Texts(), trayIcon, choices_.lastStartOrStop, *startItem_,
+                                         *stopItem_);
     alarm_ = std::make_unique<ui::Alarm>(App(), Sys().power);
     warning_ = std::make_unique<FiringWarning>(
         App(), Sys(), [this] { return Handle(); },
@@ -106,6 +111,7 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
 MainWindow::~MainWindow()
 {
     Guarded([this] { SaveAndRemoveIcon(); });
+    App().DropWording(this);
 }
 
 void MainWindow::RescaleOwnResources()

@@ -20,9 +20,9 @@ inline OperationTexts TextsOf(morvane::PowerOperation operation)
 {
     using morvane::Text;
     static constexpr OperationTexts kTexts[] = {
-        {Text::Shutdown, Text::AskShutdown},         {Text::Restart, Text::AskRestart},
-        {Text::LogOff, Text::AskLogOff},             {Text::Hibernation, Text::AskHibernation},
-        {Text::Lock, Text::AskLock},                 {Text::CloseMonitor, Text::AskCloseMonitor},
+        {Text::Shutdown, Text::AskShutdown}, {Text::Restart, Text::AskRestart},
+        {Text::LogOff, Text::AskLogOff},     {Text::Hibernation, Text::AskHibernation},
+        {Text::Lock, Text::AskLock},         {Text::CloseMonitor, Text::AskCloseMonitor},
         {Text::Sleep, Text::AskSleep},
     };
     static_assert(std::size(kTexts) == morvane::kPowerOperationCount);
@@ -42,7 +42,9 @@ inline std::wstring MomentText(morvane::DateTime moment, const morvane::TextCata
 inline std::wstring WarningText(const std::wstring& operation, int secondsLeft, const morvane::TextCatalogue& texts)
 {
     using morvane::Text;
-    const Text text = secondsLeft <= 0 ? Text::WarningNow : secondsLeft == 1 ? Text::WarningOneSecond : Text::WarningSeconds;
+    const Text text = secondsLeft <= 0   ? Text::WarningNow
+                      : secondsLeft == 1 ? Text::WarningOneSecond
+                                         : Text::WarningSeconds;
     return texts(text, {{L"operation", operation}, {L"seconds", std::to_wstring(secondsLeft)}});
 }
 

@@ -233,7 +233,7 @@ void ScheduleFields::RangeTestOnExit(ui::ComboBox& field, int highest)
         return;  // Start reports an empty field
     const auto value = morvane::ParseInt32(text);
     if (!value)
-        throw morvane::AppError(texts_(morvane::Text::NotAnInteger, {{L"text", text}}));
+        throw morvane::AppError(L"'" + text + L"' is not a valid integer value", L"NotAnInteger", {{L"text", text}});
     if (*value < 0 || *value > highest) {
         window_.ShowMessage(texts_(morvane::Text::WrongTime));
         field.SetText(L"");

@@ -65,7 +65,7 @@ bool SettingsSaver::Write(bool tell)
             // Kept before the box shows: a write that fails while it waits
             // is not told a second time.
             told_ = error.Message();
-            report_.ShowError(error.Message());
+            report_.ShowError(report_.Wording(error));
         }
         return false;
     }

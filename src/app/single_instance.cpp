@@ -206,8 +206,8 @@ std::optional<std::vector<std::wstring>> SingleInstance::ArgumentsOf(std::wstrin
 
 SingleInstance::SecondStartEnd SingleInstance::EndOf(const HandOverResult& result, const morvane::TextCatalogue& texts)
 {
-    using morvane::Text;
     using morvane::kExitDone, morvane::kExitNotReached, morvane::kExitRefused;
+    using morvane::Text;
     switch (result.status) {
     case HandOverStatus::Answered:
         if (result.reply == kReplyDone)

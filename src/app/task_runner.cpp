@@ -564,10 +564,15 @@ void TaskRunner::Reschedule(std::optional<bool> statusShown)
 
 void TaskRunner::LanguageChanged()
 {
-    if (Armed())
-        RefreshStatus();
-    else
+    if (!Armed()) {
         v_.statusBar.SetSimpleText(v_.texts(Text::Ready));
+    } else if (schedule_.IsRunning() && schedule_.Target() == 0) {
+        // Fired, and idle at the next beat: the status still shows the second reached.
+        v_.statusBar.SetSimpleText(
+            v_.texts(Text::Remaining, {{L"days", L"0"}, {L"minutes", L"0"}, {L"seconds", L"0"}}));
+    } else {
+        RefreshStatus();
+    }
     if (v_.warning.IsShowing() && schedule_.IsRunning())
         UpdateWarning();
 }

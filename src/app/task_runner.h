@@ -221,4 +221,3 @@ private:
     // warning; none while it is free to sleep.
     std::optional<std::wstring> systemHeldFor_;
 };
-

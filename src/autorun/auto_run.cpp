@@ -21,5 +21,6 @@ void AutoRun::SwitchOn(const std::wstring& arguments, const std::wstring& descri
 void AutoRun::SwitchOff() const
 {
     if (IsOn() && !shell_.DeleteFile(ShortcutPath()))
-        throw morvane::AppError(L"Unable to delete the shortcut " + ShortcutPath());
+        throw morvane::AppError(L"Unable to delete the shortcut " + ShortcutPath(), L"ShortcutUndeletable",
+                                {{L"path", ShortcutPath()}});
 }

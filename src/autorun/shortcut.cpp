@@ -24,12 +24,12 @@ std::wstring UpperExtension(const std::wstring& path)
     return extension;
 }
 
-// " (error 0x80070003)" for a failed COM call.
-std::wstring ErrorSuffix(HRESULT hr)
+// "80070003" for a failed COM call.
+std::wstring ErrorCode(HRESULT hr)
 {
     wchar_t code[16];
     swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
-    return std::wstring(L" (error 0x") + code + L")";
+    return code;
 }
 
 // OLE is up for exactly one shortcut, on every path out.
@@ -64,7 +64,8 @@ void CreateShortcut(const std::wstring& target, const std::wstring& arguments, c
     if (SUCCEEDED(hr))
         hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()));
     if (FAILED(hr))
-        throw morvane::AppError(L"Unable to create a shortcut" + ErrorSuffix(hr));
+        throw morvane::AppError(L"Unable to create a shortcut (error 0x" + ErrorCode(hr) + L")", L"ShortcutUncreatable",
+                                {{L"error", ErrorCode(hr)}});
 
     link->SetPath(target.c_str());
     link->SetArguments(arguments.c_str());
@@ -75,5 +76,6 @@ void CreateShortcut(const std::wstring& target, const std::wstring& arguments, c
     // would show on with nothing to start the program at logon.
     hr = file->Save(linkPath.c_str(), FALSE);
     if (FAILED(hr))
-        throw morvane::AppError(L"Unable to write the shortcut " + linkPath + ErrorSuffix(hr));
+        throw morvane::AppError(L"Unable to write the shortcut " + linkPath + L" (error 0x" + ErrorCode(hr) + L")",
+                                L"ShortcutUnwritable", {{L"path", linkPath}, {L"error", ErrorCode(hr)}});
 }

@@ -72,7 +72,10 @@ void TextCatalogue::Reset()
 
 std::size_t TextCatalogue::Count() { return std::size(kEntries); }
 
-std::wstring TextCatalogue::KeyOf(Text text) { return std::wstring(kKeyPrefix) + std::wstring(kEntries[static_cast<std::size_t>(text)].name); }
+std::wstring TextCatalogue::KeyOf(Text text)
+{
+    return std::wstring(kKeyPrefix) + std::wstring(kEntries[static_cast<std::size_t>(text)].name);
+}
 
 std::wstring_view TextCatalogue::EnglishOf(Text text) { return kEntries[static_cast<std::size_t>(text)].english; }
 
@@ -100,26 +103,51 @@ bool TextCatalogue::Take(std::wstring_view key, std::wstring_view value)
     return true;
 }
 
+namespace {
+
+// A value is put in as it is: braces in a program's name are not places.
+template <typename Places, typename NameOf, typename ValueOf>
+std::wstring Fill(const std::wstring& pattern, const Places& places, NameOf nameOf, ValueOf valueOf)
+{
+    std::wstring filled;
+    filled.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::wstring_view name = PlaceAt(pattern, i);
+        const auto place = name.empty() ? std::end(places) : std::ranges::find_if(places, [&](const auto& p) {
+            return std::wstring_view(nameOf(p)) == name;
+        });
+        if (place == std::end(places)) {
+            filled += pattern[i];
+            continue;
+        }
+        filled += valueOf(*place);
+        i += name.size() + 1;
+    }
+    return filled;
+}
+
+}  // namespace
+
 std::wstring TextCatalogue::operator()(Text text, std::initializer_list<Place> places) const
 {
     const std::wstring& pattern = texts_[static_cast<std::size_t>(text)];
     if (places.size() == 0)
         return pattern;
-    std::wstring filled;
-    filled.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const std::wstring_view name = PlaceAt(pattern, i);
-        const auto place = name.empty() ? places.end()
-                                        : std::ranges::find(places, name, &Place::name);
-        if (place == places.end()) {
-            filled += pattern[i];
-            continue;
-        }
-        // A value is put in as it is: braces in a program's name are not places.
-        filled += place->value;
-        i += name.size() + 1;
-    }
-    return filled;
+    return Fill(
+        pattern, places, [](const Place& p) { return p.name; }, [](const Place& p) { return p.value; });
+}
+
+std::optional<std::wstring> TextCatalogue::Said(std::wstring_view name,
+                                                const std::vector<std::pair<std::wstring, std::wstring>>& places) const
+{
+    const auto entry = std::ranges::find(kEntries, name, &Entry::name);
+    if (entry == std::end(kEntries))
+        return std::nullopt;
+    using Pair = std::pair<std::wstring, std::wstring>;
+    return Fill(
+        texts_[static_cast<std::size_t>(entry - std::begin(kEntries))], places,
+        [](const Pair& p) -> const std::wstring& { return p.first; },
+        [](const Pair& p) -> const std::wstring& { return p.second; });
 }
 
 const TextCatalogue& EnglishTexts()

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -31,6 +33,11 @@ public:
 
     // The text with its places filled in; a place not given stays as written.
     std::wstring operator()(Text text, std::initializer_list<Place> places = {}) const;
+
+    // The text of that name (its key without "Text."), its places filled in;
+    // nullopt for a name that is none of ours.
+    std::optional<std::wstring> Said(std::wstring_view name,
+                                     const std::vector<std::pair<std::wstring, std::wstring>>& places) const;
 
     // Back to English, before another language's texts are taken.
     void Reset();

@@ -30,7 +30,7 @@ constexpr DWORD kPlannedReason = SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_O
 
 // A refused request is reported like a refused log-off: the user must not
 // believe the computer is going down when it is not.
-morvane::AppError Refused(DWORD error) { return morvane::AppError(ui::SystemErrorText(error)); }
+morvane::AppError Refused(DWORD error) { return ui::SystemError(error); }
 
 // Through the window's own system-command handling to the default one, which
 // works also while the window is hidden.

@@ -267,8 +267,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
         }
         const Switch* s = FindSwitch(argument);
         if (!s) {
-            return Failure(texts(IsSwitch(argument) ? Text::UnknownSwitch : Text::UnexpectedArgument,
-                                 {{L"value", argument}}));
+            return Failure(
+                texts(IsSwitch(argument) ? Text::UnknownSwitch : Text::UnexpectedArgument, {{L"value", argument}}));
         }
         switch (s->keyword) {
         case Keyword::Cancel:
@@ -339,8 +339,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
             if (!HasValue(arguments, i))
                 return Failure(texts(isIn ? Text::InNeedsCount : Text::AtNeedsTime));
             const std::wstring& value = arguments[++i];
-            std::wstring error =
-                isIn ? ReadCountdown(value, command.in, texts) : ReadTimeOfDay(value, command.at, texts);
+            std::wstring error = isIn ? ReadCountdown(value, command.in, texts)
+                                      : ReadTimeOfDay(value, command.at, texts);
             if (!error.empty())
                 return Failure(std::move(error));
             break;
@@ -417,14 +417,14 @@ std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::func
         try {
             CountdownTarget(now, command.in->count, command.in->unit);
         } catch (const AppError&) {
-            return texts(Text::CountdownTooLong,
-                         {{L"count", command.in->count}, {L"unit", texts(kUnitNames[static_cast<int>(command.in->unit)])}});
+            return texts(Text::CountdownTooLong, {{L"count", command.in->count},
+                                                  {L"unit", texts(kUnitNames[static_cast<int>(command.in->unit)])}});
         }
     }
     if (command.at && !NextOccurrenceOf(*command.at, now))
-        return texts(Text::TimeTooLate, {{L"time", std::to_wstring(command.at->hour) +
-                                                       (command.at->minute < 10 ? L":0" : L":") +
-                                                       std::to_wstring(command.at->minute)}});
+        return texts(Text::TimeTooLate,
+                     {{L"time", std::to_wstring(command.at->hour) + (command.at->minute < 10 ? L":0" : L":") +
+                                    std::to_wstring(command.at->minute)}});
     return {};
 }
 
@@ -436,7 +436,8 @@ std::wstring UsageText(std::wstring_view error, const TextCatalogue& texts)
         text += L"\n\n";
     }
     return text + texts(Text::UsageSyntax) + L"\n" +
-           texts(Text::UsageSwitches, {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
+           texts(Text::UsageSwitches,
+                 {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
 }
 
 std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)

@@ -59,7 +59,8 @@ struct ParsedCommandLine {
 // or with "-" and is not exactly "-s", is a switch, and an unknown one is an
 // error. Plain words alone are not: only a first argument of exactly "-s"
 // counts then, as it always has.
-ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, const TextCatalogue& texts = EnglishTexts());
+ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments,
+                                   const TextCatalogue& texts = EnglishTexts());
 
 // nullopt when the system cannot list them.
 using ProcessLister = std::function<std::optional<ProcessList>()>;

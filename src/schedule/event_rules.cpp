@@ -163,7 +163,7 @@ std::wstring IdleStatusText(std::uint32_t remainingMs, const TextCatalogue& text
 }
 
 std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond,
-                            const TextCatalogue& texts)
+                             const TextCatalogue& texts)
 {
     const std::wstring span = SpanText(quietMs, texts);
     const std::wstring limit = limitMs % 60000 == 0

@@ -177,7 +177,7 @@ std::wstring IdleStatusText(std::uint32_t remainingMs, const TextCatalogue& text
 // "Network quiet: 3 minute - 5 second of 10 minute (2 KB/s)"; the rate is left
 // out while there is none.
 std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::optional<double> bytesPerSecond,
-                            const TextCatalogue& texts = EnglishTexts());
+                             const TextCatalogue& texts = EnglishTexts());
 // "Waiting for encoder.exe to exit"
 std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& texts = EnglishTexts());
 // Why the computer is held up while the task waits, as Windows lists it beside

@@ -42,7 +42,8 @@ std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clo
 
 std::wstring MinuteSecondText(std::int64_t minutes, std::int64_t seconds, const TextCatalogue& texts)
 {
-    return texts(Text::MinutesSeconds, {{L"minutes", std::to_wstring(minutes)}, {L"seconds", std::to_wstring(seconds)}});
+    return texts(Text::MinutesSeconds,
+                 {{L"minutes", std::to_wstring(minutes)}, {L"seconds", std::to_wstring(seconds)}});
 }
 
 }  // namespace morvane

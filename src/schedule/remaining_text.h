@@ -13,7 +13,8 @@ namespace morvane {
 // D, M and S are totals of the span between the clock and the target (whole days,
 // whole minutes, whole seconds), never negative; each reads the clock afresh.
 // Never fails, whatever the target.
-std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock, const TextCatalogue& texts = EnglishTexts());
+std::wstring RemainingText(DateTime target, const std::function<DateTime()>& clock,
+                           const TextCatalogue& texts = EnglishTexts());
 
 // "M minute - S second", the numbers as given: the wording every status text
 // shares.

@@ -13,7 +13,7 @@ DateTime TimingTarget(const CivilDate& date, std::wstring_view dateText, std::ws
     const auto day = EncodeDate(date.year, date.month, date.day);
     const auto time = hour && minute ? EncodeTime(*hour, *minute, 0, 0) : std::nullopt;
     if (!day || !time) {
-        std::wstring text = L"'";
+        std::wstring text;
         text += dateText;
         text += L' ';
         text += hourText;
@@ -21,7 +21,7 @@ DateTime TimingTarget(const CivilDate& date, std::wstring_view dateText, std::ws
         text += minuteText;
         if (withSeconds)
             text += L":0";
-        throw AppError(text + L"' is not a valid date and time");
+        throw AppError(L"'" + text + L"' is not a valid date and time", L"NotADateTime", {{L"text", text}});
     }
     return ComposeDateTime(*day, *time);
 }
@@ -37,7 +37,8 @@ std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countTex
 {
     const auto count = ParseInt32(countText);
     if (!count)
-        throw AppError(L"'" + std::wstring(countText) + L"' is not a valid integer value");
+        throw AppError(L"'" + std::wstring(countText) + L"' is not a valid integer value", L"NotAnInteger",
+                       {{L"text", std::wstring(countText)}});
     // In double and 64-bit arithmetic: no count can overflow, a far target is refused below.
     const double n = *count;
 
@@ -69,7 +70,7 @@ std::optional<DateTime> CountdownTarget(DateTime now, std::wstring_view countTex
     }
     // The tick could neither show nor ever reach a moment outside the calendar.
     if (!target || !IsWithinCalendar(*target))
-        throw AppError(L"Invalid argument to date encode");
+        throw AppError(L"Invalid argument to date encode", L"DateEncode", {});
     return target;
 }
 

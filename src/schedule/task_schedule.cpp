@@ -165,7 +165,8 @@ std::optional<std::wstring> TaskSchedule::Remaining(const Clock& clock) const
 {
     if (target_ == 0)
         return std::nullopt;
-    return RemainingText(target_, [&clock] { return clock.Now(); }, *texts_);
+    return RemainingText(
+        target_, [&clock] { return clock.Now(); }, *texts_);
 }
 
 WakePlan TaskSchedule::PlanWake(const Clock& clock, const Watchers& watchers) const

@@ -26,8 +26,11 @@ std::wstring ProgramFolders::Program() const
 {
     const std::wstring folder = ProgramPath();
     if (!ui::IsDirectory(folder)) {
-        if (const DWORD code = shell_.CreateFolder(folder + L"\\"))
-            throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" + ui::SystemErrorText(code));
+        if (const DWORD code = shell_.CreateFolder(folder + L"\\")) {
+            const std::wstring reason = ui::SystemErrorText(code);
+            throw morvane::AppError(L"Unable to create the folder " + folder + L"\r\n" + reason, L"FolderUncreatable",
+                                    {{L"folder", folder}, {L"reason", reason}});
+        }
     }
     return folder + L"\\";
 }

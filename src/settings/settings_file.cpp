@@ -104,7 +104,10 @@ public:
     }
 
 private:
-    morvane::AppError Unwritable() const { return morvane::AppError(L"Unable to write to " + path_); }
+    morvane::AppError Unwritable() const
+    {
+        return morvane::AppError(L"Unable to write to " + path_, L"Unwritable", {{L"path", path_}});
+    }
 
     std::wstring path_;
     ui::FileBytes read_;

@@ -11,7 +11,7 @@ void ReportErrors(const Application& app, Dialogs& dialogs, const std::function<
     try {
         action();
     } catch (const morvane::AppError& error) {
-        ShowErrorBox(app, dialogs, error.Message());
+        ShowErrorBox(app, dialogs, app.Wording(error));
     } catch (const std::exception& error) {
         const std::string what = error.what();
         ShowErrorBox(app, dialogs, std::wstring(what.begin(), what.end()));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/app_error.h"
 #include "win32/dpi.h"
 
 namespace ui {
@@ -30,6 +31,21 @@ class Application : public Waitables {
 public:
     const std::wstring& Title() const { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
+    // An error as the user reads it, in the language on show; its English
+    // message until a wording is given.
+    std::wstring Wording(const morvane::AppError& error) const { return wording_ ? wording_(error) : error.Message(); }
+    // Given by a window, and dropped when that window goes: another made
+    // meanwhile keeps the wording it gave.
+    void SetWording(const void* owner, std::function<std::wstring(const morvane::AppError&)> wording)
+    {
+        wordingOwner_ = owner;
+        wording_ = std::move(wording);
+    }
+    void DropWording(const void* owner)
+    {
+        if (wordingOwner_ == owner)
+            SetWording(nullptr, nullptr);
+    }
 
     // The first open form that no window owns; the message loop shows it and
     // the quit request ends it. A main window made to replace another (a test's)
@@ -88,6 +104,8 @@ private:
     };
     std::vector<Waitable> waitables_;
     std::wstring title_;
+    std::function<std::wstring(const morvane::AppError&)> wording_;
+    const void* wordingOwner_ = nullptr;
     DpiScale startDpi_;
     bool startMinimized_ = false;
     bool rightToLeft_ = false;

@@ -7,6 +7,8 @@ namespace ui {
 
 void Reporter::ShowMessage(const std::wstring& text) const { ShowMessageBox(*app_, *dialogs_, text); }
 
+std::wstring Reporter::Wording(const morvane::AppError& error) const { return app_->Wording(error); }
+
 void Reporter::ShowError(const std::wstring& text) const { ShowErrorBox(*app_, *dialogs_, text); }
 
 void Reporter::Guarded(const std::function<void()>& action) const { ReportErrors(*app_, *dialogs_, action); }

@@ -9,6 +9,10 @@
 #include <functional>
 #include <string>
 
+namespace morvane {
+class AppError;
+}
+
 namespace ui {
 
 class Application;
@@ -23,6 +27,8 @@ public:
     void ShowMessage(const std::wstring& text) const;
     // The error icon and one OK button.
     void ShowError(const std::wstring& text) const;
+    // An error's message as the user reads it, in the language on show.
+    std::wstring Wording(const morvane::AppError& error) const;
     // An error that leaves the action is shown in the error box, and the program goes on.
     void Guarded(const std::function<void()>& action) const;
     // The warning icon, the title as caption, and the buttons given; brought

@@ -20,4 +20,16 @@ std::wstring SystemErrorText(DWORD code)
     return morvane::OsErrorText(code, code ? SystemErrorDescription(code) : std::wstring());
 }
 
+morvane::AppError SystemError(DWORD code)
+{
+    if (!code)
+        return morvane::AppError(SystemErrorText(code), L"CallFailed", {});
+    const std::wstring text = SystemErrorText(code);
+    // The description as the text holds it: between the first line break and the closing full stop.
+    const size_t start = text.find(L"\r\n");
+    const std::wstring description = start == std::wstring::npos ? L""
+                                                                 : text.substr(start + 2, text.size() - start - 3);
+    return morvane::AppError(text, L"SystemError", {{L"code", std::to_wstring(code)}, {L"description", description}});
+}
+
 }  // namespace ui

@@ -15,13 +15,16 @@ std::wstring SystemErrorDescription(DWORD code);
 // "System Error.  Code: <code>.\r\n<description>." or, with no code, the generic text.
 std::wstring SystemErrorText(DWORD code);
 
+// The same as an error to raise, which the language files translate.
+morvane::AppError SystemError(DWORD code);
+
 // What a creating call returned (a window, a class, a font); a failure is
 // raised with the system's error, for the one error path to show.
 template <typename Handle>
 Handle Created(Handle handle)
 {
     if (!handle)
-        throw morvane::AppError(SystemErrorText(::GetLastError()));
+        throw SystemError(::GetLastError());
     return handle;
 }
 

@@ -1,8 +1,12 @@
 #include "i18n/text_catalogue.h"
 
+#include "common/app_error.h"
+#include "schedule/target_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace morvane {
 namespace {
@@ -10,7 +14,8 @@ namespace {
 TEST(TextCatalogueTest, FillsPlacesWhereverTheTranslationPutsThem)
 {
     TextCatalogue texts;
-    EXPECT_EQ(texts(Text::ProgramNotRunning, {{L"program", L"a.exe"}}), L"a.exe is not running: there is nothing to wait for.");
+    EXPECT_EQ(texts(Text::ProgramNotRunning, {{L"program", L"a.exe"}}),
+              L"a.exe is not running: there is nothing to wait for.");
     ASSERT_TRUE(texts.Take(L"Text.Missed", L"{next}: {operation} ({missed}) {operation}"));
     EXPECT_EQ(texts(Text::Missed, {{L"operation", L"Sleep"}, {L"missed", L"1:00"}, {L"next", L"2:00"}}),
               L"2:00: Sleep (1:00) Sleep");
@@ -67,6 +72,25 @@ TEST(TextCatalogueTest, KeysAreUniqueAndPlacesWellFormed)
     std::ranges::sort(keys);
     EXPECT_EQ(std::ranges::adjacent_find(keys), keys.end());
     EXPECT_EQ(PlacesIn(L"{a} {b} {a} {} {c d} {x"), (std::vector<std::wstring>{L"a", L"b"}));
+}
+
+// An error raised in English says the same through its text.
+TEST(TextCatalogueTest, RaisedErrorsSayTheirEnglishThroughTheirText)
+{
+    const std::function<void()> raises[] = {
+        [] { CountdownTarget(0, L"9x", CountdownUnit::Minute); },
+        [] {
+            TimingTarget(CivilDate{2026, 12, 15}, L"15.12.2026", L"25", L"2");
+        },
+    };
+    for (const auto& raise : raises) {
+        try {
+            raise();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const AppError& error) {
+            EXPECT_EQ(EnglishTexts().Said(error.TextName(), error.PlaceValues()), error.Message());
+        }
+    }
 }
 
 }  // namespace

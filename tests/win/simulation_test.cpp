@@ -49,6 +49,9 @@ constexpr double kCatchUpMs = morvane::TaskSchedule::kCatchUpSeconds * 1000;
 
 // ---- Steps ------------------------------------------------------------------
 
+// Marks each text of the language the simulation picks besides English.
+constexpr std::wstring_view kLanguageMark = L"\u00BB ";
+
 enum class Act {
     Pass,         // time passes, awake: ms
     Sleep,        // asleep for ms unless the task's alarm wakes it, ms3 ahead of its time; the resume takes
@@ -67,6 +70,7 @@ enum class Act {
     Warn,         // a: on or off
     Wake,         // a: on or off
     SaveFirst,    // "Let Programs Save First", a: on or off
+    Language,     // a: the marked language (1) or English picked
     Unsaved,      // a: a program with unsaved work refuses the session's end (1) or not; b: the session's
                   // end called off is told with WM_ENDSESSION(FALSE) (1) or not at all; c: the user
                   // answers an offer to force it with Yes (1)
@@ -164,6 +168,9 @@ std::string Describe(const Step& s)
         break;
     case Act::SaveFirst:
         out << "let programs save first " << s.a;
+        break;
+    case Act::Language:
+        out << (s.a ? "the marked language" : "English") << " picked";
         break;
     case Act::Unsaved:
         out << "a program refuses the session's end " << s.a << ", told " << s.b << ", force " << s.c;
@@ -495,6 +502,18 @@ private:
             P().choices.letProgramsSave.SetOn(s.a != 0);
             letSave_ = s.a != 0;
             break;
+        case Act::Language:
+            // Every text of the marked language is the English one behind a mark.
+            P().texts.Reset();
+            if (s.a)
+                for (std::size_t i = 0; i < morvane::TextCatalogue::Count(); ++i) {
+                    const morvane::Text text = morvane::TextCatalogue::At(i);
+                    P().texts.Take(morvane::TextCatalogue::KeyOf(text),
+                                   std::wstring(kLanguageMark) + std::wstring(morvane::TextCatalogue::EnglishOf(text)));
+                }
+            marked_ = s.a != 0;
+            Guarded([&] { R().LanguageChanged(); });
+            break;
         case Act::Unsaved:
             unsaved_ = s;
             break;
@@ -614,6 +633,7 @@ private:
         case Act::Operation:
         case Act::Wake:
         case Act::SaveFirst:
+        case Act::Language:
         case Act::Unsaved:
         case Act::Refuse:
         case Act::Input:
@@ -1043,6 +1063,8 @@ private:
         blocked_.push_back({Real(), Real() + offMs});
         MoveTime(offMs);
         program_ = std::make_unique<sim::Program>(world_);
+        // The simulated program has no language files: it starts in English.
+        marked_ = false;
         goingOn_.reset();
         calledOff_ = false;
         forceFlags_.reset();
@@ -1415,8 +1437,15 @@ private:
             Fail("marked started with nothing armed");
         if (running == RunMark::Stopped && armed)
             Fail("marked stopped with a task armed");
-        if (running == RunMark::Stopped && P().Status() != morvane::EnglishTexts()(morvane::Text::Ready))
+        if (running == RunMark::Stopped && P().Status() != P().texts(morvane::Text::Ready))
             Fail("stopped, and the status reads " + Narrow(P().Status()));
+        // What shows speaks the language picked last: the status, and the warning's countdown.
+        const auto speaks = [&](const std::wstring& text) { return text.starts_with(kLanguageMark) == marked_; };
+        if (!P().Status().empty() && !speaks(P().Status()))
+            Fail("the status reads " + Narrow(P().Status()) + (marked_ ? " in English" : " in the marked language"));
+        if (P().warning.showing && P().warning.notice.empty() && !speaks(P().warning.text))
+            Fail("the warning reads " + Narrow(P().warning.text) +
+                 (marked_ ? " in English" : " in the marked language"));
 
         // A routine is armed for its next occurrence unless it was stopped.
         const auto expected = Expected();
@@ -1464,6 +1493,8 @@ private:
         const auto add = [&](Step s) { steps.push_back(std::move(s)); };
         if (SideChance(3))
             add({.act = Act::SaveFirst, .a = SideChance(50)});
+        if (SideChance(3))
+            add({.act = Act::Language, .a = SideChance(50)});
         if (SideChance(3))
             add({.act = Act::Unsaved, .a = SideChance(50), .b = SideChance(50), .c = SideChance(50)});
         const int early = Chance(10) ? 1 : 0;
@@ -1741,6 +1772,8 @@ private:
     // The forced request the user's Yes brings, with its flags.
     std::optional<unsigned> forceFlags_;
     bool letSave_ = false;
+    // The marked language is on show, not English.
+    bool marked_ = false;
     Step unsaved_{.act = Act::Unsaved};
     int nested_ = 0;
     std::optional<double> wokeForUtc_;

@@ -9,6 +9,7 @@
 #include "i18n/language_files.h"
 #include "i18n/text_catalogue.h"
 #include "settings/program_folders.h"
+#include "win32/system_error.h"
 #include "window_fixture.h"
 
 namespace {
@@ -61,6 +62,14 @@ protected:
         Click(L"BStop");
         EXPECT_EQ(LastBalloon(), texts(Text::TaskStopTitle) + L"|" + texts(Text::TaskStop));
         EXPECT_EQ(Status(), texts(Text::Ready));
+
+        // An error raised below the window; in English, word for word as raised.
+        const morvane::AppError denied = ui::SystemError(ERROR_ACCESS_DENIED);
+        const std::wstring said = world.App().Wording(denied);
+        EXPECT_EQ(said.substr(0, said.find(L'5')), texts(Text::SystemError).substr(0, said.find(L'5')));
+        if (&texts == &morvane::EnglishTexts()) {
+            EXPECT_EQ(said, denied.Message());
+        }
 
         // A refusal, in a message box.
         ChooseMode(morvane::ScheduleMode::Timing);

@@ -92,7 +92,7 @@ struct Program {
         fields = std::make_unique<ScheduleFields>(host, controls, choices.mode);
         saver = std::make_unique<SettingsSaver>(saveTimer, host.Report(), [this] { Save(); });
         saver->Follow(choices);
-        tray = std::make_unique<TrayBinder>(host, morvane::EnglishTexts(), *icon, choices.lastStartOrStop, *startItem, *stopItem);
+        tray = std::make_unique<TrayBinder>(host, texts, *icon, choices.lastStartOrStop, *startItem, *stopItem);
         runner = std::make_unique<TaskRunner>(
             TaskRunner::Seams{.clock = w.clock,
                               .power = w.power,
@@ -118,9 +118,10 @@ struct Program {
                 .keptChanged = [this] { saver->Changed(); },
                 .beforeRequest = [this] { saver->BeforeRequest(); },
                 .sessionEndAsked = [this](morvane::PowerOperation operation,
-                                          morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); }});
+                                          morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); },
+                .texts = texts});
         sessionEnd = std::make_unique<SessionEndWatch>(
-            w.clock, morvane::EnglishTexts(), sessionTimer, host.Report(),
+            w.clock, texts, sessionTimer, host.Report(),
             [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
         fields->onTimingEdited = [this] { runner->FieldEdited(true); };
         fields->onCountdownEdited = [this] { runner->FieldEdited(false); };
@@ -135,7 +136,7 @@ struct Program {
                                                    return refusal;
                                                },
                                            .showWindow = [] {}});
-        controls.statusBar->SetSimpleText(morvane::EnglishTexts()(morvane::Text::Ready));
+        controls.statusBar->SetSimpleText(texts(morvane::Text::Ready));
         fields->ShowToday(w.clock.Now());
         LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
         saver->InStep();
@@ -163,6 +164,8 @@ struct Program {
     Alarm alarm;
     Loop loop;
     Warning warning;
+    // What the runner says, in the language on show; it starts in English.
+    morvane::TextCatalogue texts;
     ui::MenuItem* startItem = nullptr;
     ui::MenuItem* stopItem = nullptr;
     ui::TrayIcon* icon = nullptr;
