@@ -182,6 +182,16 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     return c;
 }
 
+std::wstring MainControls::FieldTexts() const
+{
+    // The numbers' digits are in every face; their lists wait to be filled.
+    std::wstring texts;
+    for (const ui::ComboBox* box : {unitBox, eventBox, eventUnitBox, programBox})
+        for (int i = 0; i < box->ItemCount(); ++i)
+            texts += box->Item(i);
+    return texts;
+}
+
 void MainControls::SetFieldFont(HFONT font) const
 {
     for (ui::ComboBox* box : {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox})

@@ -1,7 +1,13 @@
 // Every language file the program ships: it reads, it names only components and
-// properties that exist, it translates every text a user reads, and its
-// Language items still name their language.
+// properties that exist, it translates every text a user reads, its Language
+// items still name their language, every text shows whole, and every control
+// draws its letters.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +17,7 @@
 #include "file_helpers.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
+#include "layout_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -76,6 +83,17 @@ int ClientWidth(HWND control)
     return rc.right;
 }
 
+HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)); }
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out(
+        static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
 // Each text a user reads is whole: a button's and a radio button's inside their
 // frames (which keep their size), a label (which takes the size of its text)
 // within its panel and clear of the controls beside it.
@@ -126,6 +144,64 @@ void ExpectTextsFit(const ui::Form& window)
         }
     }
 }
+
+// A letter the font draws: with a glyph of its own face, or through the
+// system's font linking from another; not the box of a letter drawn by none.
+class GlyphCheck {
+public:
+    GlyphCheck() : dc_(::CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        previous_ = ::SelectObject(dc_, bitmap_);
+    }
+    ~GlyphCheck()
+    {
+        ::SelectObject(dc_, previous_);
+        ::DeleteObject(bitmap_);
+        ::DeleteDC(dc_);
+    }
+    GlyphCheck(const GlyphCheck&) = delete;
+    GlyphCheck& operator=(const GlyphCheck&) = delete;
+
+    // The letters of the texts that the font draws as a box.
+    std::wstring Missing(HFONT font, const std::wstring& texts)
+    {
+        const HGDIOBJ before = ::SelectObject(dc_, font);
+        const auto none = Drawn(kNoLetter);
+        std::wstring missing;
+        for (const wchar_t letter : texts) {
+            if (letter <= L' ' || missing.find(letter) != std::wstring::npos)
+                continue;
+            WORD glyph = 0;
+            ::GetGlyphIndicesW(dc_, &letter, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+            if (glyph == 0xFFFF && Drawn(letter) == none)
+                missing += letter;
+        }
+        ::SelectObject(dc_, before);
+        return missing;
+    }
+
+private:
+    static constexpr int kSide = 48;
+    static constexpr wchar_t kNoLetter = L'\u0378';  // unassigned: no face has it
+
+    std::vector<DWORD> Drawn(wchar_t letter)
+    {
+        RECT all{0, 0, kSide, kSide};
+        ::FillRect(dc_, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::ExtTextOutW(dc_, 4, 4, 0, nullptr, &letter, 1, nullptr);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits_);
+        return std::vector<DWORD>(pixels, pixels + kSide * kSide);
+    }
+
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    void* bits_ = nullptr;
+};
 
 }  // namespace
 
@@ -195,6 +271,69 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         for (const auto& [formName, window] : forms) {
             SCOPED_TRACE(std::string(formName.begin(), formName.end()));
             ExpectTextsFit(*window);
+        }
+    }
+}
+
+// Each control draws every shipped language with real letters: the captions
+// and items it shows, in its own font. The date picker and its calendar show
+// the system's dates, which follow the language the window is in: they must
+// draw the language's letters, which the fields' items stand for.
+TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
+{
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
+    WarningWindow warn(world.App(), world.Platform(), form->Handle());
+    MakeEveryWindow(*form);
+    GlyphCheck check;
+    for (const wchar_t* language : kLanguages) {
+        SCOPED_TRACE(std::string(language, language + wcslen(language)));
+        const std::wstring file = ShippedLanguageFolder() + language + L".ini";
+        std::wstring fieldTexts;
+        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+            TranslateForm(*window, file);
+            for (const auto& component : window->Components())
+                if (const auto* box = dynamic_cast<const ui::ComboBox*>(component.get()))
+                    for (int i = 0; i < box->ItemCount(); ++i)
+                        fieldTexts += box->Item(i);
+        }
+        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+            for (const auto& component : window->Components()) {
+                const auto* control = dynamic_cast<const ui::Control*>(component.get());
+                if (!control || !control->Handle())
+                    continue;
+                SCOPED_TRACE(std::string(component->Name().begin(), component->Name().end()));
+                const HWND handle = control->Handle();
+                switch (component->GetKind()) {
+                case ui::Kind::Label:
+                case ui::Kind::RadioButton:
+                case ui::Kind::Button:
+                case ui::Kind::StatusBar: {
+                    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
+                    text.resize(
+                        static_cast<size_t>(::GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), text)), "");
+                    break;
+                }
+                case ui::Kind::ComboBox: {
+                    const auto& box = static_cast<const ui::ComboBox&>(*control);
+                    std::wstring texts = box.Text();
+                    for (int i = 0; i < box.ItemCount(); ++i)
+                        texts += box.Item(i);
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), texts)), "");
+                    break;
+                }
+                case ui::Kind::DatePicker: {
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), fieldTexts)), "") << "in the field";
+                    auto calendar = reinterpret_cast<HFONT>(::SendMessageW(handle, DTM_GETMCFONT, 0, 0));
+                    if (!calendar)
+                        calendar = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+                    EXPECT_EQ(Narrow(check.Missing(calendar, fieldTexts)), "") << "in the calendar";
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
         }
     }
 }
