@@ -1,7 +1,7 @@
 // Every language file the program ships: it reads, it names only components and
 // properties that exist, it translates every text a user reads, its Language
-// items still name their language, every text shows whole, and every control
-// draws its letters.
+// items still name their language, every text shows whole at 96 and 144 dpi,
+// and every control draws its letters.
 
 #include <windows.h>
 
@@ -85,6 +85,24 @@ int ClientWidth(HWND control)
 
 HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)); }
 
+// How far a text's ink runs past its advance on the right: a last letter
+// whose stroke leans out meets a frame drawn at the advance.
+int Overhang(HWND control, const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    const HDC dc = ::GetDC(control);
+    const HGDIOBJ previous = ::SelectObject(dc, FontOf(control));
+    ABC abc{};
+    const bool known = ::GetCharABCWidthsW(dc, text.back(), text.back(), &abc);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return known && abc.abcC < 0 ? -abc.abcC : 0;
+}
+
+// What a text needs to show whole: its width and the ink past it.
+int Needed(HWND control, const std::wstring& text) { return TextWidth(control, text) + Overhang(control, text); }
+
 std::string Narrow(const std::wstring& text)
 {
     std::string out(
@@ -94,14 +112,53 @@ std::string Narrow(const std::wstring& text)
     return out;
 }
 
-// Each text a user reads is whole: a button's and a radio button's inside their
-// frames (which keep their size), a label (which takes the size of its text)
+// Each item of a combo box is whole in the field it shows in: a list's field
+// (the box less its button and borders) draws it a pixel in and frames the
+// focus on the field's edge; an editable box's edit shows it within its margins.
+void ExpectItemsFit(const ui::ComboBox& box)
+{
+    const HWND handle = box.Handle();
+    COMBOBOXINFO info{sizeof info};
+    ASSERT_TRUE(::GetComboBoxInfo(handle, &info));
+    int room = 0;
+    if (box.EditHandle()) {
+        RECT format{};
+        ::SendMessageW(box.EditHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        room = format.right - format.left;
+    } else {
+        room = info.rcItem.right - info.rcItem.left - 2;
+    }
+    for (int i = 0; i < box.ItemCount(); ++i) {
+        const std::wstring item = box.Item(i);
+        EXPECT_LE(Needed(handle, item), room) << Narrow(item);
+    }
+}
+
+// The text a radio button shows begins after its mark (12 units and a pixel,
+// at the window's DPI or the screen's, the larger) and half a digit's width;
+// the focus frame runs a pixel outside the text on each side, and the text's
+// ink must end before it.
+void ExpectRadioTextFits(const ui::Control& radio)
+{
+    const HWND handle = radio.Handle();
+    const std::wstring text = radio.GetProperty(L"Caption").value_or(L"");
+    const HDC dc = ::GetDC(handle);
+    const int screenDpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::ReleaseDC(handle, dc);
+    const int dpi = std::max(screenDpi, radio.Owner()->Scale(96));
+    const int mark = 12 * dpi / 96 + 1;
+    EXPECT_LE(mark + TextWidth(handle, L"0") / 2 + Needed(handle, text) + 1, ClientWidth(handle)) << Narrow(text);
+}
+
+// Each text a user reads is whole: a button's inside its frame, a radio
+// button's beside its mark and inside its focus frame, a combo box's items in
+// its field (all keep their size), a label (which takes the size of its text)
 // within its panel and clear of the controls beside it.
 void ExpectTextsFit(const ui::Form& window)
 {
     for (const auto& component : window.Components()) {
         const auto* control = dynamic_cast<const ui::Control*>(component.get());
-        if (!control)
+        if (!control || !control->Handle())
             continue;
         const HWND handle = control->Handle();
         const std::wstring text = [&] {
@@ -116,9 +173,10 @@ void ExpectTextsFit(const ui::Form& window)
             EXPECT_LE(TextWidth(handle, text) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8, ClientWidth(handle));
             break;
         case ui::Kind::RadioButton:
-            // The text begins half a digit's width after the check circle.
-            EXPECT_LE(TextWidth(handle, text) + ::GetSystemMetrics(SM_CXMENUCHECK) + TextWidth(handle, L"0") / 2,
-                      ClientWidth(handle));
+            ExpectRadioTextFits(*control);
+            break;
+        case ui::Kind::ComboBox:
+            ExpectItemsFit(static_cast<const ui::ComboBox&>(*control));
             break;
         case ui::Kind::Label: {
             RECT label, parent;
@@ -143,6 +201,12 @@ void ExpectTextsFit(const ui::Form& window)
             break;
         }
     }
+}
+
+void MoveToDpi(const ui::Form& form, int dpi)
+{
+    RECT suggested{0, 0, 900, 1000};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
 // A letter the font draws: with a glyph of its own face, or through the
@@ -214,6 +278,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
     // the warning's caption (the program's name) or its message (the program's own).
     const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn",
                                                  L"FWarn.LWarn"};
+    MakeEveryWindow(*form);
 
     for (const wchar_t* language : kLanguages) {
         SCOPED_TRACE(std::string(language, language + wcslen(language)));
@@ -268,10 +333,16 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         TranslateForm(warn, file);
         EXPECT_EQ(form->Caption(), L"Morvane");
         EXPECT_EQ(warn.Caption(), L"Morvane");
-        for (const auto& [formName, window] : forms) {
-            SCOPED_TRACE(std::string(formName.begin(), formName.end()));
-            ExpectTextsFit(*window);
+        for (const int dpi : {96, 144}) {
+            SCOPED_TRACE(dpi);
+            for (const auto& [formName, window] : forms) {
+                SCOPED_TRACE(std::string(formName.begin(), formName.end()));
+                MoveToDpi(*window, dpi);
+                ExpectTextsFit(*window);
+            }
         }
+        for (const auto& [formName, window] : forms)
+            MoveToDpi(*window, 96);
     }
 }
 
