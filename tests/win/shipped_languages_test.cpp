@@ -382,6 +382,11 @@ TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
                     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
                     text.resize(
                         static_cast<size_t>(::GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+                    // A label with no text yet (the warning's message) will show
+                    // one in the window's language: it must draw the window's captions.
+                    if (text.empty())
+                        for (const auto& other : window->Components())
+                            text += other->GetProperty(L"Caption").value_or(L"");
                     EXPECT_EQ(Narrow(check.Missing(FontOf(handle), text)), "");
                     break;
                 }
