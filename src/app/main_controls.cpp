@@ -36,7 +36,7 @@ struct OperationRadio {
 constexpr OperationRadio kOperationRadios[] = {
     {PowerOperation::Shutdown, L"RShutdown", DesignRect{8, 17, 116, 17}, L"Shutdown"},
     {PowerOperation::Hibernation, L"Rhibernation", DesignRect{151, 58, 113, 17}, L"Hibernation"},
-    {PowerOperation::Restart, L"RReboot", DesignRect{151, 17, 113, 17}, L"Restart"},
+    {PowerOperation::Restart, L"RReboot", DesignRect{151, 17, 116, 17}, L"Restart"},
     {PowerOperation::Lock, L"RLock", DesignRect{8, 96, 135, 17}, L"Lock/Swich User"},
     {PowerOperation::LogOff, L"RLogoff", DesignRect{8, 58, 113, 17}, L"Log Off"},
     {PowerOperation::CloseMonitor, L"RCloseMonitor", DesignRect{151, 96, 113, 17}, L"Close Monitor"},
@@ -139,7 +139,7 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
                                                     ui::RadioButton::CreateArgs{.parent = schedulePanel,
                                                                                 .bounds = DesignRect{13, 117, 183, 17},
                                                                                 .caption = L"Time Shutdown"});
-    c.unitBox = field(L"CBUnit", DesignRect{142, 143, 64, 21},
+    c.unitBox = field(L"CBUnit", DesignRect{142, 143, 67, 21},
                       {L"Minute", L"Hour", L"Second", L"Day", L"Week", L"Month", L"Year"});
     c.countBox = field(L"CBCount", DesignRect{58, 143, 52, 21}, Numbers(1, 60));
     c.datePicker = &window.Add<ui::DatePicker>(
@@ -161,7 +161,7 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     // The event's own fields show only while its mode is chosen, and each
     // box's window (its list is a window of its own) waits for that.
     c.eventCountBox = field(L"CBEventCount", DesignRect{58, 229, 52, 21}, Numbers(1, 60), {.hidden = true});
-    c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 64, 21}, {L"Minutes", L"Hours"},
+    c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 80, 21}, {L"Minutes", L"Hours"},
                            {.list = true, .hidden = true});
     c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {}, {.list = true, .hidden = true});
     c.hourBox->SetText(L"0");
@@ -180,6 +180,16 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     window.SetTabOrder(std::move(tabOrder));
     NameFieldsForScreenReaders(window);
     return c;
+}
+
+std::wstring MainControls::FieldTexts() const
+{
+    // The numbers' digits are in every face; their lists wait to be filled.
+    std::wstring texts;
+    for (const ui::ComboBox* box : {unitBox, eventBox, eventUnitBox, programBox})
+        for (int i = 0; i < box->ItemCount(); ++i)
+            texts += box->Item(i);
+    return texts;
 }
 
 void MainControls::SetFieldFont(HFONT font) const

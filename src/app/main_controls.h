@@ -41,4 +41,7 @@ struct MainControls {
         return *operationRadios[static_cast<size_t>(operation)];
     }
     void SetFieldFont(HFONT font) const;
+    // The items of every field, which the fields' font must draw; the date
+    // picker shows the system's dates in the language they stand for.
+    std::wstring FieldTexts() const;
 };

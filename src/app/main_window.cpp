@@ -114,11 +114,20 @@ MainWindow::~MainWindow()
     App().DropWording(this);
 }
 
+// The fields' bold face lacks the letters of some languages, which the system
+// does not always draw from a linked face for it: the fields' font is one that
+// has the letters of the texts they show.
 void MainWindow::RescaleOwnResources()
 {
-    ui::UniqueFont font(ui::CreateScaledFont(kFieldFont, Dpi()));
+    ui::UniqueFont font(ui::CreateScaledFontFor(kFieldFont, Dpi(), controls_.FieldTexts()));
     controls_.SetFieldFont(font.Get());
     fieldFont_ = std::move(font);
+}
+
+void MainWindow::TextsTranslated()
+{
+    if (controls_.eventBox)
+        RescaleOwnResources();
 }
 
 void MainWindow::CreateMenus()

@@ -60,6 +60,7 @@ public:
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void RescaleOwnResources() override;
+    void TextsTranslated() override;
 
 private:
     void CreateMenus();

@@ -97,13 +97,21 @@ WarningWindow::WarningWindow(ui::Application& app, const ui::Platform& platform,
     }
 }
 
+// The message is bold, a face the system does not always link to another for
+// letters it lacks: its font is one that has the letters of the window's
+// language, which the buttons' captions are in.
 void WarningWindow::RescaleOwnResources()
 {
+    std::wstring texts;
+    for (const wchar_t* name : {L"BPostpone", L"BCancel", L"BDoItNow"})
+        texts += Get<ui::Button>(name).Caption();
     // The label lets go of the old font before it is deleted.
     ui::UniqueFont old(messageFont_.Release());
-    messageFont_.Reset(ui::CreateScaledFont(kMessageFont, Dpi()));
+    messageFont_.Reset(ui::CreateScaledFontFor(kMessageFont, Dpi(), texts));
     message_->SetOwnFont(messageFont_.Get());
 }
+
+void WarningWindow::TextsTranslated() { RescaleOwnResources(); }
 
 void WarningWindow::ShowCountdown(const std::wstring& text)
 {

@@ -40,6 +40,7 @@ public:
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void RescaleOwnResources() override;
+    void TextsTranslated() override;
 
 private:
     static constexpr UINT kHideMessage = WM_APP + 1;

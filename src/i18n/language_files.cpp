@@ -107,6 +107,7 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
                 component->SetProperty(property, value);
         }
     }
+    form.TextsTranslated();
 }
 
 bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "win32/dpi.h"
 
 namespace ui {
@@ -17,5 +19,18 @@ struct FontSpec {
 
 // A font the system cannot make is raised as an error. The caller owns it.
 HFONT CreateScaledFont(const FontSpec& spec, DpiScale dpi);
+
+// Whether the font's own face has a glyph for every letter of the text (white
+// space and control characters aside), without the system's font linking.
+bool HasGlyphsFor(HFONT font, const std::wstring& text);
+
+// A font of the spec that draws the text with letters of its own: the spec's
+// face where it has them all, else, at the same size and weight, the first
+// face that does among those the system links the spec's face to and the
+// interface faces of the shipped languages; the spec's face when none does.
+// Windows links a bold face to others for some controls and not for others
+// (and Wine draws a bold face's missing letters as boxes), so a control showing
+// a language the face lacks is given a face that has it.
+HFONT CreateScaledFontFor(const FontSpec& spec, DpiScale dpi, const std::wstring& text);
 
 }  // namespace ui

@@ -74,6 +74,9 @@ public:
     bool LabelsFitText() const { return labelsFitText_; }
     // The window font's face and size in points; a language file sets them.
     void SetFontFace(const std::wstring& face, int points);
+    // A language's texts are all set: a form whose fonts of its own must draw
+    // them chooses those fonts again.
+    virtual void TextsTranslated() {}
     bool IsShowing() const;
     bool UsableOverModal() const { return style_.usableOverModal; }
     // Whether a high-contrast theme is on, as last announced to the window.

@@ -36,15 +36,15 @@ const Placed kLayout[] = {
     {L"Rtimecount", ui::Kind::RadioButton, R(P1, 13, 117, 183, 17), L"Time Shutdown"},
     {L"CBCount", ui::Kind::ComboBox, R(P1, 58, 143, 52, 21), L"1"},
     {L"Bevel1", ui::Kind::Bevel, R(P1, 116, 152, 20, 3), nullptr},
-    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 64, 21), L"Minute"},  // set by the start-up
+    {L"CBUnit", ui::Kind::ComboBox, R(P1, 142, 143, 67, 21), L"Minute"},  // set by the start-up
     {L"Llater", ui::Kind::Label, R(P1, 211, 146, 25, 13), L"Later"},
     {L"Revent", ui::Kind::RadioButton, R(P1, 13, 177, 183, 17), L"Event Shutdown"},
     {L"CBEvent", ui::Kind::ComboBox, R(P1, 58, 203, 186, 21), L"No Input For"},
     {L"CBEventCount", ui::Kind::ComboBox, R(P1, 58, 229, 52, 21), L"10"},
-    {L"CBEventUnit", ui::Kind::ComboBox, R(P1, 142, 229, 64, 21), L"Minutes"},
+    {L"CBEventUnit", ui::Kind::ComboBox, R(P1, 142, 229, 80, 21), L"Minutes"},
     {L"CBProgram", ui::Kind::ComboBox, R(P1, 58, 229, 186, 21), nullptr},  // in the place of the two above
     {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
-    {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 113, 17), L"Restart"},
+    {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 116, 17), L"Restart"},
     {L"RLogoff", ui::Kind::RadioButton, R(P2, 8, 58, 113, 17), L"Log Off"},
     {L"Rhibernation", ui::Kind::RadioButton, R(P2, 151, 58, 113, 17), L"Hibernation"},
     {L"RLock", ui::Kind::RadioButton, R(P2, 8, 96, 135, 17), L"Lock/Swich User"},

@@ -1,7 +1,13 @@
 // Every language file the program ships: it reads, it names only components and
-// properties that exist, it translates every text a user reads, and its
-// Language items still name their language.
+// properties that exist, it translates every text a user reads, its Language
+// items still name their language, every text shows whole at 96 and 144 dpi,
+// and every control draws its letters.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +18,7 @@
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
 #include "i18n/text_catalogue.h"
+#include "layout_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -77,14 +84,82 @@ int ClientWidth(HWND control)
     return rc.right;
 }
 
-// Each text a user reads is whole: a button's and a radio button's inside their
-// frames (which keep their size), a label (which takes the size of its text)
+HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)); }
+
+// How far a text's ink runs past its advance on the right: a last letter
+// whose stroke leans out meets a frame drawn at the advance.
+int Overhang(HWND control, const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    const HDC dc = ::GetDC(control);
+    const HGDIOBJ previous = ::SelectObject(dc, FontOf(control));
+    ABC abc{};
+    const bool known = ::GetCharABCWidthsW(dc, text.back(), text.back(), &abc);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return known && abc.abcC < 0 ? -abc.abcC : 0;
+}
+
+// What a text needs to show whole: its width and the ink past it.
+int Needed(HWND control, const std::wstring& text) { return TextWidth(control, text) + Overhang(control, text); }
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out(
+        static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+// Each item of a combo box is whole in the field it shows in: a list's field
+// (the box less its button and borders) draws it a pixel in and frames the
+// focus on the field's edge; an editable box's edit shows it within its margins.
+void ExpectItemsFit(const ui::ComboBox& box)
+{
+    const HWND handle = box.Handle();
+    COMBOBOXINFO info{sizeof info};
+    ASSERT_TRUE(::GetComboBoxInfo(handle, &info));
+    int room = 0;
+    if (box.EditHandle()) {
+        RECT format{};
+        ::SendMessageW(box.EditHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        room = format.right - format.left;
+    } else {
+        room = info.rcItem.right - info.rcItem.left - 2;
+    }
+    for (int i = 0; i < box.ItemCount(); ++i) {
+        const std::wstring item = box.Item(i);
+        EXPECT_LE(Needed(handle, item), room) << Narrow(item);
+    }
+}
+
+// The text a radio button shows begins after its mark (12 units and a pixel,
+// at the window's DPI or the screen's, the larger) and half a digit's width;
+// the focus frame runs a pixel outside the text on each side, and the text's
+// ink must end before it.
+void ExpectRadioTextFits(const ui::Control& radio)
+{
+    const HWND handle = radio.Handle();
+    const std::wstring text = radio.GetProperty(L"Caption").value_or(L"");
+    const HDC dc = ::GetDC(handle);
+    const int screenDpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::ReleaseDC(handle, dc);
+    const int dpi = std::max(screenDpi, radio.Owner()->Scale(96));
+    const int mark = 12 * dpi / 96 + 1;
+    EXPECT_LE(mark + TextWidth(handle, L"0") / 2 + Needed(handle, text) + 1, ClientWidth(handle)) << Narrow(text);
+}
+
+// Each text a user reads is whole: a button's inside its frame, a radio
+// button's beside its mark and inside its focus frame, a combo box's items in
+// its field (all keep their size), a label (which takes the size of its text)
 // within its panel and clear of the controls beside it.
 void ExpectTextsFit(const ui::Form& window)
 {
     for (const auto& component : window.Components()) {
         const auto* control = dynamic_cast<const ui::Control*>(component.get());
-        if (!control)
+        if (!control || !control->Handle())
             continue;
         const HWND handle = control->Handle();
         const std::wstring text = [&] {
@@ -99,9 +174,10 @@ void ExpectTextsFit(const ui::Form& window)
             EXPECT_LE(TextWidth(handle, text) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8, ClientWidth(handle));
             break;
         case ui::Kind::RadioButton:
-            // The text begins half a digit's width after the check circle.
-            EXPECT_LE(TextWidth(handle, text) + ::GetSystemMetrics(SM_CXMENUCHECK) + TextWidth(handle, L"0") / 2,
-                      ClientWidth(handle));
+            ExpectRadioTextFits(*control);
+            break;
+        case ui::Kind::ComboBox:
+            ExpectItemsFit(static_cast<const ui::ComboBox&>(*control));
             break;
         case ui::Kind::Label: {
             RECT label, parent;
@@ -128,6 +204,70 @@ void ExpectTextsFit(const ui::Form& window)
     }
 }
 
+void MoveToDpi(const ui::Form& form, int dpi)
+{
+    RECT suggested{0, 0, 900, 1000};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// A letter the font draws: with a glyph of its own face, or through the
+// system's font linking from another; not the box of a letter drawn by none.
+class GlyphCheck {
+public:
+    GlyphCheck() : dc_(::CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        previous_ = ::SelectObject(dc_, bitmap_);
+    }
+    ~GlyphCheck()
+    {
+        ::SelectObject(dc_, previous_);
+        ::DeleteObject(bitmap_);
+        ::DeleteDC(dc_);
+    }
+    GlyphCheck(const GlyphCheck&) = delete;
+    GlyphCheck& operator=(const GlyphCheck&) = delete;
+
+    // The letters of the texts that the font draws as a box.
+    std::wstring Missing(HFONT font, const std::wstring& texts)
+    {
+        const HGDIOBJ before = ::SelectObject(dc_, font);
+        const auto none = Drawn(kNoLetter);
+        std::wstring missing;
+        for (const wchar_t letter : texts) {
+            if (letter <= L' ' || missing.find(letter) != std::wstring::npos)
+                continue;
+            WORD glyph = 0;
+            ::GetGlyphIndicesW(dc_, &letter, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+            if (glyph == 0xFFFF && Drawn(letter) == none)
+                missing += letter;
+        }
+        ::SelectObject(dc_, before);
+        return missing;
+    }
+
+private:
+    static constexpr int kSide = 48;
+    static constexpr wchar_t kNoLetter = L'\u0378';  // unassigned: no face has it
+
+    std::vector<DWORD> Drawn(wchar_t letter)
+    {
+        RECT all{0, 0, kSide, kSide};
+        ::FillRect(dc_, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::ExtTextOutW(dc_, 4, 4, 0, nullptr, &letter, 1, nullptr);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits_);
+        return std::vector<DWORD>(pixels, pixels + kSide * kSide);
+    }
+
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    void* bits_ = nullptr;
+};
+
 }  // namespace
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
@@ -139,6 +279,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
     // the warning's caption (the program's name) or its message (the program's own).
     const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn",
                                                  L"FWarn.LWarn"};
+    MakeEveryWindow(*form);
 
     for (const wchar_t* language : kLanguages) {
         SCOPED_TRACE(std::string(language, language + wcslen(language)));
@@ -198,9 +339,83 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         TranslateForm(warn, file);
         EXPECT_EQ(form->Caption(), L"Morvane");
         EXPECT_EQ(warn.Caption(), L"Morvane");
-        for (const auto& [formName, window] : forms) {
-            SCOPED_TRACE(std::string(formName.begin(), formName.end()));
-            ExpectTextsFit(*window);
+        for (const int dpi : {96, 144}) {
+            SCOPED_TRACE(dpi);
+            for (const auto& [formName, window] : forms) {
+                SCOPED_TRACE(std::string(formName.begin(), formName.end()));
+                MoveToDpi(*window, dpi);
+                ExpectTextsFit(*window);
+            }
+        }
+        for (const auto& [formName, window] : forms)
+            MoveToDpi(*window, 96);
+    }
+}
+
+// Each control draws every shipped language with real letters: the captions
+// and items it shows, in its own font. The date picker and its calendar show
+// the system's dates, which follow the language the window is in: they must
+// draw the language's letters, which the fields' items stand for.
+TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
+{
+    AboutWindow about(world.App(), world.Platform(), form->Handle());
+    WarningWindow warn(world.App(), world.Platform(), form->Handle());
+    MakeEveryWindow(*form);
+    GlyphCheck check;
+    for (const wchar_t* language : kLanguages) {
+        SCOPED_TRACE(std::string(language, language + wcslen(language)));
+        const std::wstring file = ShippedLanguageFolder() + language + L".ini";
+        std::wstring fieldTexts;
+        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+            TranslateForm(*window, file);
+            for (const auto& component : window->Components())
+                if (const auto* box = dynamic_cast<const ui::ComboBox*>(component.get()))
+                    for (int i = 0; i < box->ItemCount(); ++i)
+                        fieldTexts += box->Item(i);
+        }
+        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+            for (const auto& component : window->Components()) {
+                const auto* control = dynamic_cast<const ui::Control*>(component.get());
+                if (!control || !control->Handle())
+                    continue;
+                SCOPED_TRACE(std::string(component->Name().begin(), component->Name().end()));
+                const HWND handle = control->Handle();
+                switch (component->GetKind()) {
+                case ui::Kind::Label:
+                case ui::Kind::RadioButton:
+                case ui::Kind::Button:
+                case ui::Kind::StatusBar: {
+                    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
+                    text.resize(
+                        static_cast<size_t>(::GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+                    // A label with no text yet (the warning's message) will show
+                    // one in the window's language: it must draw the window's captions.
+                    if (text.empty())
+                        for (const auto& other : window->Components())
+                            text += other->GetProperty(L"Caption").value_or(L"");
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), text)), "");
+                    break;
+                }
+                case ui::Kind::ComboBox: {
+                    const auto& box = static_cast<const ui::ComboBox&>(*control);
+                    std::wstring texts = box.Text();
+                    for (int i = 0; i < box.ItemCount(); ++i)
+                        texts += box.Item(i);
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), texts)), "");
+                    break;
+                }
+                case ui::Kind::DatePicker: {
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), fieldTexts)), "") << "in the field";
+                    auto calendar = reinterpret_cast<HFONT>(::SendMessageW(handle, DTM_GETMCFONT, 0, 0));
+                    if (!calendar)
+                        calendar = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+                    EXPECT_EQ(Narrow(check.Missing(calendar, fieldTexts)), "") << "in the calendar";
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
         }
     }
 }

@@ -48,6 +48,7 @@ void ComboBox::CreateWindowNow()
     if (edit_) {
         HookWindow(edit_, &ComboBox::EditProc, this);
         AttachWindow(edit_);
+        NarrowEditMargins();
     }
     // What was set while there was no window.
     const std::wstring text = std::exchange(unmadeText_, L"");
@@ -68,6 +69,18 @@ void ComboBox::SetOwnFont(HFONT font)
     font_ = font;
     if (Handle())
         ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    NarrowEditMargins();
+}
+
+// The edit's margins, which follow its font, took a bold word's last letters
+// in a narrow box ("Minut"); a unit's pixel on each side keeps the text clear
+// of the border. A new font sets them again, so they are set after every one.
+void ComboBox::NarrowEditMargins() const
+{
+    if (!edit_)
+        return;
+    const int margin = Owner()->Scale(1);
+    ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
 }
 
 void ComboBox::ApplyLayout()
@@ -77,6 +90,7 @@ void ComboBox::ApplyLayout()
     const RECT place = Placement();
     ::SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     FitHeights();
+    NarrowEditMargins();
 }
 
 // The closed box shows exactly the designed height (the item height of the edit

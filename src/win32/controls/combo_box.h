@@ -68,6 +68,7 @@ private:
     void FitHeights();
     void Paste();
     void EnsureItems() const;
+    void NarrowEditMargins() const;
     // The first item of the text; -1 for none.
     int IndexOf(const std::wstring& text) const;
     bool list_ = false;
