@@ -46,6 +46,7 @@ BUILT_IN = (
     ("Fmain.Revent.Caption", "Event Shutdown"),
     ("Fmain.CBEvent.Items", "No Input For|Network Quiet For|Program Exits"),
     ("Fmain.CBEventUnit.Items", "Minutes|Hours"),
+    ("Fmain.CBUnit.Items", "Minute|Hour|Second|Day|Week|Month|Year"),
     ("Fmain.RShutdown.Caption", "Shutdown"),
     ("Fmain.RReboot.Caption", "Restart"),
     ("Fmain.RLogoff.Caption", "Log Off"),
