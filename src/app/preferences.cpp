@@ -15,11 +15,17 @@
 #include "win32/application.h"
 
 Preferences::Preferences(ui::Application& app, const ui::Platform& platform, TaskChoices& choices)
-    : app_(app), sys_(platform), choices_(choices)
+    : app_(app),
+      sys_(platform),
+      choices_(choices),
+      settingsBeside_(ProgramFolders(platform.shell).KeepsSettingsBeside())
 {
 }
 
-std::wstring Preferences::SettingsFilePath() const { return ProgramFolders(sys_.shell).Program() + L"set.ini"; }
+std::wstring Preferences::SettingsFilePath() const
+{
+    return ProgramFolders(sys_.shell).Settings(settingsBeside_) + ProgramFolders::kSettingsFileName;
+}
 
 void Preferences::ReadBeforeControls(ui::Form& window)
 {

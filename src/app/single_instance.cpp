@@ -27,7 +27,11 @@ const wchar_t* const SingleInstance::kShutOutText =
     L"Morvane is already running with higher rights (as administrator), which keep this start from "
     L"reaching it: nothing was done";
 
-std::wstring SingleInstance::KeyOf(ui::Shell& shell) { return ProgramFolders(shell).ProgramPath(); }
+std::wstring SingleInstance::KeyOf(ui::Shell& shell)
+{
+    const ProgramFolders folders(shell);
+    return folders.SettingsKey(folders.KeepsSettingsBeside());
+}
 
 // Kernel object names may not hold backslashes: the key goes in as a hash, of
 // its lower case, as the file system compares folder names.
