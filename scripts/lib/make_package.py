@@ -56,7 +56,7 @@ def manifest(version: str, url: str, sha256: str) -> dict:
         "PackageName": "Morvane",
         # No licence is published with the program yet.
         "License": "Proprietary",
-        "ShortDescription": "Shuts down, restarts, logs off, hibernates, locks or turns the monitor off "
+        "ShortDescription": "Shuts down, restarts, logs off, hibernates, locks, sleeps or turns the monitor off "
                             "at a time, after a countdown or on an event.",
         "Moniker": "morvane",
         "Installers": [{
@@ -80,7 +80,7 @@ def write_manifest(path: str, content: dict) -> None:
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write(f"# yaml-language-server: $schema=https://aka.ms/winget-manifest.singleton.{MANIFEST_VERSION}"
                 ".schema.json\n")
-        yaml.safe_dump(content, f, sort_keys=False, allow_unicode=True, width=120)
+        yaml.safe_dump(content, f, sort_keys=False, allow_unicode=True, width=1000)
 
 
 def main(argv: list[str]) -> int:
