@@ -20,6 +20,9 @@ if(NOT WIN32)
     if(Python3_FOUND)
         add_test(NAME language_sources
                  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/lib/check_languages.py)
+        # The zip's hash and winget manifest, packed from a stand-in build.
+        add_test(NAME package_manifest
+                 COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/lib/check_package.py)
     endif()
 endif()
 

@@ -33,6 +33,8 @@ morvane_install_missing() {
     # libfaketime, for the end-to-end tests of a clock set forward or back.
     morvane_has_faketime || need+=(faketime)
     [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+    # The package's winget manifest is written and checked as YAML.
+    python3 -c 'import yaml' 2>/dev/null || need+=(python3-yaml)
     if [ ${#need[@]} -gt 0 ]; then
         echo "Installing: ${need[*]}"
         local sudo=""

@@ -13,19 +13,20 @@
 #include "i18n/user_language.h"
 #include "settings/program_folders.h"
 #include "win32/application.h"
+#include "win32/file_kinds.h"
 
 Preferences::Preferences(ui::Application& app, const ui::Platform& platform, TaskChoices& choices)
-    : app_(app), sys_(platform), choices_(choices)
+    : app_(app),
+      sys_(platform),
+      choices_(choices),
+      settingsBeside_(ProgramFolders(platform.shell).KeepsSettingsBeside())
 {
 }
 
-namespace {
-
-std::wstring SettingsFileOf(ui::Shell& shell) { return ProgramFolders(shell).Program() + L"set.ini"; }
-
-}  // namespace
-
-std::wstring Preferences::SettingsFilePath() const { return SettingsFileOf(sys_.shell); }
+std::wstring Preferences::SettingsFilePath() const
+{
+    return ProgramFolders(sys_.shell).Settings(settingsBeside_) + ProgramFolders::kSettingsFileName;
+}
 
 void Preferences::ReadBeforeControls(ui::Form& window)
 {
@@ -154,8 +155,14 @@ morvane::TextCatalogue StoredLanguageTexts(const ui::Platform& platform)
 {
     morvane::TextCatalogue texts;
     try {
+        // Looked for, never made: a start refused here leaves no folder behind.
         const ProgramFolders folders(platform.shell);
-        const Settings stored = ReadSettings(SettingsFileOf(platform.shell), DefaultLanguageName(platform.shell));
+        const bool beside = folders.KeepsSettingsBeside();
+        const std::wstring path = beside ? folders.Executable() + ProgramFolders::kSettingsFileName
+                                         : folders.ProgramPath() + L"\\" + ProgramFolders::kSettingsFileName;
+        if (!ui::IsFile(path))
+            return texts;
+        const Settings stored = ReadSettings(path, DefaultLanguageName(platform.shell));
         LoadTexts(folders.Executable(), stored.language, texts);
     } catch (const morvane::AppError&) {
         // The window, once made, tells what is wrong with the file.

@@ -58,6 +58,10 @@ private:
     ui::Application& app_;
     const ui::Platform& sys_;
     TaskChoices& choices_;
+    // Decided once, as the guard against a second copy was: a stick that turns
+    // read-only while the program runs gets a failed save reported, not
+    // settings that move to AppData behind the user's back.
+    const bool settingsBeside_;
     // The settings as read before the controls were made, until adopted.
     std::optional<Settings> earlySettings_;
     std::wstring currentLanguage_;

@@ -23,7 +23,11 @@ HWND AsWindow(std::uint64_t value) { return reinterpret_cast<HWND>(static_cast<s
 
 }  // namespace
 
-std::wstring SingleInstance::KeyOf(ui::Shell& shell) { return ProgramFolders(shell).ProgramPath(); }
+std::wstring SingleInstance::KeyOf(ui::Shell& shell)
+{
+    const ProgramFolders folders(shell);
+    return folders.SettingsKey(folders.KeepsSettingsBeside());
+}
 
 // Kernel object names may not hold backslashes: the key goes in as a hash, of
 // its lower case, as the file system compares folder names.

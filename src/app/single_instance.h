@@ -26,7 +26,8 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // What decides the settings folder: copies of one name started from two
-    // folders share it, and so must not run side by side.
+    // folders share it, and so must not run side by side; a copy that keeps
+    // its settings beside it is one program with any copy started from there.
     static std::wstring KeyOf(ui::Shell& shell);
     // The name of the guard's kernel object for a key.
     static std::wstring GuardName(const std::wstring& key);

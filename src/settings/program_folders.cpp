@@ -22,6 +22,22 @@ std::wstring ProgramFolders::ExeBaseName() const { return morvane::ExeBaseName(s
 
 std::wstring ProgramFolders::ProgramPath() const { return AppData() + ExeBaseName(); }
 
+bool ProgramFolders::KeepsSettingsBeside() const
+{
+    const std::wstring folder = Executable();
+    return ui::IsFile(folder + kSettingsFileName) && shell_.TakesNewFiles(folder);
+}
+
+std::wstring ProgramFolders::Settings(bool beside) const { return beside ? Executable() : Program(); }
+
+std::wstring ProgramFolders::SettingsKey(bool beside) const
+{
+    if (!beside)
+        return ProgramPath();
+    const std::wstring folder = Executable();
+    return folder.substr(0, folder.size() - 1);
+}
+
 std::wstring ProgramFolders::Program() const
 {
     const std::wstring folder = ProgramPath();

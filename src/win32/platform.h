@@ -53,6 +53,8 @@ public:
     // 0 on success, else the system's error code.
     virtual DWORD CreateFolder(const std::wstring& path) = 0;
     virtual bool DeleteFile(const std::wstring& path) = 0;
+    // Whether a file can be made in the folder now (its path ends with a backslash).
+    virtual bool TakesNewFiles(const std::wstring& folder) = 0;
     // One item of the user's default locale; empty when the system says nothing.
     virtual std::wstring UserLocaleInfo(LCTYPE type) = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "win32/file_kinds.h"
 #include "win32/system_time.h"
 
 namespace ui {
@@ -127,6 +128,7 @@ public:
         return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : ::GetLastError();
     }
     bool DeleteFile(const std::wstring& path) override { return ::DeleteFileW(path.c_str()) != FALSE; }
+    bool TakesNewFiles(const std::wstring& folder) override { return ui::TakesNewFiles(folder); }
     std::wstring UserLocaleInfo(LCTYPE type) override
     {
         const int size = ::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "file_helpers.h"
 #include "settings/program_folders.h"
 #include "settings/settings_file.h"
+#include "win32/file_kinds.h"
 #include "win32/handles.h"
 #include "win32/ini_file.h"
 #include "window_fixture.h"
@@ -129,6 +130,42 @@ TEST_F(SettingsTest, ProgramFolderIsNamedAfterTheExecutableAndMadeOnce)
     world.shell.folders.clear();  // failed lookups: the root of the current drive
     EXPECT_EQ(folders.AppData(), L"\\");
     EXPECT_EQ(folders.Startup(), L"\\");
+}
+
+// A copy on a USB stick: a set.ini beside the exe is read and written there and
+// AppData is left alone, as long as that folder takes new files.
+TEST_F(SettingsTest, ASettingsFileBesideTheExeKeepsTheSettingsThereWhileItsFolderTakesFiles)
+{
+    const std::wstring folder = world.shell.root + L"\\Program\\";
+    const std::wstring appData = world.shell.root + L"\\AppData\\morvane";
+    const std::string stored = "[set]\r\nCount=42\r\n";
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only folder" : "writable folder");
+        form.reset();
+        std::filesystem::remove_all(appData);
+        WriteBytes(folder + L"set.ini", stored);
+        if (readOnly)
+            world.shell.readOnlyFolders.insert(folder);
+        form = std::make_unique<MainWindow>(world.App(), world.Platform());
+
+        form->LoadSettings();
+        EXPECT_EQ(Get<ui::ComboBox>(L"CBCount").Text(), readOnly ? L"1" : L"42");
+        SetField(L"CBCount", L"17");
+        form->SaveSettings();
+        if (readOnly) {
+            EXPECT_EQ(ReadBytes(folder + L"set.ini"), stored);
+            EXPECT_NE(ReadBytes(SettingsPath()).find("Count=17\r\n"), std::string::npos);
+        } else {
+            EXPECT_NE(ReadBytes(folder + L"set.ini").find("Count=17\r\n"), std::string::npos);
+            EXPECT_FALSE(std::filesystem::exists(appData));
+            // The look at whether the folder takes files leaves none behind.
+            std::vector<std::wstring> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().wstring());
+            EXPECT_EQ(names, std::vector<std::wstring>{L"set.ini"});
+        }
+    }
+    EXPECT_FALSE(ui::TakesNewFiles(world.shell.root + L"\\Missing\\"));
 }
 
 TEST_F(SettingsTest, AFileInThePlaceOfTheFolderStopsLoadAndSave)

@@ -15,6 +15,7 @@
 
 #include "app/single_instance.h"
 #include "fake_world.h"
+#include "file_helpers.h"
 #include "schedule/command_line.h"
 
 namespace {
@@ -111,6 +112,25 @@ TEST(SingleInstanceTest, CopiesThatShareASettingsFolderAreOneProgram)
     EXPECT_EQ(first.GetRole(), Role::First);
     EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(there.shell)).GetRole(), Role::Second) << "another folder, one name";
     EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(renamed.shell)).GetRole(), Role::First) << "settings of its own";
+}
+
+TEST(SingleInstanceTest, ACopyWithItsSettingsBesideItIsOneProgramWithTheCopiesStartedFromThere)
+{
+    FakeWorld home, stick, again;
+    for (FakeWorld* world : {&stick, &again})
+        world->shell.folders[CSIDL_APPDATA] = home.shell.folders[CSIDL_APPDATA];
+    WriteBytes(stick.shell.root + L"\\Program\\set.ini", "[set]\r\n");
+    again.shell.executablePath = stick.shell.executablePath;
+
+    SingleInstance first(SingleInstance::KeyOf(home.shell));
+    {
+        SingleInstance onStick(SingleInstance::KeyOf(stick.shell));
+        EXPECT_EQ(onStick.GetRole(), Role::First) << "settings of its own";
+        EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(again.shell)).GetRole(), Role::Second) << "from the same folder";
+    }
+    stick.shell.readOnlyFolders.insert(stick.shell.root + L"\\Program\\");
+    EXPECT_EQ(SingleInstance(SingleInstance::KeyOf(stick.shell)).GetRole(), Role::Second)
+        << "a folder it cannot write to: its settings are the ones in AppData";
 }
 
 TEST(SingleInstanceTest, ASecondStartEndsWithWhatTheRunningCopyAnswers)

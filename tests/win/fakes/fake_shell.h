@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "win32/file_kinds.h"
 #include "win32/platform.h"
 
 struct RecordedNotify {
@@ -34,6 +36,10 @@ public:
         ::GetTempPathW(MAX_PATH, temp);
         root = std::wstring(temp) + L"morvane-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                std::to_wstring(++serial);
+        // Wine hands out the same process ids run after run: a run that
+        // crashed may have left files here.
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
         std::filesystem::create_directories(root + L"\\AppData");
         std::filesystem::create_directories(root + L"\\Startup");
         std::filesystem::create_directories(root + L"\\Program");
@@ -69,6 +75,12 @@ public:
     {
         deletedFiles.push_back(path);
         return !refuseDeletes && ::DeleteFileW(path.c_str()) != FALSE;
+    }
+    // Folders that take no new files, as a write-protected stick; the others are asked for real.
+    std::set<std::wstring> readOnlyFolders;
+    bool TakesNewFiles(const std::wstring& folder) override
+    {
+        return !readOnlyFolders.contains(folder) && ui::TakesNewFiles(folder);
     }
     // The user's language; "0409" (US English) unless a test says otherwise.
     std::wstring languageCode = L"0409";
