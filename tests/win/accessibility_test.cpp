@@ -83,7 +83,7 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
         {L"CBHour", L"Hour", L"Std.", L"7", L"7"},
         {L"CBMinute", L"Minute", L"Min.", L"0", L"0"},
         {L"CBCount", L"Countdown length", L"Länge des Countdowns", L"1", L"1"},
-        {L"CBUnit", L"Later", L"später", L"Minute", L"Minute"},
+        {L"CBUnit", L"Later", L"später", L"Minute", L"Min."},
         {L"CBEvent", L"Event Shutdown", L"Bei Ereignis", L"No Input For", L"Keine Eingabe seit"},
         // Named after the event chosen: the first one, until another is picked.
         {L"CBEventCount", L"No Input For", L"Keine Eingabe seit", L"10", L"10"},
