@@ -47,16 +47,21 @@ for language in English German; do
     e2e_ended_within 20 || e2e_fail "a close request did not end the program"
 done
 
-echo "the start switch: exactly -s starts in the tray, -S and /s are unknown switches"
+echo "the start switch: exactly -s starts in the tray, -S and /s are unknown switches, said in the stored language"
+printf '[set]\r\nLanguage=English\r\n' >"$settings"
 e2e_start -s
 state=$(e2e_driver state)
 [ "$state" = hidden ] || e2e_fail "started with -s the window is $state"
 e2e_driver close || e2e_fail "no window to close"
 e2e_ended_within 20 || e2e_fail "a close request did not end the program"
-for argument in -S /s; do
+languages="$(dirname "$0")/../../src/resources/languages"
+for pair in "-S German" "/s English"; do
+    read -r argument language <<<"$pair"
+    printf '[set]\r\nLanguage=%s\r\n' "$language" >"$settings"
+    said=$(sed -n 's/^Text.UnknownSwitch=//p' "$languages/$language.ini")
     e2e_start_with_box "$argument"
     [ "$start_code" = 2 ] || e2e_fail "started with $argument the program ended with code $start_code"
-    case "$box_text" in "Unknown switch: $argument"*) ;; *) e2e_fail "$argument showed: $box_text" ;; esac
+    case "$box_text" in "${said/\{value\}/$argument}"*) ;; *) e2e_fail "$argument in $language showed: $box_text" ;; esac
 done
 
 echo "a right-to-left language: a start in Arabic is laid out from the right, one in English from the left"
