@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
+
 #include "app/command_request.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
@@ -72,20 +74,28 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     const ui::Platform& platform = ui::RealPlatform();
 
     const std::vector<std::wstring> arguments = Arguments();
-    // A start that ends before its window is made speaks as the window would.
-    const morvane::TextCatalogue texts = StoredLanguageTexts(platform);
-    const morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(arguments, texts);
-    if (!parsed.error.empty() || parsed.command.usage)
-        return ShowUsage(platform, parsed.error, texts);
+    // A start that ends before its window is made speaks as the window would;
+    // the files are read for it only then, a start that goes on reads them once.
+    std::optional<morvane::TextCatalogue> stored;
+    const auto texts = [&]() -> const morvane::TextCatalogue& {
+        if (!stored)
+            stored = StoredLanguageTexts(platform);
+        return *stored;
+    };
+    morvane::ParsedCommandLine parsed = morvane::ParseCommandLine(arguments);
+    if (!parsed.error.empty() || parsed.command.usage) {
+        parsed = morvane::ParseCommandLine(arguments, texts());
+        return ShowUsage(platform, parsed.error, texts());
+    }
 
     SingleInstance instance(SingleInstance::KeyOf(platform.shell));
     if (instance.GetRole() == SingleInstance::Role::ShutOut)
-        return EndWith(app, platform, morvane::kExitNotReached, texts(morvane::Text::ShutOut));
+        return EndWith(app, platform, morvane::kExitNotReached, texts()(morvane::Text::ShutOut));
     if (instance.GetRole() == SingleInstance::Role::Second) {
         const SingleInstance::HandOverResult result = instance.HandOver(arguments);
         // Unless the running copy went meanwhile: then this one starts as the first.
         if (result.status != SingleInstance::HandOverStatus::TookOver) {
-            const auto end = SingleInstance::EndOf(result, texts);
+            const auto end = SingleInstance::EndOf(result, texts());
             return EndWith(app, platform, end.exitCode, end.message);
         }
     }
@@ -93,9 +103,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
     if (parsed.command.cancel)
         return morvane::kExitDone;
     // Refused before the window reads or writes anything.
-    const std::wstring refusal = RefusalOn(platform, parsed.command, texts);
-    if (!refusal.empty())
+    if (std::wstring refusal = RefusalOn(platform, parsed.command, morvane::EnglishTexts()); !refusal.empty()) {
+        // Asked again in the stored language; a program started meanwhile
+        // does not make the refusal go.
+        if (std::wstring said = RefusalOn(platform, parsed.command, texts()); !said.empty())
+            refusal = std::move(said);
         return EndWith(app, platform, morvane::kExitRefused, refusal);
+    }
 
     // Laid out for the DPI of the display the program starts on.
     app.SetStartDpi(ui::DpiScale(ui::SystemDpi()));
