@@ -61,8 +61,7 @@ void Preferences::Adopt(const Settings& stored)
     choices_.quietBytesPerSecond = stored.quietBytesPerSecond;
 
     // Applied, not adopted: only the Language menu sets the current language.
-    if (Translate(stored.language, app_.Forms())) {
-        LoadTexts(ProgramFolders(sys_.shell).Executable(), stored.language, texts_);
+    if (TranslateAll(stored.language)) {
         appliedLanguage_ = stored.language;
         FollowDirection(stored.language);
     }
@@ -88,12 +87,16 @@ bool Preferences::Translate(const std::wstring& language, const std::vector<ui::
     return ApplyLanguage(ProgramFolders(sys_.shell).Executable(), language, forms);
 }
 
+bool Preferences::TranslateAll(const std::wstring& language)
+{
+    return ApplyLanguage(ProgramFolders(sys_.shell).Executable(), language, app_.Forms(), &texts_);
+}
+
 // No check mark changes: the items are commands, not a choice shown.
 void Preferences::LanguagePicked(const std::wstring& caption)
 {
     const std::wstring name = morvane::LanguageNameFromCaption(caption);
-    if (Translate(name, app_.Forms())) {
-        LoadTexts(ProgramFolders(sys_.shell).Executable(), name, texts_);
+    if (TranslateAll(name)) {
         currentLanguage_ = appliedLanguage_ = name;
         FollowDirection(name);
     }

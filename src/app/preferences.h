@@ -39,6 +39,8 @@ public:
     void SetCurrentLanguage(std::wstring language) { currentLanguage_ = std::move(language); }
     // Applies a language's files to the windows given; true when any was found.
     bool Translate(const std::wstring& language, const std::vector<ui::Form*>& forms) const;
+    // The same for every window, and the texts said while running follow.
+    bool TranslateAll(const std::wstring& language);
     // A Language menu item's caption names the language.
     void LanguagePicked(const std::wstring& caption);
     // A window made after start shows the language the others show, or only a

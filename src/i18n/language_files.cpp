@@ -82,14 +82,10 @@ bool LanguageReadsRightToLeft(const std::wstring& executableFolder, const std::w
     return morvane::ReadsRightToLeft(texts);
 }
 
-void TranslateForm(ui::Form& form, const std::wstring& path)
+namespace {
+
+void TranslateFormFrom(ui::Form& form, const ui::IniSection& section)
 {
-    if (path.empty() || !ui::IsFile(path))
-        return;
-    const ui::IniFile file(path);
-    // The section is read once: a key at a time, the file would be opened and
-    // searched hundreds of times, which made the start noticeably slower.
-    const ui::IniSection section(file, kSection);
     const auto read = [&](const std::wstring& key) { return section.ReadString(key, L""); };
     const std::wstring caption = read(form.Name() + L".Caption");
     if (!caption.empty())
@@ -110,11 +106,35 @@ void TranslateForm(ui::Form& form, const std::wstring& path)
     form.TextsTranslated();
 }
 
-bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms)
+}  // namespace
+
+void TranslateForm(ui::Form& form, const std::wstring& path)
+{
+    if (path.empty() || !ui::IsFile(path))
+        return;
+    const ui::IniFile file(path);
+    // The section is read once: a key at a time, the file would be opened and
+    // searched hundreds of times, which made the start noticeably slower.
+    TranslateFormFrom(form, ui::IniSection(file, kSection));
+}
+
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms,
+                   morvane::TextCatalogue* texts)
 {
     const std::vector<std::wstring> files = LanguageFiles(executableFolder, name);
-    for (ui::Form* form : forms)
-        for (const std::wstring& path : files)
-            TranslateForm(*form, path);
-    return !files.empty();
+    if (files.empty())
+        return false;
+    if (texts)
+        texts->Reset();
+    // Each file is read once for every window and the texts alike.
+    for (const std::wstring& path : files) {
+        const ui::IniFile file(path);
+        const ui::IniSection section(file, kSection);
+        for (ui::Form* form : forms)
+            TranslateFormFrom(*form, section);
+        if (texts && section.Keys())
+            for (const auto& [key, value] : *section.Keys())
+                texts->Take(key, value);
+    }
+    return true;
 }

@@ -25,7 +25,9 @@ void TranslateForm(ui::Form& form, const std::wstring& path);
 
 // Applies the language's files (beside the executable first, then in its
 // "Language\" folder) to the windows; true when any file was found.
-bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms);
+// With texts given, they are taken from the same files over English.
+bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms,
+                   morvane::TextCatalogue* texts = nullptr);
 
 // The texts said while running, from the language's files as ApplyLanguage
 // takes them, over English: a text no file carries stays English.

@@ -38,6 +38,8 @@ public:
     std::wstring ReadString(const std::wstring& key, const std::wstring& fallback) const;
     int ReadInteger(const std::wstring& key, int fallback) const;
     bool ReadBool(const std::wstring& key, bool fallback) const;
+    // The section's keys (upper case) and values as read; none when it was too large to read whole.
+    const std::optional<std::map<std::wstring, std::wstring>>& Keys() const { return keys_; }
 
 private:
     const IniFile& file_;
