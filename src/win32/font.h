@@ -24,10 +24,10 @@ HFONT CreateScaledFont(const FontSpec& spec, DpiScale dpi);
 // space and control characters aside), without the system's font linking.
 bool HasGlyphsFor(HFONT font, const std::wstring& text);
 
-// A font of the spec that draws the text with letters of its own: the spec's
-// face where it has them all, else, at the same size and weight, the first
-// face that does among those the system links the spec's face to and the
-// interface faces of the shipped languages; the spec's face when none does.
+// A font of that size and weight that draws the text with letters of its own:
+// the face asked for where it has them all, else the first face that does
+// among those the system links the face asked for to and the interface faces
+// of the shipped languages; the face asked for when none does.
 // Windows links a bold face to others for some controls and not for others
 // (and Wine draws a bold face's missing letters as boxes), so a control showing
 // a language the face lacks is given a face that has it.
