@@ -160,13 +160,12 @@ morvane::TextCatalogue StoredLanguageTexts(const ui::Platform& platform)
     try {
         // Looked for, never made: a start refused here leaves no folder behind.
         const ProgramFolders folders(platform.shell);
-        const bool beside = folders.KeepsSettingsBeside();
-        const std::wstring path = beside ? folders.Executable() + ProgramFolders::kSettingsFileName
-                                         : folders.ProgramPath() + L"\\" + ProgramFolders::kSettingsFileName;
+        const std::wstring path = folders.SettingsKey(folders.KeepsSettingsBeside()) + L"\\" +
+                                  ProgramFolders::kSettingsFileName;
         if (!ui::IsFile(path))
             return texts;
         const Settings stored = ReadSettings(path, DefaultLanguageName(platform.shell));
-        LoadTexts(folders.Executable(), stored.language, texts);
+        ApplyLanguage(folders.Executable(), stored.language, {}, &texts);
     } catch (const morvane::AppError&) {
         // The window, once made, tells what is wrong with the file.
     }

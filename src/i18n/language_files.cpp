@@ -59,16 +59,6 @@ bool HasLanguageFile(const std::wstring& executableFolder, const std::wstring& n
     return !LanguageFiles(executableFolder, name).empty();
 }
 
-void LoadTexts(const std::wstring& executableFolder, const std::wstring& name, morvane::TextCatalogue& texts)
-{
-    texts.Reset();
-    for (const std::wstring& path : LanguageFiles(executableFolder, name)) {
-        if (const auto keys = ui::IniFile(path).ReadSection(kSection))
-            for (const auto& [key, value] : *keys)
-                texts.Take(key, value);
-    }
-}
-
 bool LanguageReadsRightToLeft(const std::wstring& executableFolder, const std::wstring& name)
 {
     std::vector<std::wstring> texts;

@@ -25,13 +25,11 @@ void TranslateForm(ui::Form& form, const std::wstring& path);
 
 // Applies the language's files (beside the executable first, then in its
 // "Language\" folder) to the windows; true when any file was found.
-// With texts given, they are taken from the same files over English.
+// With texts given, the texts said while running are taken from the same
+// files over English (a text no file carries stays English); without a file
+// they are left as they are.
 bool ApplyLanguage(const std::wstring& executableFolder, const std::wstring& name, const std::vector<ui::Form*>& forms,
                    morvane::TextCatalogue* texts = nullptr);
-
-// The texts said while running, from the language's files as ApplyLanguage
-// takes them, over English: a text no file carries stays English.
-void LoadTexts(const std::wstring& executableFolder, const std::wstring& name, morvane::TextCatalogue& texts);
 
 // Whether the language's files read right to left, told by their texts; false
 // for a language with no file.
