@@ -217,10 +217,7 @@ protected:
         const auto ticksBefore = timer.FireCount();
         long requests = 0;
         for (int i = 0; i < count; ++i) {
-            ChooseMode(morvane::ScheduleMode::Countdown);
-            SetField(L"CBCount", L"2");
-            Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // Second
-            Click(L"BStart");
+            StartSecondsCountdown(L"2");
             EXPECT_TRUE(RunUntil([&] { return !world.power.calls.empty() && !TimerOn(); }, 6000));
             for (const auto& call : world.power.calls)
                 requests += call.rfind(L"ExitWindowsEx", 0) == 0;

@@ -25,7 +25,7 @@ protected:
         std::filesystem::copy_file(ShippedLanguageFolder() + language + L".ini", folder + language + L".ini",
                                    std::filesystem::copy_options::overwrite_existing);
         morvane::TextCatalogue texts;
-        LoadTexts(folder, language, texts);
+        ApplyLanguage(folder, language, {}, &texts);
         return texts;
     }
     std::wstring WarningShown() const
@@ -44,11 +44,8 @@ protected:
         world.clock.now = At(2026, 12, 15, 10, 0, 0);
         if (!Marked(L"NWarn"))
             Pick(L"NWarn");
-        ChooseMode(morvane::ScheduleMode::Countdown);
         ChooseOperation(morvane::PowerOperation::Shutdown);
-        SetField(L"CBCount", L"90");
-        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
-        Click(L"BStart");
+        StartSecondsCountdown(L"90");
         world.time.AdvanceSeconds(60);
         Tick();
     }

@@ -35,10 +35,7 @@ protected:
 TEST_F(TickTest, ShowsTotalsOfDaysMinutesAndSecondsLeft)
 {
     world.clock.now = At(2026, 12, 15, 10, 0, 0);
-    ChooseMode(morvane::ScheduleMode::Countdown);
-    SetField(L"CBCount", L"90");
-    Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
-    Click(L"BStart");
+    StartSecondsCountdown(L"90");
     world.time.AdvanceSeconds(0.05);
     Tick();
     EXPECT_EQ(Status(), L"Only: 0 day - 1 minute - 89 second");
@@ -136,10 +133,7 @@ TEST_F(TickTest, AlarmFiresAndARefusalLeavesTheProgramRunning)
     world.clock.followRealTime = true;
     world.power.exitWindowsAccepted = false;
     ChooseOperation(morvane::PowerOperation::LogOff);
-    ChooseMode(morvane::ScheduleMode::Countdown);
-    SetField(L"CBCount", L"1");
-    Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);  // seconds
-    Click(L"BStart");
+    StartSecondsCountdown(L"1");
     auto& timer = Get<ui::Timer>(L"TimerTime");
     // The first tick comes from the timer; hidden, the next wake is the alarm's.
     world.App().RunWhile([&] { return timer.FireCount() == 0; });

@@ -253,10 +253,7 @@ TEST_F(TrayTest, ARefusalWhileHiddenComesToTheFront)
     for (const bool hidden : {true, false}) {
         SCOPED_TRACE(hidden ? "hidden" : "shown");
         world.clock.now = At(2026, 12, 15, 10, 0, 0);
-        ChooseMode(morvane::ScheduleMode::Countdown);
-        SetField(L"CBCount", L"1");
-        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
-        Click(L"BStart");
+        StartSecondsCountdown(L"1");
         if (hidden)
             ::SendMessageW(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         world.dialogs.boxes.clear();

@@ -36,10 +36,7 @@ protected:
         world.clock.now = At(2026, 12, 15, 10, 0, 0);
         if (!Marked(L"NWarn"))
             Pick(L"NWarn");
-        ChooseMode(morvane::ScheduleMode::Countdown);
-        SetField(L"CBCount", L"90");
-        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
-        Click(L"BStart");
+        StartSecondsCountdown(L"90");
     }
     std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 };

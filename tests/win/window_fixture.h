@@ -85,6 +85,14 @@ public:
     void ChooseMode(std::optional<morvane::ScheduleMode> mode) { form->Choices().mode.Set(mode); }
     void ChooseOperation(std::optional<morvane::PowerOperation> operation) { form->Choices().operation.Set(operation); }
     void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
+    // A countdown of that many seconds, started as the user starts it.
+    void StartSecondsCountdown(const std::wstring& count)
+    {
+        ChooseMode(morvane::ScheduleMode::Countdown);
+        SetField(L"CBCount", count);
+        Get<ui::ComboBox>(L"CBUnit").SetItemIndex(2);
+        Click(L"BStart");
+    }
     // One beat of the task timer, as the system delivers it.
     void Tick() { ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerTime").Id(), 0); }
     std::wstring Status() const { return Get<ui::StatusBar>(L"TntStatusBar1").SimpleText(); }
