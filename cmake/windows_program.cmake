@@ -58,6 +58,7 @@ add_library(morvane_app STATIC
     src/app/session_end_watch.cpp
     src/app/settings_saver.cpp
     src/app/schedule_fields.cpp
+    src/app/schedule_runner.cpp
     src/app/task_runner.cpp
     src/app/tray_binder.cpp
     src/app/single_instance.cpp

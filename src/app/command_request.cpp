@@ -32,7 +32,7 @@ std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& comm
 
 std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane::Clock& clock, ui::Power& power,
                              ui::RunningPrograms& programs, TaskChoices& choices, ScheduleFields& fields,
-                             TaskRunner& runner)
+                             TaskRunner& runner, ScheduleRunner& schedule)
 {
     const morvane::DateTime now = clock.Now();
     // One reading of the processes, for the check and the arming alike.
@@ -42,17 +42,29 @@ std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane:
         running, runner.Texts());
     if (!refusal.empty())
         return refusal;
-    return CarryOutRequest(command, now, running, choices, fields, runner);
+    return CarryOutRequest(command, now, running, choices, fields, runner, schedule);
 }
 
 std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
                              const morvane::ProcessLister& running, TaskChoices& choices, ScheduleFields& fields,
-                             TaskRunner& runner)
+                             TaskRunner& runner, ScheduleRunner& schedule)
 {
     if (command.cancel) {
         runner.Stop();
         return {};
     }
+    // The schedule's commands leave the main window's task and choices alone.
+    if (command.add && command.at && command.on) {
+        morvane::ScheduleEntry entry = schedule.NewEntry();
+        entry.days = *command.on;
+        entry.time = *command.at;
+        entry.operation = command.operation.value_or(entry.operation);
+        entry.wake = command.wake;
+        schedule.Add(entry);
+        return {};
+    }
+    if (command.skip)
+        return schedule.SkipNext() ? std::wstring() : runner.Texts()(morvane::Text::NothingToSkip);
     // Everything that can refuse is asked before anything changes.
     std::optional<morvane::NextOccurrence> at;
     if (command.at) {

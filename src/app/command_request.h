@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/schedule_fields.h"
+#include "app/schedule_runner.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
 #include "common/date_time.h"
@@ -21,7 +22,7 @@ std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& comm
 // be carried out, in the words shown to the user; empty when it was.
 std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane::Clock& clock, ui::Power& power,
                              ui::RunningPrograms& programs, TaskChoices& choices, ScheduleFields& fields,
-                             TaskRunner& runner);
+                             TaskRunner& runner, ScheduleRunner& schedule);
 
 // Carries out a command RefusalOf let through; now is the clock's reading,
 // which "/at" counts from, and running lists the processes "/exits" looks for.
@@ -29,4 +30,4 @@ std::wstring CarryOutCommand(const morvane::CommandLine& command, const morvane:
 // ended meanwhile), in the words shown to the user; then nothing changed.
 std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateTime now,
                              const morvane::ProcessLister& running, TaskChoices& choices, ScheduleFields& fields,
-                             TaskRunner& runner);
+                             TaskRunner& runner, ScheduleRunner& schedule);

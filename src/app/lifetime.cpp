@@ -42,7 +42,8 @@ void MainWindow::CarryOut(const morvane::CommandLine& command)
 std::wstring MainWindow::Request(const morvane::CommandLine& command)
 {
     const ui::Platform& sys = Sys();
-    std::wstring refusal = CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_);
+    std::wstring refusal = CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_,
+                                            *schedule_);
     // A rate of a quiet network is a setting no choice holds.
     saver_->Changed();
     return refusal;
@@ -67,14 +68,15 @@ void MainWindow::SaveAndRemoveIcon()
 
 void MainWindow::LoadSettings()
 {
-    LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_);
+    LoadStored(preferences_.ReadStored(), *fields_, preferences_, *runner_, *schedule_);
     // The status was set before the stored language was known.
     runner_->LanguageChanged();
+    schedule_->LanguageChanged();
     // What was just read needs no writing back.
     saver_->InStep();
 }
 
-void MainWindow::SaveSettings() { SaveStored(*fields_, *runner_, preferences_); }
+void MainWindow::SaveSettings() { SaveStored(*fields_, *runner_, *schedule_, preferences_); }
 
 // The About window is made at its first showing, not at start: the first
 // showing of the main window comes sooner. A language picked before then
@@ -125,16 +127,21 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             runner_->WindowChanged();
         return Form::WindowProc(msg, wp, lp);
     case WM_TIMECHANGE:
-        if (runner_)
+        if (schedule_) {
             runner_->ClockChanged();
+            schedule_->ClockChanged();
+        }
         return 0;
     case WM_POWERBROADCAST:
-        if (!runner_)
+        if (!schedule_)
             return TRUE;
-        if (wp == PBT_APMSUSPEND)
+        if (wp == PBT_APMSUSPEND) {
             runner_->Suspending();
-        else if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND)
+            schedule_->Suspending();
+        } else if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) {
             runner_->Resumed();
+            schedule_->Resumed();
+        }
         return TRUE;
     case WM_QUERYENDSESSION:
         return TRUE;

@@ -95,6 +95,35 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
             .beforeRequest = [this] { saver_->BeforeRequest(); },
             .sessionEndAsked = [this](PowerOperation operation,
                                       morvane::SessionEnding ending) { sessionEnd_->Asked(operation, ending); },
+            .claimSameSecond = [this](std::int64_t second) { return schedule_->ClaimSecond(second); },
+            .keepAwake = [this](bool on) { HoldAwake(0, on); },
+            .texts = preferences_.Texts()});
+    scheduleAlarm_ = std::make_unique<ui::Alarm>(App(), sys.power);
+    scheduleWarning_ = std::make_unique<FiringWarning>(
+        App(), sys, [this] { return Handle(); },
+        [this](ui::Form& window) { preferences_.TranslateLateWindow(window, false); });
+    schedule_ = std::make_unique<ScheduleRunner>(
+        ScheduleRunner::Seams{.clock = sys.clock, .power = sys.power, .report = Report()},
+        ScheduleRunner::Views{
+            .choices = choices_,
+            .tray = *tray_,
+            .warning = *scheduleWarning_,
+            .tickTimer = Add<ui::Timer>(L"TimerSchedule", 50),
+            .alarm = *scheduleAlarm_,
+            .fire =
+                [this](PowerOperation operation, std::int64_t second) {
+                    if (const auto other = runner_->ClaimSecond(second))
+                        operation = morvane::Stronger(operation, *other);
+                    runner_->CarryOut(operation);
+                },
+            .keptChanged = [this] { saver_->Changed(); },
+            .keepAwake = [this](bool on) { HoldAwake(1, on); },
+            .fieldTime = [this] { return fields_->WholeTime(); },
+            .unavailable = [this](PowerOperation operation) -> std::optional<std::wstring> {
+                if (OperationOffered(Sys().power, operation))
+                    return std::nullopt;
+                return controls_.RadioOf(operation).Hint();
+            },
             .texts = preferences_.Texts()});
     sessionEnd_ = std::make_unique<SessionEndWatch>(
         sys.clock, preferences_.Texts(), Add<ui::Timer>(L"TimerSessionEnd", SessionEndWatch::kWaitMs), Report(),
@@ -128,6 +157,14 @@ void MainWindow::TextsTranslated()
 {
     if (controls_.eventBox)
         RescaleOwnResources();
+}
+
+void MainWindow::HoldAwake(std::size_t holder, bool on)
+{
+    const bool before = awakeHolds_[0] || awakeHolds_[1];
+    awakeHolds_[holder] = on;
+    if (const bool now = awakeHolds_[0] || awakeHolds_[1]; now != before)
+        Sys().power.KeepSystemAwake(now);
 }
 
 void MainWindow::CreateMenus()
@@ -170,7 +207,11 @@ void MainWindow::BindChoicesAndCommands(const std::vector<ui::MenuItem*>& mainIt
     choiceViews_ = std::make_unique<ChoiceViews>(
         choices_, controls_, mainItems, trayItems,
         ChoiceViews::PickSteps{.autoRun = [this](bool fromTray) { preferences_.AutoRunPicked(fromTray); },
-                               .warnBeforeFiring = [this] { runner_->WarningSwitched(); }});
+                               .warnBeforeFiring =
+                                   [this] {
+                                       runner_->WarningSwitched();
+                                       schedule_->WarningSwitched();
+                                   }});
     const auto rows = MenuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         for (ui::MenuItem* item : {mainItems[i], trayItems[i]})
@@ -206,6 +247,7 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
         item->OnClick = [this, item] {
             preferences_.LanguagePicked(item->Caption());
             runner_->LanguageChanged();
+            schedule_->LanguageChanged();
             saver_->Changed();
         };
         break;

@@ -21,6 +21,7 @@
 #include "app/main_controls.h"
 #include "app/menus.h"
 #include "app/preferences.h"
+#include "app/schedule_runner.h"
 #include "app/schedule_fields.h"
 #include "app/session_end_watch.h"
 #include "app/settings_saver.h"
@@ -42,6 +43,7 @@ public:
     ~MainWindow() override;
 
     morvane::TaskSchedule& Schedule() { return runner_->Schedule(); }
+    ScheduleRunner& StandingSchedule() { return *schedule_; }
     TaskChoices& Choices() { return choices_; }
     // The language last picked from the Language menu in this run; empty until then.
     const std::wstring& CurrentLanguage() const { return preferences_.CurrentLanguage(); }
@@ -75,6 +77,8 @@ private:
     std::wstring Request(const morvane::CommandLine& command);
 
     void ShowAbout();
+    // One holder's say on keeping the system awake.
+    void HoldAwake(std::size_t holder, bool on);
 
     TaskChoices choices_;
     Preferences preferences_;
@@ -96,6 +100,13 @@ private:
     std::unique_ptr<FiringWarning> warning_;
     std::unique_ptr<TaskRunner> runner_;
     std::unique_ptr<SessionEndWatch> sessionEnd_;
+    // The standing schedule: its own alarm and warning beside the task's.
+    std::unique_ptr<ui::Alarm> scheduleAlarm_;
+    std::unique_ptr<FiringWarning> scheduleWarning_;
+    std::unique_ptr<ScheduleRunner> schedule_;
+    // The system is kept awake for a second woken for while the task or the
+    // schedule holds it.
+    std::array<bool, 2> awakeHolds_{};
     HandOver handOver_;
     std::unique_ptr<AboutWindow> about_;
 };

@@ -3,6 +3,8 @@
 
 #include "app/preferences.h"
 
+#include "app/schedule_runner.h"
+
 #include "app/schedule_fields.h"
 #include "app/task_runner.h"
 
@@ -139,18 +141,22 @@ void Preferences::AutoRunPicked(bool fromTray)
     markFromDisk();
 }
 
-void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner)
+void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner,
+                ScheduleRunner& schedule)
 {
     fields.Load(stored);
     preferences.Adopt(stored);
     runner.Restore(stored);
+    schedule.Restore(stored.schedule.value_or(std::vector<std::pair<std::wstring, std::wstring>>{}));
 }
 
-void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const Preferences& preferences)
+void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const ScheduleRunner& schedule,
+                const Preferences& preferences)
 {
     Settings settings;
     fields.SaveInto(settings);
     runner.SaveInto(settings);
+    settings.schedule = schedule.Lines();
     preferences.Save(settings);
 }
 

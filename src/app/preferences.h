@@ -81,10 +81,14 @@ private:
 morvane::TextCatalogue StoredLanguageTexts(const ui::Platform& platform);
 
 class ScheduleFields;
+class ScheduleRunner;
 class TaskRunner;
 
 // What a start makes of the settings: the fields, the choices and the
-// language, then a routine armed when the program ended comes round again.
-void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner);
-// The fields, an armed routine and the choices, to the settings file.
-void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const Preferences& preferences);
+// language, then a routine armed when the program ended comes round again, and
+// the schedule's entries are armed.
+void LoadStored(const Settings& stored, ScheduleFields& fields, Preferences& preferences, TaskRunner& runner,
+                ScheduleRunner& schedule);
+// The fields, an armed routine, the schedule and the choices, to the settings file.
+void SaveStored(const ScheduleFields& fields, const TaskRunner& runner, const ScheduleRunner& schedule,
+                const Preferences& preferences);

@@ -106,6 +106,16 @@ morvane::TimingFields ScheduleFields::Timing() const
     return {c_.datePicker->Date(), c_.datePicker->DateText(), c_.hourBox->Text(), c_.minuteBox->Text()};
 }
 
+std::optional<morvane::TimeOfDay> ScheduleFields::WholeTime() const
+{
+    const morvane::TimingFields timing = Timing();
+    const auto hour = morvane::ParseInt32(timing.hour);
+    const auto minute = morvane::ParseInt32(timing.minute);
+    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
+        return std::nullopt;
+    return morvane::TimeOfDay{*hour, *minute};
+}
+
 morvane::CountdownFields ScheduleFields::Countdown() const
 {
     return {c_.countBox->Text(), c_.unitBox->Text(), morvane::CountdownUnitAt(c_.unitBox->ItemIndex())};

@@ -21,6 +21,8 @@ public:
                    const morvane::TextCatalogue& texts = morvane::EnglishTexts());
 
     morvane::TimingFields Timing() const;
+    // The hour and minute as a time of day, when both are in range.
+    std::optional<morvane::TimeOfDay> WholeTime() const;
     morvane::CountdownFields Countdown() const;
     // A timing task's fields, set to a moment or to a time of day on a date.
     void ShowTarget(morvane::DateTime target);

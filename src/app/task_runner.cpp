@@ -10,6 +10,7 @@
 #include "app/operation_texts.h"
 #include "common/int_text.h"
 #include "power/executor.h"
+#include "schedule/standing_schedule.h"
 #include "schedule/wake_rules.h"
 #include "win32/system_time.h"
 
@@ -217,15 +218,7 @@ void TaskRunner::Restore(const Settings& stored)
     ShowArmed();
 }
 
-std::optional<morvane::TimeOfDay> TaskRunner::FieldTime() const
-{
-    const morvane::TimingFields timing = v_.fields.Timing();
-    const auto hour = morvane::ParseInt32(timing.hour);
-    const auto minute = morvane::ParseInt32(timing.minute);
-    if (!hour || !minute || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59)
-        return std::nullopt;
-    return morvane::TimeOfDay{*hour, *minute};
-}
+std::optional<morvane::TimeOfDay> TaskRunner::FieldTime() const { return v_.fields.WholeTime(); }
 
 void TaskRunner::ArmRoutine(Routine routine, const morvane::NextOccurrence& next, bool showTime)
 {
@@ -316,7 +309,11 @@ void TaskRunner::UpdateKeepAwake()
     }
     if (!keep)
         holdFor_.reset();
-    if (std::exchange(keptAwake_, keep) != keep)
+    if (std::exchange(keptAwake_, keep) == keep)
+        return;
+    if (v_.keepAwake)
+        v_.keepAwake(keep);
+    else
         sys_.power.KeepSystemAwake(keep);
 }
 
@@ -461,12 +458,33 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
         Reschedule();
     };
     try {
+        if (second && v_.claimSameSecond)
+            if (const auto other = v_.claimSameSecond(*second))
+                operation = morvane::Stronger(operation, *other);
         Execute(operation);
     } catch (...) {
         catchUp();
         throw;
     }
     catchUp();
+}
+
+std::optional<morvane::PowerOperation> TaskRunner::ClaimSecond(std::int64_t second)
+{
+    if (watch_.IsArmed() || !schedule_.IsRunning() || schedule_.Target() == 0 ||
+        schedule_.TargetSecondStartUtc(sys_.clock) != second)
+        return std::nullopt;
+    const auto operation = v_.choices.operation.Value();
+    if (!operation)
+        return std::nullopt;
+    schedule_.MarkFired();
+    wakeFor_.reset();
+    holdFor_.reset();
+    UpdateKeepAwake();
+    ComeRoundAgain(std::max(sys_.clock.NowUtc(), static_cast<double>(second)));
+    UpdateWarning();
+    Reschedule();
+    return operation;
 }
 
 void TaskRunner::Postpone()

@@ -63,6 +63,13 @@ public:
         // Windows took a request to end the session, made as ending says;
         // the session may still go on. None: not told.
         std::function<void(morvane::PowerOperation, morvane::SessionEnding)> sessionEndAsked;
+        // As the task fires in a second (on the UTC time line), the operation
+        // of whatever else falls due in the same second, which then counts as
+        // done: the stronger of the two is carried out once. None: nothing else.
+        std::function<std::optional<morvane::PowerOperation>(std::int64_t second)> claimSameSecond;
+        // Keeps the system awake for a second woken for, or lets it sleep; the
+        // system is shared with the schedule. None: the power seam's own.
+        std::function<void(bool)> keepAwake;
         // The words of the language on show.
         const morvane::TextCatalogue& texts = morvane::EnglishTexts();
     };
@@ -116,6 +123,13 @@ public:
     // A shutdown, restart or log-off asked for again, forced, after the
     // session went on; the task is left alone.
     void ForceSessionEnd(morvane::PowerOperation operation);
+    // Something else fires in the given second: a timing task due in that very
+    // second counts as done (a routine comes round) and its operation is given
+    // back, for the stronger of the two to be carried out once.
+    std::optional<morvane::PowerOperation> ClaimSecond(std::int64_t second);
+    // A power request made as "Let Programs Save First" says, through the one
+    // path of every request.
+    void CarryOut(morvane::PowerOperation operation) { Execute(operation); }
 
     // A repeating timing task is armed: it comes round again after it fires
     // or its occurrence is missed, and the settings keep it for the next start.

@@ -60,7 +60,21 @@ void TrayBinder::TellStarted()
 void TrayBinder::TellStopped()
 {
     ShowBalloon(1000, texts_(morvane::Text::TaskStopTitle), texts_(morvane::Text::TaskStop));
-    icon_.SetHint(texts_(morvane::Text::TrayStopped));
+    icon_.SetHint(scheduleTip_.empty() ? texts_(morvane::Text::TrayStopped) : scheduleTip_);
+}
+
+void TrayBinder::SetScheduleTip(std::wstring tip)
+{
+    if (tip == scheduleTip_)
+        return;
+    const bool dropped = tip.empty();
+    scheduleTip_ = std::move(tip);
+    if (running_.Holds(RunMark::Started))
+        return;
+    if (dropped)
+        icon_.SetHint(running_.Holds(RunMark::Stopped) ? texts_(morvane::Text::TrayStopped) : L"Morvane");
+    else
+        icon_.SetHint(scheduleTip_);
 }
 
 // A left click opens the menu only while the window is hidden.
@@ -70,11 +84,14 @@ void TrayBinder::Clicked()
         icon_.ShowPopupMenu();
 }
 
-// Before the first Start or Stop the icon keeps the hint it has.
+// Before the first Start or Stop the icon keeps the hint it has, unless the
+// schedule has something to say.
 void TrayBinder::ShowHint()
 {
     if (running_.Holds(RunMark::Started))
         icon_.SetHint(texts_(morvane::Text::TrayStarted));
-    if (running_.Holds(RunMark::Stopped))
+    else if (!scheduleTip_.empty())
+        icon_.SetHint(scheduleTip_);
+    else if (running_.Holds(RunMark::Stopped))
         icon_.SetHint(texts_(morvane::Text::TrayStopped));
 }

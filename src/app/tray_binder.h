@@ -27,6 +27,9 @@ public:
     void TellStarted();
     void TellStopped();
     void RemoveIcon() { icon_.SetVisible(false); }
+    // What the schedule fires next, for the hint while no task is armed; empty
+    // when nothing is scheduled.
+    void SetScheduleTip(std::wstring tip);
 
 private:
     void Clicked();
@@ -37,4 +40,5 @@ private:
     ui::TrayIcon& icon_;
     morvane::Choice<RunMark>& running_;
     bool minimizedStart_ = false;
+    std::wstring scheduleTip_;
 };
