@@ -10,7 +10,7 @@ namespace morvane {
 
 namespace {
 
-enum class Keyword { At, In, Idle, Quiet, Exits, Rate, Every, Wake, Cancel, Usage, Operation };
+enum class Keyword { At, In, Idle, Quiet, Exits, Rate, Every, Wake, Cancel, Usage, Operation, On, Add, Skip };
 
 struct Switch {
     std::wstring_view name;
@@ -28,6 +28,9 @@ constexpr Switch kSwitches[] = {
     {L"every", Keyword::Every},
     {L"wake", Keyword::Wake},
     {L"cancel", Keyword::Cancel},
+    {L"on", Keyword::On},
+    {L"add", Keyword::Add},
+    {L"skip", Keyword::Skip},
     {L"?", Keyword::Usage},
     {L"shutdown", Keyword::Operation, PowerOperation::Shutdown},
     {L"restart", Keyword::Operation, PowerOperation::Restart},
@@ -253,6 +256,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
     }
     if (arguments.size() > 1 && HasKeyword(arguments, Keyword::Cancel))
         return Failure(texts(Text::CancelAlone));
+    // An entry comes round on days of its own: a countdown, a routine's
+    // /every or an event is another task, and a skip or a cancel another
+    // command.
+    if (HasKeyword(arguments, Keyword::Add)) {
+        for (const Keyword other : {Keyword::In, Keyword::Every, Keyword::Idle, Keyword::Quiet, Keyword::Exits,
+                                    Keyword::Cancel, Keyword::Skip})
+            if (HasKeyword(arguments, other))
+                return Failure(texts(Text::AddAlone));
+    }
+    if (HasKeyword(arguments, Keyword::Skip) &&
+        std::ranges::count_if(arguments, [](const std::wstring& a) { return a != L"-s"; }) > 1)
+        return Failure(texts(Text::SkipAlone));
     if (!std::ranges::any_of(arguments, IsSwitch)) {
         // Shortcuts made for older versions pass plain words here: they were never errors.
         command.startHidden = !arguments.empty() && arguments[0] == L"-s";
@@ -282,6 +297,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
         case Keyword::Wake:
             command.wake = true;
             break;
+        case Keyword::Add:
+            command.add = true;
+            break;
+        case Keyword::Skip:
+            command.skip = true;
+            break;
+        case Keyword::On: {
+            if (command.on)
+                return Failure(texts(Text::OneOn));
+            if (!HasValue(arguments, i))
+                return Failure(texts(Text::OnNeedsDays));
+            const std::wstring& value = arguments[++i];
+            command.on = ParseDays(value);
+            if (!command.on)
+                return Failure(texts(Text::NotDays, {{L"value", value}}));
+            break;
+        }
         case Keyword::Every: {
             if (command.every)
                 return Failure(texts(Text::OneEvery));
@@ -349,6 +381,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
             break;
         }
     }
+    if (command.on && !command.add)
+        return Failure(texts(Text::OnNeedsAdd));
+    if (command.add && (!command.at || !command.on))
+        return Failure(texts(Text::AddNeedsAtAndOn));
     // A countdown ends once; only a time of day comes round again.
     if (command.every && !command.at)
         return Failure(texts(Text::EveryNeedsAt));

@@ -12,6 +12,7 @@
 #include "power/power_operation.h"
 #include "schedule/event_rules.h"
 #include "schedule/repeat_rules.h"
+#include "schedule/standing_schedule.h"
 #include "schedule/target_rules.h"
 
 namespace morvane {
@@ -45,9 +46,17 @@ struct CommandLine {
     std::optional<Repeat> every;
     bool wake = false;  // "/wake": wake the computer for the task
     std::optional<EventCommand> event;
+    // "/on" and "/add": an entry of the standing schedule at "/at" on those
+    // days, its operation the one given, or else the main window's.
+    std::optional<DaySet> on;
+    bool add = false;
+    bool skip = false;  // "/skip": the standing schedule's next occurrence is set aside
 
     // True when it holds anything beyond "-s": a running instance has something to do.
-    bool HasRequest() const { return usage || cancel || in || at || operation || every || wake || event; }
+    bool HasRequest() const
+    {
+        return usage || cancel || in || at || operation || every || wake || event || on || add || skip;
+    }
 };
 
 struct ParsedCommandLine {

@@ -58,6 +58,15 @@ std::optional<NextOccurrence> NextRepeatOccurrence(Repeat repeat, TimeOfDay time
                                                    const Clock& clock,
                                                    RepeatedHour repeatedHour = RepeatedHour::FirstPass);
 
+namespace detail {
+// The rule of NextRepeatOccurrence over any days, bit d for day d of
+// DayOfWeek, passing over the occurrence on the skipped date: a routine's and
+// a standing schedule entry's occurrences come round alike.
+std::optional<NextOccurrence> NextOccurrenceOnDays(unsigned days, TimeOfDay time, DateTime nowLocal, double afterUtc,
+                                                   const Clock& clock, RepeatedHour repeatedHour,
+                                                   const std::optional<CivilDate>& skipped);
+}  // namespace detail
+
 // What a routine kept from the last run becomes when the program starts: the
 // next occurrence still ahead. One that passed while the computer was off or
 // asleep, or the program not running, is never carried out late; not even one

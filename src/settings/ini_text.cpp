@@ -1,6 +1,8 @@
 #include "settings/ini_text.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace morvane {
 
@@ -13,11 +15,20 @@ bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L
 // The reader's texts end at a NUL.
 std::wstring_view UpToNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
+wchar_t Lower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
 bool SameName(std::wstring_view a, std::wstring_view b)
 {
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return Lower(x) == Lower(y); });
+}
+
+// A name as SameName compares it.
+std::wstring Folded(std::wstring_view name)
+{
+    std::wstring folded(name);
+    std::ranges::transform(folded, folded.begin(), Lower);
+    return folded;
 }
 
 enum class Kind { Blank, Section, Comment, Key, Other };
@@ -80,6 +91,16 @@ std::wstring AsRead(std::wstring_view raw)
     return copy;
 }
 
+// A key's line takes the value as written; one that already reads as it is
+// left as it is.
+void SetValueInLine(std::wstring& text, const std::wstring& written)
+{
+    const Parsed line = Parse(text);
+    const std::size_t length = line.valueEnd - line.valueBegin;
+    if (AsRead(std::wstring_view(text).substr(line.valueBegin, length)) != AsRead(written))
+        text.replace(line.valueBegin, length, written);
+}
+
 }  // namespace
 
 IniText::IniText(std::wstring_view text)
@@ -131,6 +152,24 @@ std::optional<std::wstring> IniText::Value(std::wstring_view section, std::wstri
     return AsRead(std::wstring_view(text).substr(line.valueBegin, line.valueEnd - line.valueBegin));
 }
 
+std::vector<std::pair<std::wstring, std::wstring>> IniText::KeysAndValues(std::wstring_view section) const
+{
+    std::vector<std::pair<std::wstring, std::wstring>> keys;
+    const auto range = Find(section);
+    if (!range)
+        return keys;
+    // A file may hold a great many lines: the names seen are looked up, not searched.
+    std::unordered_set<std::wstring> seen;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const std::wstring_view text = lines_[i].text;
+        const Parsed line = Parse(text);
+        if (line.kind != Kind::Key || !seen.insert(Folded(line.name)).second)
+            continue;
+        keys.emplace_back(line.name, AsRead(text.substr(line.valueBegin, line.valueEnd - line.valueBegin)));
+    }
+    return keys;
+}
+
 void IniText::Set(std::wstring_view section, std::wstring_view key, std::wstring_view value)
 {
     const std::wstring written = ProtectedValue(value);
@@ -145,19 +184,80 @@ void IniText::Set(std::wstring_view section, std::wstring_view key, std::wstring
         return;
     }
     if (const auto found = FindKey(*range, key)) {
-        std::wstring& text = lines_[*found].text;
-        const Parsed line = Parse(text);
-        const std::size_t length = line.valueEnd - line.valueBegin;
-        if (AsRead(std::wstring_view(text).substr(line.valueBegin, length)) != AsRead(written))
-            text.replace(line.valueBegin, length, written);
+        SetValueInLine(lines_[*found].text, written);
         return;
     }
-    std::size_t last = range->end - 1;
-    while (last > range->header && Parse(lines_[last].text).kind == Kind::Blank)
-        --last;
+    const std::size_t last = LastKeyPlace(*range);
     Terminate(last);
     const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(last + 1);
     lines_.insert(at, {keyLine, NewLineEnd()});
+}
+
+std::size_t IniText::LastKeyPlace(const Range& range) const
+{
+    std::size_t last = range.end - 1;
+    while (last > range.header && Parse(lines_[last].text).kind == Kind::Blank)
+        --last;
+    return last;
+}
+
+void IniText::SetKeys(std::wstring_view section, const std::vector<std::pair<std::wstring, std::wstring>>& keys)
+{
+    // Each key by its name as the reader matches it, in one pass over the
+    // section however many lines it holds.
+    std::unordered_map<std::wstring, std::size_t> listed;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const IniText probe(L"[k]\n" + keys[i].first + L"=v");
+        const auto read = probe.KeysAndValues(L"k");
+        if (read.size() == 1 && read[0].first == keys[i].first && read[0].second == L"v")
+            listed.emplace(Folded(keys[i].first), i);
+    }
+    std::vector<bool> placed(keys.size(), false);
+    auto range = Find(section);
+    if (range) {
+        std::vector<Line> kept(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1));
+        for (std::size_t i = range->header + 1; i < range->end; ++i) {
+            Line& line = lines_[i];
+            const Parsed parsed = Parse(line.text);
+            if (parsed.kind == Kind::Key) {
+                const auto found = listed.find(Folded(parsed.name));
+                if (found == listed.end())
+                    continue;
+                if (!placed[found->second]) {
+                    SetValueInLine(line.text, ProtectedValue(keys[found->second].second));
+                    placed[found->second] = true;
+                }
+            }
+            kept.push_back(std::move(line));
+        }
+        const std::size_t end = kept.size();
+        kept.insert(kept.end(), std::make_move_iterator(lines_.begin() + static_cast<std::ptrdiff_t>(range->end)),
+                    std::make_move_iterator(lines_.end()));
+        lines_ = std::move(kept);
+        range->end = end;
+    }
+    std::vector<Line> added;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto found = listed.find(Folded(keys[i].first));
+        if (found == listed.end() || found->second != i || placed[i])
+            continue;
+        added.push_back({keys[i].first + L"=" + ProtectedValue(keys[i].second), NewLineEnd()});
+    }
+    if (added.empty())
+        return;
+    std::size_t at = 0;
+    if (range) {
+        at = LastKeyPlace(*range);
+        Terminate(at);
+        ++at;
+    } else {
+        if (!lines_.empty())
+            Terminate(lines_.size() - 1);
+        lines_.push_back({L"[" + std::wstring(section) + L"]", NewLineEnd()});
+        at = lines_.size();
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
 }
 
 void IniText::Remove(std::wstring_view section, std::wstring_view key)

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -35,6 +36,11 @@ public:
     // first section of that name has no such key, or there is no such section.
     std::optional<std::wstring> Value(std::wstring_view section, std::wstring_view key) const;
 
+    // The keys of the first section of that name in the file's order, each
+    // with its value as Value reads it, from the key's first line: what a
+    // reader gets key by key. Empty when there is no such section.
+    std::vector<std::pair<std::wstring, std::wstring>> KeysAndValues(std::wstring_view section) const;
+
     // The first such key takes the value in its own line, whose other units
     // stay; a line that already reads as the value is left as it is. A new key
     // goes after the section's last line that is not blank, a new section at
@@ -43,6 +49,14 @@ public:
     // Every line of the key in that section goes, so that no second one is read
     // in its place.
     void Remove(std::wstring_view section, std::wstring_view key);
+    // The section holds those keys with those values and no other: a listed
+    // key takes its value in its first line as Set does, every line of a key
+    // not listed goes as Remove does, and the keys new to the section follow
+    // its last line that is not blank, in the order given. A section that is
+    // not there is made only for a key to go in it. A key that a line could
+    // not hold as its own name (empty, with '=' or a line end in it, blanks at
+    // its ends...) is left out, as is a key given a second time.
+    void SetKeys(std::wstring_view section, const std::vector<std::pair<std::wstring, std::wstring>>& keys);
 
     std::wstring Text() const;
 
@@ -69,6 +83,8 @@ private:
     std::wstring NewLineEnd() const;
     // Ends the line with a line end, so that one can follow it.
     void Terminate(std::size_t line);
+    // The index after which a new key of the section goes.
+    std::size_t LastKeyPlace(const Range& range) const;
 
     std::vector<Line> lines_;
 };

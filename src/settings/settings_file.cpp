@@ -12,9 +12,11 @@
 namespace {
 
 const std::wstring kSection = L"set";
+const std::wstring kScheduleSection = L"Schedule";
 // A gigabyte a second: beyond it no network is quiet.
 constexpr int kHighestQuietRate = 1024 * 1024;
 
+using KeyValues = std::vector<std::pair<std::wstring, std::wstring>>;
 using morvane::PowerOperation;
 using morvane::ScheduleMode;
 
@@ -32,6 +34,20 @@ constexpr std::pair<const wchar_t*, PowerOperation> kWriteOrder[] = {
     {L"LogOff", PowerOperation::LogOff},     {L"Hibernation", PowerOperation::Hibernation},
     {L"Lock", PowerOperation::Lock},         {L"CloseMonitor", PowerOperation::CloseMonitor},
 };
+
+// A section's keys and values as text. A line whose name or value the file's
+// encoding cannot give is not among them.
+KeyValues DecodedKeys(const ui::TextFile& file, const morvane::IniText& text, const std::wstring& section)
+{
+    KeyValues keys;
+    for (const auto& [key, value] : text.KeysAndValues(section)) {
+        auto name = file.Decoded(key);
+        auto decoded = file.Decoded(value);
+        if (name && decoded)
+            keys.emplace_back(std::move(*name), std::move(*decoded));
+    }
+    return keys;
+}
 
 // The section's keys as the file holds them; a file that cannot be read
 // gives the defaults, as a missing one does.
@@ -56,6 +72,7 @@ public:
         return morvane::ParseInt32(ReadString(key, L"")).value_or(fallback);
     }
     bool ReadBool(const wchar_t* key, bool fallback) const { return ReadInteger(key, fallback ? 1 : 0) != 0; }
+    KeyValues ReadKeys(const std::wstring& section) const { return DecodedKeys(file_, text_, section); }
 
 private:
     ui::TextFile file_;
@@ -83,15 +100,26 @@ public:
             const auto units = text_.Value(kSection, key);
             if (units && file_.Decoded(*units) == value)
                 return;
-            file_.SetUnits(text_.Text());
-            // Better no file turned than one emptied.
-            if (!file_.MakeUtf16())
-                throw Unwritable();
-            text_ = morvane::IniText(file_.Units());
+            TurnUtf16();
         }
         text_.Set(kSection, key, value);
     }
     void Remove(const wchar_t* key) { text_.Remove(kSection, key); }
+    // As Set, for every line of a section at once.
+    void SetKeys(const std::wstring& section, const KeyValues& keys)
+    {
+        const auto plain = [](const std::wstring& text) {
+            return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+        };
+        const bool allPlain = std::all_of(keys.begin(), keys.end(),
+                                          [&](const auto& key) { return plain(key.first) && plain(key.second); });
+        if (!allPlain && !file_.IsUtf16()) {
+            if (DecodedKeys(file_, text_, section) == keys)
+                return;
+            TurnUtf16();
+        }
+        text_.SetKeys(section, keys);
+    }
     // Nothing is written while the bytes stay as they are.
     void Save()
     {
@@ -104,6 +132,14 @@ public:
     }
 
 private:
+    void TurnUtf16()
+    {
+        file_.SetUnits(text_.Text());
+        // Better no file turned than one emptied.
+        if (!file_.MakeUtf16())
+            throw Unwritable();
+        text_ = morvane::IniText(file_.Units());
+    }
     morvane::AppError Unwritable() const
     {
         return morvane::AppError(L"Unable to write to " + path_, L"Unwritable", {{L"path", path_}});
@@ -161,6 +197,7 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     if (rate > 0 && rate <= kHighestQuietRate)
         settings.quietBytesPerSecond = rate * 1024.0;
     settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
+    settings.schedule = ini.ReadKeys(kScheduleSection);
     return settings;
 }
 
@@ -207,5 +244,7 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     writeUnlessDefault(L"QuietRate",
                        settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
     writeUnlessDefault(L"SaveFirst", settings.saveFirst);
+    if (settings.schedule)
+        ini.SetKeys(kScheduleSection, *settings.schedule);
     ini.Save();
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "power/power_operation.h"
 #include "schedule/event_rules.h"
@@ -44,6 +46,12 @@ struct Settings {
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
     // "Let Programs Save First": stored only while on.
     bool saveFirst = false;
+    // The standing schedule: the lines of the section [Schedule], key and
+    // value ("1" and "on mon-fri 23:00 shutdown wake"), in the file's order.
+    // Read, always a list, empty without the section. To write, none leaves
+    // the section as it is; a list makes it hold those keys and no other,
+    // lines already there edited in their places and new ones after them.
+    std::optional<std::vector<std::pair<std::wstring, std::wstring>>> schedule;
 };
 
 // The settings in the file, each missing or unreadable value at its default. Of

@@ -37,6 +37,12 @@ std::wstring Summary(const ParsedCommandLine& parsed)
         text += std::wstring(L" every ") + kRepeats[static_cast<int>(*c.every)];
     if (c.wake)
         text += L" wake";
+    if (c.on)
+        text += L" on " + DaysWord(*c.on);
+    if (c.add)
+        text += L" add";
+    if (c.skip)
+        text += L" skip";
     if (c.operation)
         text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
     if (c.event) {
@@ -122,6 +128,69 @@ TEST(CommandLineTest, WellFormedRequests)
         {{L"/in", L"2h", L"/wake"}, L"in 2 Hour wake"},
         {{L"/wake", L"/wake"}, L"wake"},
     });
+}
+
+TEST(CommandLineTest, StandingScheduleRequests)
+{
+    ExpectSummaries({
+        {{L"/at", L"23:00", L"/on", L"mon-fri", L"/shutdown", L"/wake", L"/add"},
+         L"at 23:0 wake on mon-fri add Shutdown"},
+        // Without an operation the running program takes the one selected.
+        {{L"/add", L"/on", L"Mon,Wed,Fri", L"-AT", L"7:30"}, L"at 7:30 on mon,wed,fri add"},
+        {{L"-s", L"/at", L"9:00", L"/on", L"weekdays", L"/add", L"/sleep"}, L"hidden at 9:0 on mon-fri add Sleep"},
+        {{L"/at", L"9:00", L"/on", L"weekend", L"/add"}, L"at 9:0 on weekend add"},
+        {{L"/at", L"9:00", L"/on", L"DAILY", L"/add"}, L"at 9:0 on daily add"},
+        {{L"/at", L"9:00", L"/on", L"fri-mon", L"/add"}, L"at 9:0 on mon,fri,sat,sun add"},
+        {{L"/skip"}, L"skip"},
+        {{L"-SKIP", L"-s"}, L"hidden skip"},
+        {{L"-s", L"/skip", L"-s"}, L"hidden skip"},
+    });
+}
+
+TEST(CommandLineTest, StandingScheduleErrors)
+{
+    const wchar_t* const kAddAlone =
+        L"error: '/add' does not go with /in, /every, /idle, /quiet, /exits, /cancel or /skip";
+    const wchar_t* const kNeeds = L"error: '/add' needs a time and days: /at HH:MM /on <days>";
+    const std::vector<ParseCase> cases = {
+        {{L"/at", L"23:00", L"/on", L"mon-fri"}, L"error: '/on' goes with /add"},
+        {{L"/on", L"mon"}, L"error: '/on' goes with /add"},
+        {{L"/add"}, kNeeds},
+        {{L"/at", L"7:00", L"/add"}, kNeeds},
+        {{L"/on", L"mon", L"/add"}, kNeeds},
+        {{L"/at", L"7:00", L"/on", L"/add"}, L"error: '/on' needs days such as mon-fri"},
+        {{L"/at", L"7:00", L"/add", L"/on"}, L"error: '/on' needs days such as mon-fri"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/on", L"fri", L"/add"}, L"error: Only one /on may be given"},
+        {{L"/at", L"7:00", L"/on", L"monday", L"/add"},
+         L"error: 'monday' is not days such as mon,wed,fri, mon-fri, weekdays, weekend or daily"},
+        {{L"/at", L"7:00", L"/on", L"mon,", L"/add"},
+         L"error: 'mon,' is not days such as mon,wed,fri, mon-fri, weekdays, weekend or daily"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"fri", L"/add"}, L"error: Unexpected argument: 'fri'"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/add", L"/in", L"5"}, kAddAlone},
+        {{L"/in", L"5", L"/on", L"mon", L"/add"}, kAddAlone},
+        {{L"/at", L"7:00", L"/every", L"day", L"/on", L"mon", L"/add"}, kAddAlone},
+        {{L"/idle", L"5", L"/add"}, kAddAlone},
+        {{L"/quiet", L"5", L"/add"}, kAddAlone},
+        {{L"/add", L"/exits", L"x.exe"}, kAddAlone},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/add", L"/skip"}, kAddAlone},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/add", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/add", L"/restart", L"/lock"}, L"error: Only one operation may be given"},
+        {{L"/skip", L"/restart"}, L"error: /skip goes with nothing but -s"},
+        {{L"/skip", L"/wake"}, L"error: /skip goes with nothing but -s"},
+        {{L"/in", L"5", L"/skip"}, L"error: /skip goes with nothing but -s"},
+        {{L"/skip", L"/skip"}, L"error: /skip goes with nothing but -s"},
+        {{L"/skip", L"now"}, L"error: /skip goes with nothing but -s"},
+        {{L"/skip", L"/cancel"}, L"error: /cancel stands alone"},
+    };
+    ExpectSummaries(cases);
+    for (const auto& c : cases) {
+        const CommandLine command = ParseCommandLine(c.arguments).command;
+        EXPECT_FALSE(command.HasRequest() || command.startHidden) << c.expected;
+    }
+    // Anything it asks for is a request for the running instance.
+    EXPECT_TRUE(CommandLine{.skip = true}.HasRequest());
+    EXPECT_TRUE(CommandLine{.add = true}.HasRequest());
+    EXPECT_TRUE(CommandLine{.on = kMondayToFriday}.HasRequest());
 }
 
 TEST(CommandLineTest, EventRequests)
@@ -292,10 +361,28 @@ TEST(CommandLineTest, UsageTextPutsTheErrorFirstAndNamesEverySwitch)
 {
     const std::wstring usage = UsageText();
     EXPECT_EQ(UsageText(L"Unknown switch: /foo"), L"Unknown switch: /foo\n\n" + usage);
-    for (const wchar_t* name :
-         {L"-s", L"/at HH:MM", L"/in <count>[unit]", L"/shutdown", L"/restart", L"/logoff", L"/hibernate", L"/lock",
-          L"/monitoroff", L"/sleep", L"/every day|weekdays|weekend", L"/wake", L"/cancel", L"/?", L" mo",
-          L"/idle <count>[m|h]", L"/quiet <count>[m|h]", L"/rate <KB/s>", L"/exits <program>"})
+    for (const wchar_t* name : {L"-s",
+                                L"/at HH:MM",
+                                L"/in <count>[unit]",
+                                L"/shutdown",
+                                L"/restart",
+                                L"/logoff",
+                                L"/hibernate",
+                                L"/lock",
+                                L"/monitoroff",
+                                L"/sleep",
+                                L"/every day|weekdays|weekend",
+                                L"/wake",
+                                L"/cancel",
+                                L"/?",
+                                L" mo",
+                                L"/idle <count>[m|h]",
+                                L"/quiet <count>[m|h]",
+                                L"/rate <KB/s>",
+                                L"/exits <program>",
+                                L"/on <days>",
+                                L"/add",
+                                L"/skip"})
         EXPECT_NE(usage.find(name), std::wstring::npos) << name;
 }
 
@@ -369,6 +456,16 @@ TEST(RefusalTest, ATimeBeyondTheCalendarOrAnAbsentHibernationOrSleepIsRefusedBef
         {{L"/hibernate"}, now, kOnlyHibernation, L""},
         {{L"/sleep"}, now, kOnlyHibernation, L"Sleep is not available on this computer: nothing was changed"},
         {{L"/sleep"}, now, kOnlySleep, L""},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/hibernate", L"/add"},
+         now,
+         kOnlySleep,
+         L"Hibernation is not available on this computer: nothing was changed"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/sleep", L"/add"},
+         now,
+         kOnlyHibernation,
+         L"Sleep is not available on this computer: nothing was changed"},
+        {{L"/at", L"7:00", L"/on", L"mon", L"/sleep", L"/add"}, now, kOnlySleep, L""},
+        {{L"/skip"}, now, kNeither, L""},
         {{L"/cancel"}, now, kNeither, L""},
         {{L"-s"}, now, kNeither, L""},
     };

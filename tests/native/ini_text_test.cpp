@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/ini_text.h"
 
@@ -91,6 +93,69 @@ TEST(IniTextTest, AnEditChangesItsOwnLinesAndNoOther)
         IniText ini(c.before);
         c.edit(ini);
         EXPECT_EQ(Shown(ini.Text()), Shown(c.after));
+    }
+}
+
+TEST(IniTextTest, ASectionsKeysAreSetAllAtOnce)
+{
+    using Keys = std::vector<std::pair<std::wstring, std::wstring>>;
+    const auto setKeys = [](Keys keys) { return [=](IniText& ini) { ini.SetKeys(L"Schedule", keys); }; };
+    const EditCase cases[] = {
+        {"no section and nothing to hold: no change", L"[set]\r\nA=1", setKeys({}), L"[set]\r\nA=1"},
+        {"a section made for its keys, in their order", L"[set]\r\nA=1", setKeys({{L"2", L"b"}, {L"1", L"a"}}),
+         L"[set]\r\nA=1\r\n[Schedule]\r\n2=b\r\n1=a\r\n"},
+        {"lines edited in place, unlisted keys gone with all their lines, new keys after the last line",
+         L"[schedule]\n; mine\n1 = old\n2=gone\nx=kept?\n2=gone too\n\n[set]\nA=1\n",
+         setKeys({{L"3", L"c"}, {L"1", L"new"}, {L"x", L"kept?"}, {L"4", L"d"}}),
+         L"[schedule]\n; mine\n1 = new\nx=kept?\n3=c\n4=d\n\n[set]\nA=1\n"},
+        {"an empty list empties the section, its other lines kept", L"[Schedule]\r\n1=a\r\n;note\r\n2=b", setKeys({}),
+         L"[Schedule]\r\n;note\r\n"},
+        {"a second line of a listed key stays, unread as before", L"[Schedule]\r\n1=a\r\n1=b\r\n",
+         setKeys({{L"1", L"c"}}), L"[Schedule]\r\n1=c\r\n1=b\r\n"},
+        {"a later section of the same name is not this one", L"[Schedule]\r\n1=a\r\n[Schedule]\r\n2=b\r\n",
+         setKeys({{L"2", L"c"}}), L"[Schedule]\r\n2=c\r\n[Schedule]\r\n2=b\r\n"},
+        {"names in any letter case, values protected", L"[Schedule]\r\nKey=a\r\n",
+         setKeys({{L"KEY", L" b "}, {L"new", L"'q'"}}), L"[Schedule]\r\nKey=\" b \"\r\nnew=\"'q'\"\r\n"},
+        {"a key no line could hold, or given twice, is left out", L"",
+         setKeys({{L"", L"x"},
+                  {L"a=b", L"x"},
+                  {L" a", L"x"},
+                  {L"a\nb", L"x"},
+                  {L";a", L"x"},
+                  {L"[a]", L"x"},
+                  {L"1", L"first"},
+                  {L"1", L"second"}}),
+         L"[Schedule]\r\n1=first\r\n"},
+        {"the last line without a line end gets one", L"[Schedule]\n1=a", setKeys({{L"1", L"a"}, {L"2", L"b"}}),
+         L"[Schedule]\n1=a\n2=b\n"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniText ini(c.before);
+        c.edit(ini);
+        EXPECT_EQ(Shown(ini.Text()), Shown(c.after));
+    }
+}
+
+TEST(IniTextTest, ASectionsKeysComeInFileOrderAsTheReaderReadsThem)
+{
+    using Keys = std::vector<std::pair<std::wstring, std::wstring>>;
+    const struct {
+        std::wstring text;
+        Keys keys;
+    } cases[] = {
+        {L"[other]\r\n1=x\r\n", {}},
+        {L"[Schedule]\r\n", {}},
+        {L"[SCHEDULE]\r\n 2 = b \r\n;1=x\r\nno key\r\n1=\"a\"\r\n2=again\r\nX=\r\nx=dup\r\n[Schedule]\r\n3=c\r\n",
+         {{L"2", L"b"}, {L"1", L"a"}, {L"X", L""}}},
+        {L"[Schedule]\r\n1=a\0junk\r\n"s, {{L"1", L"a"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Shown(c.text));
+        const IniText ini(c.text);
+        EXPECT_EQ(ini.KeysAndValues(L"Schedule"), c.keys);
+        for (const auto& [key, value] : c.keys)
+            EXPECT_EQ(ini.Value(L"Schedule", key), value);
     }
 }
 

@@ -431,6 +431,53 @@ TEST_F(SettingsTest, RepeatWakeAndSavingFirstChosenInTheMenusComeBackAtTheNextSt
     EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
 }
 
+// The standing schedule's lines, which the app reads and hands back: a list
+// written makes the section hold exactly those, and touches nothing else.
+TEST_F(SettingsTest, TheScheduleSectionHoldsTheLinesGivenAndTheFileEverythingElse)
+{
+    using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
+    Settings settings;
+    settings.schedule = Lines{};
+    Store(kDefaultFile);
+    SetWrittenLongAgo();
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()), kDefaultFile);
+    EXPECT_EQ(WriteTime(), kLongAgo);
+    EXPECT_EQ(ReadSettings(SettingsPath(), L"").schedule, Lines{});
+
+    const std::string around = kDefaultFile + "Later=kept\r\n[Schedule]\r\n; mine\r\n";
+    const std::string after = "\r\n[other]\r\nx=1\r\n";
+    const std::string stored = around + "1=on mon-fri 23:00 shutdown wake\r\n2=not an entry\r\n" + after;
+    Store(stored);
+    SetWrittenLongAgo();
+    const Settings read = ReadSettings(SettingsPath(), L"");
+    EXPECT_EQ(read.schedule, (Lines{{L"1", L"on mon-fri 23:00 shutdown wake"}, {L"2", L"not an entry"}}));
+    // None leaves the section alone, and the lines it holds change no byte.
+    for (const auto& schedule : {std::optional<Lines>(), read.schedule}) {
+        settings.schedule = schedule;
+        WriteSettings(SettingsPath(), settings);
+        EXPECT_EQ(ReadBytes(SettingsPath()), stored);
+        EXPECT_EQ(WriteTime(), kLongAgo);
+    }
+
+    settings.schedule = Lines{{L"3", L"on daily 07:00 lock"}, {L"1", L"off mon-fri 23:00 shutdown"}};
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()), around + "1=off mon-fri 23:00 shutdown\r\n3=on daily 07:00 lock\r\n" + after);
+    EXPECT_EQ(ReadSettings(SettingsPath(), L"").schedule,
+              (Lines{{L"1", L"off mon-fri 23:00 shutdown"}, {L"3", L"on daily 07:00 lock"}}));
+
+    settings.schedule = Lines{};
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()), around + after);
+
+    // A line beyond the code page turns the file UTF-16, as any value does.
+    settings.schedule = Lines{{L"1", L"on mon 07:00 lock \u2605"}};
+    WriteSettings(SettingsPath(), settings);
+    EXPECT_EQ(ReadBytes(SettingsPath()).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(ReadSettings(SettingsPath(), L"").schedule, settings.schedule);
+    EXPECT_EQ(ui::IniFile(SettingsPath()).ReadString(L"other", L"x", L""), L"1");
+}
+
 TEST_F(SettingsTest, NoUnitIsSavedAsMinusOne)
 {
     Store("[set]\r\nUnit=9\r\n");
