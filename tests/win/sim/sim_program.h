@@ -8,6 +8,7 @@
 // timer of the simulation's own. A restart is a new one
 // of these over the same world, and the settings file between them.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/main_controls.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/schedule_runner.h"
 #include "app/session_end_watch.h"
 #include "app/settings_saver.h"
 #include "app/task_choices.h"
@@ -82,7 +84,9 @@ struct Program {
           timer(w.time),
           saveTimer(w.time),
           sessionTimer(w.time),
-          alarm(w.power)
+          scheduleTimer(w.time),
+          alarm(w.power),
+          scheduleAlarm(w.power)
     {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
         startItem = &host.Add<ui::MenuItem>(L"NNStart", &trayMenu, L"Start");
@@ -119,7 +123,27 @@ struct Program {
                 .beforeRequest = [this] { saver->BeforeRequest(); },
                 .sessionEndAsked = [this](morvane::PowerOperation operation,
                                           morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); },
+                .claimSameSecond = [this](std::int64_t second) { return schedule->ClaimSecond(second); },
+                .keepAwake = [this](bool on) { HoldAwake(0, on); },
                 .texts = texts});
+        schedule = std::make_unique<ScheduleRunner>(
+            ScheduleRunner::Seams{.clock = w.clock, .power = w.power, .report = host.Report()},
+            ScheduleRunner::Views{.choices = choices,
+                                  .tray = *tray,
+                                  .warning = scheduleWarning,
+                                  .tickTimer = scheduleTimer,
+                                  .alarm = scheduleAlarm,
+                                  .fire =
+                                      [this](morvane::PowerOperation operation, std::int64_t second) {
+                                          if (const auto other = runner->ClaimSecond(second))
+                                              operation = morvane::Stronger(operation, *other);
+                                          runner->CarryOut(operation);
+                                      },
+                                  .keptChanged = [this] { saver->Changed(); },
+                                  .keepAwake = [this](bool on) { HoldAwake(1, on); },
+                                  .fieldTime = [this] { return fields->WholeTime(); },
+                                  .unavailable = {},
+                                  .texts = texts});
         sessionEnd = std::make_unique<SessionEndWatch>(
             w.clock, texts, sessionTimer, host.Report(),
             [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
@@ -129,28 +153,37 @@ struct Program {
         handOver = std::make_unique<HandOver>(
             host.Report(), HandOver::Steps{.request =
                                                [this](const morvane::CommandLine& command) {
-                                                   std::wstring refusal = CarryOutCommand(command, world.clock,
-                                                                                          world.power, world.programs,
-                                                                                          choices, *fields, *runner);
+                                                   std::wstring refusal = CarryOutCommand(
+                                                       command, world.clock, world.power, world.programs, choices,
+                                                       *fields, *runner, *schedule);
                                                    saver->Changed();
                                                    return refusal;
                                                },
                                            .showWindow = [] {}});
         controls.statusBar->SetSimpleText(texts(morvane::Text::Ready));
         fields->ShowToday(w.clock.Now());
-        LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
+        LoadStored(preferences.ReadStored(), *fields, preferences, *runner, *schedule);
         saver->InStep();
     }
     ~Program()
     {
         sessionEnd.reset();
+        schedule.reset();
         runner.reset();
         handOver.reset();
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    void Save() const { SaveStored(*fields, *runner, preferences); }
+    void Save() const { SaveStored(*fields, *runner, *schedule, preferences); }
+    // As the window does: the system is kept awake while the task or the schedule holds it.
+    void HoldAwake(std::size_t holder, bool on)
+    {
+        const bool before = awakeHolds[0] || awakeHolds[1];
+        awakeHolds[holder] = on;
+        if (const bool now = awakeHolds[0] || awakeHolds[1]; now != before)
+            world.power.KeepSystemAwake(now);
+    }
     std::wstring Status() const { return controls.statusBar->SimpleText(); }
 
     World& world;
@@ -161,9 +194,12 @@ struct Program {
     Timer timer;
     Timer saveTimer;
     Timer sessionTimer;
+    Timer scheduleTimer;
     Alarm alarm;
+    Alarm scheduleAlarm;
     Loop loop;
     Warning warning;
+    Warning scheduleWarning;
     // What the runner says, in the language on show; it starts in English.
     morvane::TextCatalogue texts;
     ui::MenuItem* startItem = nullptr;
@@ -173,6 +209,8 @@ struct Program {
     std::unique_ptr<SettingsSaver> saver;
     std::unique_ptr<TrayBinder> tray;
     std::unique_ptr<TaskRunner> runner;
+    std::unique_ptr<ScheduleRunner> schedule;
+    std::array<bool, 2> awakeHolds{};
     std::unique_ptr<SessionEndWatch> sessionEnd;
     std::unique_ptr<HandOver> handOver;
     // Whether the window, and its status bar, is on screen.
