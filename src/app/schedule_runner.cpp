@@ -169,7 +169,7 @@ void ScheduleRunner::Restore(const std::vector<std::pair<std::wstring, std::wstr
     for (const auto& [key, text] : lines) {
         Line line{key, text, morvane::ParseEntryLine(text), std::nullopt, 0, std::nullopt};
         if (!line.entry)
-            unread += L"\n" + key + L"=" + text;
+            unread.append(L"\n").append(key).append(L"=").append(text);
         else if (line.entry->on)
             FindNext(line, clock.NowUtc());
         lines_.push_back(std::move(line));
