@@ -118,7 +118,7 @@ const ScheduleBook::Row* ScheduleWindow::SelectedRow() const
 
 void ScheduleWindow::SelectAfterwards(std::optional<morvane::ScheduleEntry> entry, int index)
 {
-    wanted_ = Selection{std::move(entry), index};
+    wanted_ = Selection{entry, index};
 }
 
 void ScheduleWindow::Refresh()
@@ -173,10 +173,10 @@ std::wstring ScheduleWindow::NextText(const ScheduleBook::Row& row, const morvan
     if (!row.entry.on || !row.next)
         return {};
     const morvane::CivilTime time = morvane::DecodeTime(row.next->moment);
-    const std::wstring next = texts_(
-        Text::ScheduleNextAt, {{L"day", week.shortNames[static_cast<size_t>(morvane::DayOfWeek(row.next->moment))]},
-                               {L"date", locale_.shortDate(morvane::DecodeDate(row.next->moment))},
-                               {L"time", TimeText(time.hour, time.minute)}});
+    std::wstring next = texts_(Text::ScheduleNextAt,
+                               {{L"day", week.shortNames[static_cast<size_t>(morvane::DayOfWeek(row.next->moment))]},
+                                {L"date", locale_.shortDate(morvane::DecodeDate(row.next->moment))},
+                                {L"time", TimeText(time.hour, time.minute)}});
     if (!row.entry.skipped)
         return next;
     return texts_(Text::ScheduleSkips, {{L"next", next}, {L"date", locale_.shortDate(*row.entry.skipped)}});
