@@ -62,6 +62,7 @@ TEST_F(StandingScheduleTest, EachEntryFiresInItsSecondAndComesRoundOnItsDays)
     Book().Add(Entry(morvane::kMondayToFriday, 21, 30, PowerOperation::Lock));
     EXPECT_EQ(Next(0), At(2026, 12, 18, 22, 5, 0));
     EXPECT_EQ(Next(1), At(2026, 12, 15, 21, 30, 0));
+    EXPECT_EQ(Get<ui::Timer>(L"TimerSchedule").Interval(), 30u * 60000 + 1) << "no look before the lock's second";
 
     // A beat a moment early fires nothing; one in the second does, once.
     world.clock.now = At(2026, 12, 15, 21, 29, 59, 990);
