@@ -16,17 +16,6 @@ using ui::DesignRect;
 
 namespace {
 
-ui::FormStyle EntryDialogStyle(HWND owner)
-{
-    ui::FormStyle style;
-    style.owner = owner;
-    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    style.exStyle = WS_EX_DLGMODALFRAME;
-    style.clientWidth = 354;
-    style.clientHeight = 346;
-    return style;
-}
-
 std::vector<std::wstring> Numbers(int first, int last)
 {
     std::vector<std::wstring> items;
@@ -52,7 +41,7 @@ std::wstring SpokenCaption(const ui::Control& label) { return label.GetProperty(
 
 ScheduleEntryDialog::ScheduleEntryDialog(ui::Application& app, const ui::Platform& platform, HWND owner,
                                          const morvane::TextCatalogue& texts)
-    : ui::Form(app, platform, L"FScheduleEntry", L"Schedule Entry", EntryDialogStyle(owner)), texts_(texts)
+    : ui::Form(app, platform, L"FScheduleEntry", L"Schedule Entry", ui::DialogStyle(owner, 354, 346)), texts_(texts)
 {
     // Made in tab order: the dialog keys walk the windows in creation order.
     Add<ui::Label>(L"LDays", nullptr, DesignRect{10, 10, 120, 13}, L"Days");

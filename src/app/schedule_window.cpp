@@ -18,17 +18,6 @@ using ui::DesignRect;
 
 namespace {
 
-ui::FormStyle ScheduleWindowStyle(HWND owner)
-{
-    ui::FormStyle style;
-    style.owner = owner;
-    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    style.exStyle = WS_EX_DLGMODALFRAME;
-    style.clientWidth = 600;
-    style.clientHeight = 248;
-    return style;
-}
-
 // The list's columns, in the order of its cells.
 enum Column { kDays, kTime, kOperation, kWake, kNext };
 constexpr Text kColumnTexts[] = {Text::ScheduleColumnDays, Text::ScheduleColumnTime, Text::ScheduleColumnOperation,
@@ -50,7 +39,7 @@ morvane::WeekNames LocaleWeekNames(const ui::Platform& platform)
 ScheduleWindow::ScheduleWindow(ui::Application& app, const ui::Platform& platform, HWND owner, ScheduleBook& book,
                                const morvane::TextCatalogue& texts, Locale locale,
                                const std::function<void(ui::Form&)>& translate)
-    : ui::Form(app, platform, L"FSchedule", L"Schedule", ScheduleWindowStyle(owner)),
+    : ui::Form(app, platform, L"FSchedule", L"Schedule", ui::DialogStyle(owner, 600, 248)),
       book_(book),
       texts_(texts),
       locale_(std::move(locale))
