@@ -2,12 +2,16 @@
 // One run of the program in the simulated world: the task's flow as the main
 // window builds it (the choices, the fields with their real controls on a
 // hidden window, the status bar, the tray with its marks, the runner and a
-// second start's hand-over, the watch on a session's end that was asked for),
-// with the warning, the tick timer, the alarm and the loop's waits the
-// simulation's own; the settings written as the window writes them, on a save
+// second start's hand-over, the watch on a session's end that was asked for,
+// the standing schedule beside the task with the same-second claims and the
+// shared keep-awake between them), with the warnings, the tick timers, the
+// alarms and the loop's waits the simulation's own; the settings written as the window writes them, on a save
 // timer of the simulation's own. A restart is a new one
 // of these over the same world, and the settings file between them.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,11 +21,14 @@
 #include "app/main_controls.h"
 #include "app/preferences.h"
 #include "app/schedule_fields.h"
+#include "app/schedule_runner.h"
 #include "app/session_end_watch.h"
 #include "app/settings_saver.h"
 #include "app/task_choices.h"
 #include "app/task_runner.h"
 #include "app/tray_binder.h"
+#include "power/executor.h"
+#include "schedule/standing_schedule.h"
 #include "sim_world.h"
 #include "win32/form.h"
 #include "win32/menu.h"
@@ -82,7 +89,9 @@ struct Program {
           timer(w.time),
           saveTimer(w.time),
           sessionTimer(w.time),
-          alarm(w.power)
+          scheduleTimer(w.time),
+          alarm(w.power),
+          scheduleAlarm(w.power)
     {
         auto& trayMenu = host.Add<ui::PopupMenu>(L"TntPopupMenu1");
         startItem = &host.Add<ui::MenuItem>(L"NNStart", &trayMenu, L"Start");
@@ -119,6 +128,31 @@ struct Program {
                 .beforeRequest = [this] { saver->BeforeRequest(); },
                 .sessionEndAsked = [this](morvane::PowerOperation operation,
                                           morvane::SessionEnding ending) { sessionEnd->Asked(operation, ending); },
+                .claimSameSecond = [this](std::int64_t second) { return schedule->ClaimSecond(second); },
+                .keepAwake = [this](bool on) { HoldAwake(0, on); },
+                .texts = texts});
+        schedule = std::make_unique<ScheduleRunner>(
+            ScheduleRunner::Seams{.clock = w.clock, .power = w.power, .report = host.Report()},
+            ScheduleRunner::Views{
+                .choices = choices,
+                .tray = *tray,
+                .warning = scheduleWarning,
+                .tickTimer = scheduleTimer,
+                .alarm = scheduleAlarm,
+                .fire =
+                    [this](morvane::PowerOperation operation, std::int64_t second) {
+                        if (const auto other = runner->ClaimSecond(second))
+                            operation = morvane::Stronger(operation, *other);
+                        runner->CarryOut(operation);
+                    },
+                .keptChanged = [this] { saver->Changed(); },
+                .keepAwake = [this](bool on) { HoldAwake(1, on); },
+                .fieldTime = [this] { return fields->WholeTime(); },
+                .unavailable = [this](morvane::PowerOperation operation) -> std::optional<std::wstring> {
+                    if (OperationOffered(world.power, operation))
+                        return std::nullopt;
+                    return L"Not available on this computer.";
+                },
                 .texts = texts});
         sessionEnd = std::make_unique<SessionEndWatch>(
             w.clock, texts, sessionTimer, host.Report(),
@@ -129,28 +163,38 @@ struct Program {
         handOver = std::make_unique<HandOver>(
             host.Report(), HandOver::Steps{.request =
                                                [this](const morvane::CommandLine& command) {
-                                                   std::wstring refusal = CarryOutCommand(command, world.clock,
-                                                                                          world.power, world.programs,
-                                                                                          choices, *fields, *runner);
+                                                   std::wstring refusal = CarryOutCommand(
+                                                       command, world.clock, world.power, world.programs, choices,
+                                                       *fields, *runner, *schedule);
                                                    saver->Changed();
                                                    return refusal;
                                                },
                                            .showWindow = [] {}});
         controls.statusBar->SetSimpleText(texts(morvane::Text::Ready));
         fields->ShowToday(w.clock.Now());
-        LoadStored(preferences.ReadStored(), *fields, preferences, *runner);
+        LoadStored(preferences.ReadStored(), *fields, preferences, *runner, *schedule);
         saver->InStep();
     }
     ~Program()
     {
         sessionEnd.reset();
+        schedule.reset();
         runner.reset();
         handOver.reset();
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    void Save() const { SaveStored(*fields, *runner, preferences); }
+    void Save() const { SaveStored(*fields, *runner, *schedule, preferences); }
+    // One holder's say on keeping the system awake, as the main window
+    // combines the task's and the schedule's.
+    void HoldAwake(std::size_t holder, bool on)
+    {
+        const bool before = awakeHolds[0] || awakeHolds[1];
+        awakeHolds[holder] = on;
+        if (const bool now = awakeHolds[0] || awakeHolds[1]; now != before)
+            world.power.KeepSystemAwake(now);
+    }
     std::wstring Status() const { return controls.statusBar->SimpleText(); }
 
     World& world;
@@ -161,9 +205,12 @@ struct Program {
     Timer timer;
     Timer saveTimer;
     Timer sessionTimer;
+    Timer scheduleTimer;
     Alarm alarm;
+    Alarm scheduleAlarm;
     Loop loop;
     Warning warning;
+    Warning scheduleWarning;
     // What the runner says, in the language on show; it starts in English.
     morvane::TextCatalogue texts;
     ui::MenuItem* startItem = nullptr;
@@ -173,10 +220,13 @@ struct Program {
     std::unique_ptr<SettingsSaver> saver;
     std::unique_ptr<TrayBinder> tray;
     std::unique_ptr<TaskRunner> runner;
+    std::unique_ptr<ScheduleRunner> schedule;
     std::unique_ptr<SessionEndWatch> sessionEnd;
     std::unique_ptr<HandOver> handOver;
     // Whether the window, and its status bar, is on screen.
     bool windowShown = false;
+    // The task's say and the schedule's on keeping the system awake.
+    std::array<bool, 2> awakeHolds{};
 };
 
 }  // namespace sim
