@@ -92,6 +92,10 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/routine_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)
     set_tests_properties(e2e_routine PROPERTIES TIMEOUT 300)
+    add_test(NAME e2e_schedule
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/schedule_e2e.sh $<TARGET_FILE:morvane>
+                     $<TARGET_FILE:morvane_e2e_driver>)
+    set_tests_properties(e2e_schedule PROPERTIES TIMEOUT 300)
     add_test(NAME e2e_clock
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/clock_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)

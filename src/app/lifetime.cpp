@@ -43,7 +43,7 @@ std::wstring MainWindow::Request(const morvane::CommandLine& command)
 {
     const ui::Platform& sys = Sys();
     std::wstring refusal = CarryOutCommand(command, sys.clock, sys.power, sys.programs, choices_, *fields_, *runner_,
-                                            *schedule_);
+                                           *schedule_);
     // A rate of a quiet network is a setting no choice holds.
     saver_->Changed();
     return refusal;

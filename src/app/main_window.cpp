@@ -104,27 +104,26 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
         [this](ui::Form& window) { preferences_.TranslateLateWindow(window, false); });
     schedule_ = std::make_unique<ScheduleRunner>(
         ScheduleRunner::Seams{.clock = sys.clock, .power = sys.power, .report = Report()},
-        ScheduleRunner::Views{
-            .choices = choices_,
-            .tray = *tray_,
-            .warning = *scheduleWarning_,
-            .tickTimer = Add<ui::Timer>(L"TimerSchedule", 50),
-            .alarm = *scheduleAlarm_,
-            .fire =
-                [this](PowerOperation operation, std::int64_t second) {
-                    if (const auto other = runner_->ClaimSecond(second))
-                        operation = morvane::Stronger(operation, *other);
-                    runner_->CarryOut(operation);
-                },
-            .keptChanged = [this] { saver_->Changed(); },
-            .keepAwake = [this](bool on) { HoldAwake(1, on); },
-            .fieldTime = [this] { return fields_->WholeTime(); },
-            .unavailable = [this](PowerOperation operation) -> std::optional<std::wstring> {
-                if (OperationOffered(Sys().power, operation))
-                    return std::nullopt;
-                return controls_.RadioOf(operation).Hint();
-            },
-            .texts = preferences_.Texts()});
+        ScheduleRunner::Views{.choices = choices_,
+                              .tray = *tray_,
+                              .warning = *scheduleWarning_,
+                              .tickTimer = Add<ui::Timer>(L"TimerSchedule", 50),
+                              .alarm = *scheduleAlarm_,
+                              .fire =
+                                  [this](PowerOperation operation, std::int64_t second) {
+                                      if (const auto other = runner_->ClaimSecond(second))
+                                          operation = morvane::Stronger(operation, *other);
+                                      runner_->CarryOut(operation);
+                                  },
+                              .keptChanged = [this] { saver_->Changed(); },
+                              .keepAwake = [this](bool on) { HoldAwake(1, on); },
+                              .fieldTime = [this] { return fields_->WholeTime(); },
+                              .unavailable = [this](PowerOperation operation) -> std::optional<std::wstring> {
+                                  if (OperationOffered(Sys().power, operation))
+                                      return std::nullopt;
+                                  return controls_.RadioOf(operation).Hint();
+                              },
+                              .texts = preferences_.Texts()});
     sessionEnd_ = std::make_unique<SessionEndWatch>(
         sys.clock, preferences_.Texts(), Add<ui::Timer>(L"TimerSessionEnd", SessionEndWatch::kWaitMs), Report(),
         [this](PowerOperation operation) { runner_->ForceSessionEnd(operation); });

@@ -74,7 +74,7 @@ void ScheduleRunner::Add(const morvane::ScheduleEntry& entry)
     for (const Line& line : lines_)
         if (const auto key = morvane::ParseInt32(line.key))
             last = std::max(last, *key);
-    lines_.push_back({std::to_wstring(last + 1), {}, entry, std::nullopt, std::nullopt});
+    lines_.push_back({std::to_wstring(last + 1), {}, entry, std::nullopt, 0, std::nullopt});
     Changed(lines_.size() - 1);
     std::wstring notices;
     const auto add = [&](Text notice) { notices += (notices.empty() ? L"" : L"\n") + v_.texts(notice); };
@@ -155,11 +155,8 @@ void ScheduleRunner::Changed(std::size_t i)
     line.text = morvane::EntryLine(*line.entry);
     line.postponed.reset();
     line.next.reset();
-    if (line.entry->on) {
-        const morvane::Clock& clock = sys_.clock;
-        line.next = morvane::NextEntryOccurrence(*line.entry, clock.Now(), clock.NowUtc(), clock,
-                                                 morvane::RepeatedHour::FirstShowing);
-    }
+    if (line.entry->on)
+        FindNext(line, sys_.clock.NowUtc(), morvane::RepeatedHour::FirstShowing);
     Arm();
     Kept();
 }
@@ -170,11 +167,11 @@ void ScheduleRunner::Restore(const std::vector<std::pair<std::wstring, std::wstr
     std::wstring unread;
     const morvane::Clock& clock = sys_.clock;
     for (const auto& [key, text] : lines) {
-        Line line{key, text, morvane::ParseEntryLine(text), std::nullopt, std::nullopt};
+        Line line{key, text, morvane::ParseEntryLine(text), std::nullopt, 0, std::nullopt};
         if (!line.entry)
-            unread += L"\n" + key + L"=" + text;
+            unread.append(L"\n").append(key).append(L"=").append(text);
         else if (line.entry->on)
-            line.next = morvane::NextEntryOccurrence(*line.entry, clock.Now(), clock.NowUtc(), clock);
+            FindNext(line, clock.NowUtc());
         lines_.push_back(std::move(line));
     }
     for (Line& line : lines_)
@@ -199,6 +196,13 @@ std::optional<morvane::DateTime> ScheduleRunner::Moment(const Line& line) const
     if (line.next)
         return line.next->moment;
     return std::nullopt;
+}
+
+void ScheduleRunner::FindNext(Line& line, double afterUtc, morvane::RepeatedHour repeatedHour)
+{
+    const morvane::Clock& clock = sys_.clock;
+    line.since = clock.Now();
+    line.next = morvane::NextEntryOccurrence(*line.entry, line.since, afterUtc, clock, repeatedHour);
 }
 
 std::optional<std::int64_t> ScheduleRunner::SecondOf(morvane::DateTime moment) const
@@ -232,6 +236,7 @@ void ScheduleRunner::Arm()
 {
     std::optional<std::int64_t> earliest;
     morvane::DateTime moment = 0;
+    morvane::DateTime since = 0;
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
@@ -244,6 +249,7 @@ void ScheduleRunner::Arm()
         if (!earliest || *second < *earliest) {
             earliest = second;
             moment = *at;
+            since = line.since;
             due.assign(1, i);
         } else if (*second == *earliest) {
             due.push_back(i);
@@ -253,8 +259,10 @@ void ScheduleRunner::Arm()
     if (!earliest) {
         pending_.Stop();
     } else if (!pending_.IsRunning() || pending_.Target() != moment) {
-        // The same occurrence held on keeps what it knows: a closed warning, a sleep.
-        pending_.ArmAt(moment, sys_.clock);
+        // The same occurrence held on keeps what it knows: a closed warning, a
+        // sleep. Another was known since its entry last came round: reached
+        // late by a loop held up, it is still caught up on.
+        pending_.ArmAt(moment, std::min(since, sys_.clock.Now()), sys_.clock);
     }
     UpdateWarning();
     Reschedule();
@@ -265,12 +273,11 @@ void ScheduleRunner::Arm()
 
 void ScheduleRunner::ComeRound(double afterUtc)
 {
-    const morvane::Clock& clock = sys_.clock;
     for (const std::size_t i : due_) {
         Line& line = lines_[i];
         line.postponed.reset();
         DropPassedSkip(line);
-        line.next = morvane::NextEntryOccurrence(*line.entry, clock.Now(), afterUtc, clock);
+        FindNext(line, afterUtc);
     }
     Arm();
 }
@@ -349,7 +356,8 @@ void ScheduleRunner::Tick()
     }
     const morvane::Clock& clock = sys_.clock;
     const auto second = pending_.Target() != 0 ? pending_.TargetSecondStartUtc(clock) : std::nullopt;
-    const auto outcome = pending_.Tick(clock, [this] { return DueOperation(); }, WokenForTarget());
+    const auto outcome = pending_.Tick(
+        clock, [this] { return DueOperation(); }, WokenForTarget());
     if (outcome.fire) {
         Fire(*outcome.fire, second);
         return;
@@ -432,9 +440,9 @@ void ScheduleRunner::Resumed()
         awakeSince_ = sys_.clock.NowUtc();
     const morvane::Clock& clock = sys_.clock;
     const auto second = NextSecond();
-    const auto decision = morvane::DecideOnResume(
-        second && second == wakeFor_, second ? std::optional(static_cast<double>(*second)) : std::nullopt,
-        clock.NowUtc());
+    const auto decision = morvane::DecideOnResume(second && second == wakeFor_,
+                                                  second ? std::optional(static_cast<double>(*second)) : std::nullopt,
+                                                  clock.NowUtc());
     if (decision.holdAwake)
         holdFor_ = second;
     // What passed while asleep comes round; the occurrence woken for stays.
@@ -447,7 +455,7 @@ void ScheduleRunner::Resumed()
             continue;
         line.postponed.reset();
         DropPassedSkip(line);
-        line.next = morvane::NextEntryOccurrence(*line.entry, clock.Now(), clock.NowUtc(), clock);
+        FindNext(line, clock.NowUtc());
     }
     Arm();
     Settle();
@@ -509,9 +517,9 @@ void ScheduleRunner::UpdateWarning()
                                                                              : std::optional<int>();
     if (seconds) {
         const morvane::ScheduleEntry& entry = *lines_[due_.front()].entry;
-        const std::wstring name =
-            v_.texts(Text::ScheduleWarning, {{L"operation", NameOf(DueOperation(), v_.texts)},
-                                             {L"time", TwoDigits(entry.time.hour) + L":" + TwoDigits(entry.time.minute)}});
+        const std::wstring name = v_.texts(
+            Text::ScheduleWarning, {{L"operation", NameOf(DueOperation(), v_.texts)},
+                                    {L"time", TwoDigits(entry.time.hour) + L":" + TwoDigits(entry.time.minute)}});
         v_.warning.ShowCountdown(WarningText(name, *seconds, v_.texts));
     } else if (v_.warning.IsShowing()) {
         v_.warning.Dismiss();

@@ -99,8 +99,10 @@ private:
         // The value as stored: a readable entry's own line, or what could not be read.
         std::wstring text;
         std::optional<morvane::ScheduleEntry> entry;
-        // While on: the occurrence it comes round for next.
+        // While on: the occurrence it comes round for next, and when the
+        // clock read so.
         std::optional<morvane::NextOccurrence> next;
+        morvane::DateTime since = 0;
         // The warning's Postpone moved this occurrence to here.
         std::optional<morvane::DateTime> postponed;
     };
@@ -113,6 +115,8 @@ private:
     void Changed(std::size_t line);
     std::optional<morvane::DateTime> Moment(const Line& line) const;
     std::optional<std::int64_t> SecondOf(morvane::DateTime moment) const;
+    // The line's next occurrence after afterUtc, as known from now on.
+    void FindNext(Line& line, double afterUtc, morvane::RepeatedHour repeatedHour = morvane::RepeatedHour::FirstPass);
     // A skip whose occurrence went by is done with.
     void DropPassedSkip(Line& line);
     // The earliest occurrence of the entries on is the one held; the entries

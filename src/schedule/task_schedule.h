@@ -145,6 +145,14 @@ public:
         SetTarget(target, clock);
         running_ = true;
     }
+    // The same for a target known since the clock read since, earlier: a
+    // second that began after that is due within the catch-up, as one set
+    // before it began.
+    void ArmAt(DateTime target, DateTime since, const Clock& clock)
+    {
+        SetTarget(target, since, clock);
+        running_ = true;
+    }
     // Sets a new target as the task's own, as Start and the field edits do.
     void SetTarget(DateTime target, const Clock& clock);
     // Moves the target as it stands, running or not, with none of SetTarget's

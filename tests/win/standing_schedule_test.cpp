@@ -37,7 +37,10 @@ public:
     // One beat of the schedule's timer, as the system delivers it.
     void Beat() { ::SendMessageW(form->Handle(), WM_TIMER, Get<ui::Timer>(L"TimerSchedule").Id(), 0); }
     std::vector<std::wstring> Requests() const { return world.power.Requests(); }
-    morvane::DateTime Next(std::size_t row) const { return form->StandingSchedule().Rows().at(row).next.value().moment; }
+    morvane::DateTime Next(std::size_t row) const
+    {
+        return form->StandingSchedule().Rows().at(row).next.value().moment;
+    }
     void Broadcast(WPARAM event) { ::SendMessageW(form->Handle(), WM_POWERBROADCAST, event, 0); }
     void HandOver(std::vector<std::wstring> arguments)
     {
@@ -71,8 +74,10 @@ TEST_F(StandingScheduleTest, EachEntryFiresInItsSecondAndComesRoundOnItsDays)
     Beat();
     EXPECT_EQ(Requests().size(), 1u);
 
-    // Friday's comes round a week on; Friday evening's lock went before it.
+    // Held up past the lock's days, the loop still meets Friday's second:
+    // the lock comes round unfired, Friday's fires at the quick beat after.
     world.clock.now = At(2026, 12, 18, 22, 5, 0, 10);
+    Beat();
     Beat();
     EXPECT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Next(0), At(2026, 12, 25, 22, 5, 0));
@@ -89,7 +94,7 @@ TEST_F(StandingScheduleTest, TwoDueInOneSecondGiveTheStrongerOnce)
         bool mainBeatFirst;
         std::vector<std::wstring> request;
     } cases[] = {
-        {"two entries: sleep before lock", false, false, {L"SetSuspendState 0"}},
+        {"two entries: lock, then sleep", false, false, {L"SetSuspendState 0"}},
         {"an entry and the task, the entry's beat first", true, false, {L"SetSuspendState 0"}},
         {"an entry and the task, the task's beat first", true, true, {L"SetSuspendState 0"}},
     };
@@ -100,6 +105,8 @@ TEST_F(StandingScheduleTest, TwoDueInOneSecondGiveTheStrongerOnce)
         world.power.calls.clear();
         world.clock.now = At(2026, 12, 15, 21, 0, 0);
         form->Choices().autoRun.SetOn(true);
+        if (!c.mainTask)
+            Book().Add(Entry(morvane::kEveryDay, 22, 5, PowerOperation::Lock));
         Book().Add(Entry(morvane::kEveryDay, 22, 5, PowerOperation::Sleep));
         if (c.mainTask) {
             ChooseOperation(PowerOperation::Lock);
@@ -107,8 +114,6 @@ TEST_F(StandingScheduleTest, TwoDueInOneSecondGiveTheStrongerOnce)
             SetField(L"CBHour", L"22");
             SetField(L"CBMinute", L"5");
             Click(L"BStart");
-        } else {
-            Book().Add(Entry(morvane::kEveryDay, 22, 5, PowerOperation::Lock));
         }
         world.clock.now = At(2026, 12, 15, 22, 5, 0, 30);
         if (c.mainBeatFirst)
@@ -118,7 +123,8 @@ TEST_F(StandingScheduleTest, TwoDueInOneSecondGiveTheStrongerOnce)
         Beat();
         EXPECT_EQ(Requests().size(), 1u);
         ASSERT_FALSE(Requests().empty());
-        EXPECT_EQ(Requests()[0].rfind(c.request[0].substr(0, 15), 0), 0u) << std::string(Requests()[0].begin(), Requests()[0].end());
+        EXPECT_EQ(Requests()[0].rfind(c.request[0].substr(0, 15), 0), 0u)
+            << std::string(Requests()[0].begin(), Requests()[0].end());
         for (const auto& row : Book().Rows())
             EXPECT_EQ(row.next.value().moment, At(2026, 12, 16, 22, 5, 0));
         if (c.mainTask) {

@@ -2,16 +2,13 @@
 // One run of the program in the simulated world: the task's flow as the main
 // window builds it (the choices, the fields with their real controls on a
 // hidden window, the status bar, the tray with its marks, the runner and a
-// second start's hand-over, the watch on a session's end that was asked for,
-// the standing schedule beside the task with the same-second claims and the
-// shared keep-awake between them), with the warnings, the tick timers, the
-// alarms and the loop's waits the simulation's own; the settings written as the window writes them, on a save
+// second start's hand-over, the watch on a session's end that was asked for),
+// with the warning, the tick timer, the alarm and the loop's waits the
+// simulation's own; the settings written as the window writes them, on a save
 // timer of the simulation's own. A restart is a new one
 // of these over the same world, and the settings file between them.
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,8 +24,6 @@
 #include "app/task_choices.h"
 #include "app/task_runner.h"
 #include "app/tray_binder.h"
-#include "power/executor.h"
-#include "schedule/standing_schedule.h"
 #include "sim_world.h"
 #include "win32/form.h"
 #include "win32/menu.h"
@@ -133,27 +128,22 @@ struct Program {
                 .texts = texts});
         schedule = std::make_unique<ScheduleRunner>(
             ScheduleRunner::Seams{.clock = w.clock, .power = w.power, .report = host.Report()},
-            ScheduleRunner::Views{
-                .choices = choices,
-                .tray = *tray,
-                .warning = scheduleWarning,
-                .tickTimer = scheduleTimer,
-                .alarm = scheduleAlarm,
-                .fire =
-                    [this](morvane::PowerOperation operation, std::int64_t second) {
-                        if (const auto other = runner->ClaimSecond(second))
-                            operation = morvane::Stronger(operation, *other);
-                        runner->CarryOut(operation);
-                    },
-                .keptChanged = [this] { saver->Changed(); },
-                .keepAwake = [this](bool on) { HoldAwake(1, on); },
-                .fieldTime = [this] { return fields->WholeTime(); },
-                .unavailable = [this](morvane::PowerOperation operation) -> std::optional<std::wstring> {
-                    if (OperationOffered(world.power, operation))
-                        return std::nullopt;
-                    return L"Not available on this computer.";
-                },
-                .texts = texts});
+            ScheduleRunner::Views{.choices = choices,
+                                  .tray = *tray,
+                                  .warning = scheduleWarning,
+                                  .tickTimer = scheduleTimer,
+                                  .alarm = scheduleAlarm,
+                                  .fire =
+                                      [this](morvane::PowerOperation operation, std::int64_t second) {
+                                          if (const auto other = runner->ClaimSecond(second))
+                                              operation = morvane::Stronger(operation, *other);
+                                          runner->CarryOut(operation);
+                                      },
+                                  .keptChanged = [this] { saver->Changed(); },
+                                  .keepAwake = [this](bool on) { HoldAwake(1, on); },
+                                  .fieldTime = [this] { return fields->WholeTime(); },
+                                  .unavailable = {},
+                                  .texts = texts});
         sessionEnd = std::make_unique<SessionEndWatch>(
             w.clock, texts, sessionTimer, host.Report(),
             [this](morvane::PowerOperation operation) { runner->ForceSessionEnd(operation); });
@@ -186,8 +176,7 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     void Save() const { SaveStored(*fields, *runner, *schedule, preferences); }
-    // One holder's say on keeping the system awake, as the main window
-    // combines the task's and the schedule's.
+    // As the window does: the system is kept awake while the task or the schedule holds it.
     void HoldAwake(std::size_t holder, bool on)
     {
         const bool before = awakeHolds[0] || awakeHolds[1];
@@ -221,12 +210,11 @@ struct Program {
     std::unique_ptr<TrayBinder> tray;
     std::unique_ptr<TaskRunner> runner;
     std::unique_ptr<ScheduleRunner> schedule;
+    std::array<bool, 2> awakeHolds{};
     std::unique_ptr<SessionEndWatch> sessionEnd;
     std::unique_ptr<HandOver> handOver;
     // Whether the window, and its status bar, is on screen.
     bool windowShown = false;
-    // The task's say and the schedule's on keeping the system awake.
-    std::array<bool, 2> awakeHolds{};
 };
 
 }  // namespace sim
