@@ -430,6 +430,14 @@ void ScheduleRunner::Suspending()
     // user wakes it: the alarm is set for that one.
     goingToSleep_ = true;
     Arm();
+    // One already begun, in its second or caught up on, is slept through and
+    // cannot wake it: its entries come round now, or the alarm would be set
+    // for no occurrence at all and the next that wakes the computer would not.
+    const auto state = pending_.StateOfSecond(sys_.clock);
+    if (state == morvane::SecondState::Due || state == morvane::SecondState::Missed) {
+        ComeRound(sys_.clock.NowUtc());
+        Kept();
+    }
     pending_.NoteSleep();
 }
 
