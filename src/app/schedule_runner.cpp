@@ -346,8 +346,14 @@ std::optional<morvane::PowerOperation> ScheduleRunner::ClaimSecond(std::int64_t 
 
 void ScheduleRunner::Tick()
 {
-    if (std::exchange(goingToSleep_, false))
-        Arm();  // the sleep never came
+    // The sleep never came, or the resume is told after this beat, which its
+    // alarm may bring: the entries left out for the sleep that went by come
+    // round first, or the earliest of them would take the place of the one
+    // held, and with it what the runner knows of the sleep and the wake.
+    if (std::exchange(goingToSleep_, false)) {
+        ComeRoundSlept();
+        Arm();
+    }
     if (!awakeSince_)
         awakeSince_ = sys_.clock.NowUtc();
     if (!pending_.IsRunning()) {
@@ -453,22 +459,33 @@ void ScheduleRunner::Resumed()
                                                   clock.NowUtc());
     if (decision.holdAwake)
         holdFor_ = second;
-    // What passed while asleep comes round; the occurrence woken for stays.
+    ComeRoundSlept();
+    Arm();
+    Settle();
+    UpdateWarning();
+    Reschedule();
+}
+
+// What passed while asleep comes round; the occurrence held, which the
+// computer may have been woken for, stays.
+void ScheduleRunner::ComeRoundSlept()
+{
+    const morvane::Clock& clock = sys_.clock;
     for (Line& line : lines_) {
         if (!line.entry || !line.entry->on)
             continue;
         const auto moment = Moment(line);
-        const std::optional<std::int64_t> at = moment ? SecondOf(*moment) : std::nullopt;
-        if (!at || at == second || static_cast<double>(*at) + 1000 > clock.NowUtc())
+        // The one held is known by its moment: in the hour the clocks go back,
+        // its second may be the second pass, where SecondOf gives the first.
+        if (!moment || (pending_.IsRunning() && *moment == pending_.Target()))
+            continue;
+        const std::optional<std::int64_t> at = SecondOf(*moment);
+        if (!at || static_cast<double>(*at) + 1000 > clock.NowUtc())
             continue;
         line.postponed.reset();
         DropPassedSkip(line);
         FindNext(line, clock.NowUtc());
     }
-    Arm();
-    Settle();
-    UpdateWarning();
-    Reschedule();
 }
 
 void ScheduleRunner::ClockChanged()
