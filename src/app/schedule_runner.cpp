@@ -89,7 +89,14 @@ void ScheduleRunner::Add(const morvane::ScheduleEntry& entry)
 void ScheduleRunner::Replace(std::size_t index, const morvane::ScheduleEntry& entry)
 {
     const std::size_t line = LineOf(index);
-    lines_[line].entry = entry;
+    // A skip whose occurrence went by is done with before the edit, whenever
+    // the entry last came round: the row it was edited from does not bring it back.
+    const auto skipped = lines_[line].entry->skipped;
+    DropPassedSkip(lines_[line]);
+    morvane::ScheduleEntry edited = entry;
+    if (skipped && !lines_[line].entry->skipped && edited.skipped == skipped)
+        edited.skipped.reset();
+    lines_[line].entry = edited;
     Changed(line);
 }
 
@@ -152,6 +159,7 @@ std::optional<std::wstring> ScheduleRunner::Unavailable(morvane::PowerOperation 
 void ScheduleRunner::Changed(std::size_t i)
 {
     Line& line = lines_[i];
+    DropPassedSkip(line);
     line.text = morvane::EntryLine(*line.entry);
     line.postponed.reset();
     line.next.reset();
