@@ -89,7 +89,14 @@ void ScheduleRunner::Add(const morvane::ScheduleEntry& entry)
 void ScheduleRunner::Replace(std::size_t index, const morvane::ScheduleEntry& entry)
 {
     const std::size_t line = LineOf(index);
-    lines_[line].entry = entry;
+    // A skip whose occurrence went by is done with before the edit, whenever
+    // the entry last came round: the row it was edited from does not bring it back.
+    const auto skipped = lines_[line].entry->skipped;
+    DropPassedSkip(lines_[line]);
+    morvane::ScheduleEntry edited = entry;
+    if (skipped && !lines_[line].entry->skipped && edited.skipped == skipped)
+        edited.skipped.reset();
+    lines_[line].entry = edited;
     Changed(line);
 }
 
@@ -152,6 +159,7 @@ std::optional<std::wstring> ScheduleRunner::Unavailable(morvane::PowerOperation 
 void ScheduleRunner::Changed(std::size_t i)
 {
     Line& line = lines_[i];
+    DropPassedSkip(line);
     line.text = morvane::EntryLine(*line.entry);
     line.postponed.reset();
     line.next.reset();
@@ -346,8 +354,14 @@ std::optional<morvane::PowerOperation> ScheduleRunner::ClaimSecond(std::int64_t 
 
 void ScheduleRunner::Tick()
 {
-    if (std::exchange(goingToSleep_, false))
-        Arm();  // the sleep never came
+    // The sleep never came, or the resume is told after this beat, which its
+    // alarm may bring: the entries left out for the sleep that went by come
+    // round first, or the earliest of them would take the place of the one
+    // held, and with it what the runner knows of the sleep and the wake.
+    if (std::exchange(goingToSleep_, false)) {
+        ComeRoundSlept();
+        Arm();
+    }
     if (!awakeSince_)
         awakeSince_ = sys_.clock.NowUtc();
     if (!pending_.IsRunning()) {
@@ -430,6 +444,14 @@ void ScheduleRunner::Suspending()
     // user wakes it: the alarm is set for that one.
     goingToSleep_ = true;
     Arm();
+    // One already begun, in its second or caught up on, is slept through and
+    // cannot wake it: its entries come round now, or the alarm would be set
+    // for no occurrence at all and the next that wakes the computer would not.
+    const auto state = pending_.StateOfSecond(sys_.clock);
+    if (state == morvane::SecondState::Due || state == morvane::SecondState::Missed) {
+        ComeRound(sys_.clock.NowUtc());
+        Kept();
+    }
     pending_.NoteSleep();
 }
 
@@ -445,22 +467,33 @@ void ScheduleRunner::Resumed()
                                                   clock.NowUtc());
     if (decision.holdAwake)
         holdFor_ = second;
-    // What passed while asleep comes round; the occurrence woken for stays.
+    ComeRoundSlept();
+    Arm();
+    Settle();
+    UpdateWarning();
+    Reschedule();
+}
+
+// What passed while asleep comes round; the occurrence held, which the
+// computer may have been woken for, stays.
+void ScheduleRunner::ComeRoundSlept()
+{
+    const morvane::Clock& clock = sys_.clock;
     for (Line& line : lines_) {
         if (!line.entry || !line.entry->on)
             continue;
         const auto moment = Moment(line);
-        const std::optional<std::int64_t> at = moment ? SecondOf(*moment) : std::nullopt;
-        if (!at || at == second || static_cast<double>(*at) + 1000 > clock.NowUtc())
+        // The one held is known by its moment: in the hour the clocks go back,
+        // its second may be the second pass, where SecondOf gives the first.
+        if (!moment || (pending_.IsRunning() && *moment == pending_.Target()))
+            continue;
+        const std::optional<std::int64_t> at = SecondOf(*moment);
+        if (!at || static_cast<double>(*at) + 1000 > clock.NowUtc())
             continue;
         line.postponed.reset();
         DropPassedSkip(line);
         FindNext(line, clock.NowUtc());
     }
-    Arm();
-    Settle();
-    UpdateWarning();
-    Reschedule();
 }
 
 void ScheduleRunner::ClockChanged()

@@ -125,6 +125,9 @@ private:
     void Arm();
     // The entries of the occurrence held come round for their next one after afterUtc.
     void ComeRound(double afterUtc);
+    // Entries left out while the computer went to sleep, whose occurrence
+    // went by meanwhile, come round for their next.
+    void ComeRoundSlept();
     // Occurrences gone by unfired (slept through, the clock moved past) come
     // round, and say so once.
     void Settle();

@@ -1,9 +1,11 @@
 // Days of a computer's life, simulated: the task's real flow (the runner, the
 // event watch, the fields, the tray, a second start's hand-over, the settings
-// file across restarts) driven through long random sequences of what happens
-// to a computer left alone (sleep and slow wakes, a clock set or a time zone
-// changed, the user's Start, Stop, Postpone and Do It Now, programs that start
-// and end, a program that refuses the session's end, restarts) while an oracle of its own checks, after every step,
+// file across restarts) and the standing schedule's beside it, driven through
+// long random sequences of what happens to a computer left alone (sleep and
+// slow wakes, a clock set or a time zone changed, the user's Start, Stop,
+// Postpone and Do It Now, entries added, edited, switched, skipped and
+// removed, programs that start and end, a program that refuses the session's
+// end, restarts) while an oracle of its own checks, after every step,
 // what must always hold. A broken run is shrunk to the fewest steps that still break it, and printed with its seed.
 //
 // MORVANE_SIMULATION_RUNS=n runs n more seeds, from MORVANE_SIMULATION_SEED
@@ -28,12 +30,14 @@
 #include "common/int_text.h"
 #include "schedule/command_line.h"
 #include "schedule/remaining_text.h"
+#include "schedule/standing_schedule.h"
 #include "schedule/wake_rules.h"
 #include "sim/sim_program.h"
 
 namespace {
 
 using morvane::DateTime;
+using morvane::DaySet;
 using morvane::EventKind;
 using morvane::PowerOperation;
 using morvane::Repeat;
@@ -80,16 +84,22 @@ enum class Act {
     Cancel,
     DoItNow,
     CloseWarning,
-    HandOver,      // args: the command line
-    Restart,       // the program ends, and starts again ms later
-    Refuse,        // a: Windows refuses shutdown, restart and log-off (1) or not; b: sleep and hibernation
-    Input,         // the user touches the mouse
-    Display,       // a: a program holds the display on (1) or lets it go
-    Traffic,       // a: bytes a second; b: the counters cannot be read (1)
-    ProcessStart,  // a: the program's index, b: its pid
-    ProcessEnd,    // a: its pid
-    Listing,       // a: the process list cannot be read (1); b: a pid that cannot be opened, or 0; c: a pid
-                   // listed that has ended by the time it is opened, or 0
+    HandOver,        // args: the command line
+    Restart,         // the program ends, and starts again ms later
+    Refuse,          // a: Windows refuses shutdown, restart and log-off (1) or not; b: sleep and hibernation
+    Input,           // the user touches the mouse
+    Display,         // a: a program holds the display on (1) or lets it go
+    Traffic,         // a: bytes a second; b: the counters cannot be read (1)
+    ProcessStart,    // a: the program's index, b: its pid
+    ProcessEnd,      // a: its pid
+    Listing,         // a: the process list cannot be read (1); b: a pid that cannot be opened, or 0; c: a pid
+                     // listed that has ended by the time it is opened, or 0
+    AddEntry,        // the schedule gains entry
+    EditEntry,       // a: the row, given entry
+    SwitchEntry,     // a: the row, b: on (1) or off
+    SkipEntry,       // a: the row, b: Skip Next (1) or its undo
+    RemoveEntry,     // a: the row
+    ScheduleAnswer,  // the schedule's warning answered, a: 0 Postpone, 1 Cancel, 2 Do It Now, 3 closed
 };
 
 struct Step {
@@ -101,6 +111,7 @@ struct Step {
     int b = 0;
     int c = 0;
     std::vector<std::wstring> args;
+    morvane::ScheduleEntry entry;
 };
 
 std::string Narrow(const std::wstring& text)
@@ -222,6 +233,26 @@ std::string Describe(const Step& s)
     case Act::Listing:
         out << "process list " << (s.a ? "unreadable" : "readable") << ", refused pid " << s.b << ", gone pid " << s.c;
         break;
+    case Act::AddEntry:
+        out << "adds the entry " << Narrow(morvane::EntryLine(s.entry));
+        break;
+    case Act::EditEntry:
+        out << "edits entry " << s.a << " to " << Narrow(morvane::EntryLine(s.entry));
+        break;
+    case Act::SwitchEntry:
+        out << "switches entry " << s.a << (s.b ? " on" : " off");
+        break;
+    case Act::SkipEntry:
+        out << (s.b ? "skips the next occurrence of entry " : "undoes the skip of entry ") << s.a;
+        break;
+    case Act::RemoveEntry:
+        out << "removes entry " << s.a;
+        break;
+    case Act::ScheduleAnswer: {
+        static const char* const kAnswers[] = {"Postpone", "Cancel", "Do It Now", "closes"};
+        out << "the schedule's warning: " << kAnswers[std::clamp(s.a, 0, 3)];
+        break;
+    }
     }
     return out.str();
 }
@@ -272,13 +303,25 @@ std::vector<double> Passes(Zone zone, std::int64_t day, TimeOfDay time)
 }
 
 // Sunday is 0, as the program counts; day 0 was a Saturday.
-bool OnDays(Repeat repeat, std::int64_t day)
+int WeekdayOf(std::int64_t day) { return static_cast<int>(((day + 6) % 7 + 7) % 7); }
+
+// The days a routine comes round on, as a set of weekdays (bit 0 Sunday).
+DaySet DaysOfRepeat(Repeat repeat)
 {
-    const int weekday = static_cast<int>(((day + 6) % 7 + 7) % 7);
-    const bool weekend = weekday == 0 || weekday == 6;
-    return repeat == Repeat::EveryDay || (repeat == Repeat::Weekdays && !weekend) ||
-           (repeat == Repeat::Weekend && weekend);
+    switch (repeat) {
+    case Repeat::EveryDay:
+        return 0x7F;
+    case Repeat::Weekdays:
+        return 0x3E;
+    case Repeat::Weekend:
+        return 0x41;
+    case Repeat::Once:
+        break;
+    }
+    return 0;
 }
+
+bool OnDays(DaySet days, std::int64_t day) { return ((days >> WeekdayOf(day)) & 1) != 0; }
 
 struct Occurrence {
     DateTime local = 0;
@@ -296,15 +339,17 @@ double UtcOf(Zone zone, DateTime local, bool secondPass)
     return secondPass ? passes.back() : passes.front();
 }
 
-// The first occurrence after a moment: by the first showing of the time on the
-// clock, or by each day's first pass only.
-std::optional<Occurrence> NextAfter(Zone zone, Repeat repeat, TimeOfDay time, double afterUtc, bool firstShowing)
+// The first occurrence after a moment on one of the days, passing over the
+// day set aside: by the first showing of the time on the clock, or by each
+// day's first pass only.
+std::optional<Occurrence> NextAfter(Zone zone, DaySet days, TimeOfDay time, double afterUtc, bool firstShowing,
+                                    std::optional<std::int64_t> skippedDay = std::nullopt)
 {
     const auto firstDay = static_cast<std::int64_t>(
         std::floor(static_cast<double>(sim::LocalAt(zone, static_cast<std::int64_t>(std::floor(afterUtc)))) /
                    static_cast<double>(sim::kMsPerDay)));
-    for (std::int64_t day = firstDay - 1; day <= firstDay + 9; ++day) {
-        if (!OnDays(repeat, day))
+    for (std::int64_t day = firstDay - 1; day <= firstDay + 16; ++day) {
+        if (!OnDays(days, day) || day == skippedDay)
             continue;
         const std::vector<double> passes = Passes(zone, day, time);
         for (size_t i = 0; i < passes.size() && (firstShowing || i == 0); ++i)
@@ -312,6 +357,46 @@ std::optional<Occurrence> NextAfter(Zone zone, Repeat repeat, TimeOfDay time, do
                 return Occurrence{static_cast<double>(day) + (time.hour * 60 + time.minute) / 1440.0, passes[i], i > 0};
     }
     return std::nullopt;
+}
+
+std::optional<Occurrence> NextAfter(Zone zone, Repeat repeat, TimeOfDay time, double afterUtc, bool firstShowing)
+{
+    return NextAfter(zone, DaysOfRepeat(repeat), time, afterUtc, firstShowing);
+}
+
+// What a power request asked for, read from the call that made it.
+std::optional<PowerOperation> OperationOf(const std::wstring& request)
+{
+    if (request.rfind(L"ExitWindowsEx ", 0) == 0) {
+        const auto flags = std::wcstoul(request.c_str() + std::wcslen(L"ExitWindowsEx "), nullptr, 16);
+        return (flags & EWX_SHUTDOWN) ? PowerOperation::Shutdown
+               : (flags & EWX_REBOOT) ? PowerOperation::Restart
+                                      : PowerOperation::LogOff;
+    }
+    if (request == L"LockWorkStation")
+        return PowerOperation::Lock;
+    if (request.rfind(L"SetSuspendState ", 0) == 0)
+        return request.size() > 16 && request[16] == L'1' ? PowerOperation::Hibernation : PowerOperation::Sleep;
+    if (request.rfind(L"SendMessage", 0) == 0)
+        return PowerOperation::CloseMonitor;
+    return std::nullopt;
+}
+
+// The order in which one operation wins over another due in the same second,
+// strongest first: worked out here from the list, not asked of the program.
+int Strength(PowerOperation operation)
+{
+    static constexpr PowerOperation kOrder[] = {
+        PowerOperation::Shutdown, PowerOperation::Restart, PowerOperation::Hibernation, PowerOperation::Sleep,
+        PowerOperation::LogOff,   PowerOperation::Lock,    PowerOperation::CloseMonitor};
+    return static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), operation) - std::begin(kOrder));
+}
+
+std::string OperationName(PowerOperation operation)
+{
+    static const char* const kNames[] = {"Shutdown", "Restart",       "Log Off", "Hibernation",
+                                         "Lock",     "Close Monitor", "Sleep"};
+    return kNames[static_cast<int>(operation)];
 }
 
 // ---- The simulation ---------------------------------------------------------
@@ -330,6 +415,29 @@ struct Expect {
     double countMs = 0;
     std::wstring path;
     double armedReal = 0;
+};
+
+// What the oracle expects of one entry of the standing schedule, in the list's order.
+struct EntryExpect {
+    // As the user set it; what Skip Next set aside is the oracle's own, below.
+    morvane::ScheduleEntry entry;
+    // The day whose occurrence is set aside, until that is over.
+    std::optional<std::int64_t> skippedDay;
+    // While on: the occurrence it comes round for, and where the warning's
+    // Postpone moved it.
+    std::optional<Occurrence> occurrence;
+    std::optional<Occurrence> moved;
+    // The clock, or the zone, moved past the occurrence: it may go unfired.
+    bool passedOver = false;
+};
+
+// A span of real time in which the program could not act on a second: the
+// computer asleep, the program not running, or its loop held up.
+struct Blocked {
+    enum class Kind { Asleep, Off, HeldUp };
+    double from = 0;
+    double to = 0;
+    Kind kind = Kind::Asleep;
 };
 
 class Simulation {
@@ -440,6 +548,7 @@ private:
     void Do(const Step& s)
     {
         doItNow_ = false;
+        scheduleDoItNow_ = false;
         earlyRing_ = s.c == 1 &&
                      (s.act == Act::Pass || s.act == Act::Sleep || s.act == Act::HeldUp || s.act == Act::Show);
         switch (s.act) {
@@ -450,23 +559,33 @@ private:
             SleepFor(s.ms, s.ms2, s.a != 0, s.b != 0, s.ms3, s.a == 2);
             break;
         case Act::HeldUp:
-            blocked_.push_back({Real(), Real() + s.ms});
+            blocked_.push_back({Real(), Real() + s.ms, Blocked::Kind::HeldUp});
             MoveTime(s.ms);
             RunDue();
             break;
-        case Act::SetClock:
+        case Act::SetClock: {
+            const auto before = EntrySeconds();
+            const double was = Now();
             world_.time.setBy += s.ms;
-            if (!s.a)
+            PassedOver(before, was);
+            if (!s.a) {
                 Guarded([&] { R().ClockChanged(); });
+                ScheduleCall([&] { S().ClockChanged(); });
+            }
             Observe();
             RunDue();
             break;
-        case Act::SetZone:
+        }
+        case Act::SetZone: {
+            const auto before = EntrySeconds();
             world_.time.zone = sim::kZones[s.a];
+            PassedOver(before, Now());
             Guarded([&] { R().ClockChanged(); });
+            ScheduleCall([&] { S().ClockChanged(); });
             Observe();
             RunDue();
             break;
+        }
         case Act::Show:
             // A user looks in, and closes it again: left alone, the window is hidden.
             P().windowShown = true;
@@ -497,6 +616,7 @@ private:
         case Act::Warn:
             P().choices.warnBeforeFiring.SetOn(s.a != 0);
             Guarded([&] { R().WarningSwitched(); });
+            ScheduleCall([&] { S().WarningSwitched(); });
             break;
         case Act::SaveFirst:
             P().choices.letProgramsSave.SetOn(s.a != 0);
@@ -513,6 +633,7 @@ private:
                 }
             marked_ = s.a != 0;
             Guarded([&] { R().LanguageChanged(); });
+            ScheduleCall([&] { S().LanguageChanged(); });
             break;
         case Act::Unsaved:
             unsaved_ = s;
@@ -610,6 +731,14 @@ private:
             }
             listingTroubleReal_ = Real();
             break;
+        case Act::AddEntry:
+        case Act::EditEntry:
+        case Act::SwitchEntry:
+        case Act::SkipEntry:
+        case Act::RemoveEntry:
+        case Act::ScheduleAnswer:
+            ScheduleEdited(s);
+            break;
         }
         if (Looks(s))
             lastLookUtc_ = Now();
@@ -642,6 +771,12 @@ private:
         case Act::ProcessStart:
         case Act::ProcessEnd:
         case Act::Listing:
+        case Act::AddEntry:
+        case Act::EditEntry:
+        case Act::SwitchEntry:
+        case Act::SkipEntry:
+        case Act::RemoveEntry:
+        case Act::ScheduleAnswer:
             return false;
         default:
             return true;
@@ -669,19 +804,23 @@ private:
     // The real moment the alarm rings, a hair early when the step says so: the
     // last wait is bounded on the performance counter, which need not agree
     // with the clock.
-    double AlarmReal() const { return world_.time.RealAt(P().alarm.DueUtc()) - (earlyRing_ ? 0.4 : 0); }
+    double AlarmReal(const sim::Alarm& alarm) const
+    {
+        return world_.time.RealAt(alarm.DueUtc()) - (earlyRing_ ? 0.4 : 0);
+    }
+    bool Rings(const sim::Alarm& alarm) const { return alarm.IsSet() && AlarmReal(alarm) <= Real(); }
+    bool Due(const sim::Timer& timer) const { return timer.IsEnabled() && timer.DueReal() <= Real(); }
 
     std::optional<double> NextDue() const
     {
         std::optional<double> next;
-        if (P().timer.IsEnabled())
-            next = P().timer.DueReal();
-        if (P().saveTimer.IsEnabled())
-            next = next ? std::min(*next, P().saveTimer.DueReal()) : P().saveTimer.DueReal();
-        if (P().sessionTimer.IsEnabled())
-            next = next ? std::min(*next, P().sessionTimer.DueReal()) : P().sessionTimer.DueReal();
-        if (P().alarm.IsSet())
-            next = next ? std::min(*next, AlarmReal()) : AlarmReal();
+        const auto take = [&next](double due) { next = next ? std::min(*next, due) : due; };
+        for (const sim::Timer* timer : {&P().timer, &P().scheduleTimer, &P().saveTimer, &P().sessionTimer})
+            if (timer->IsEnabled())
+                take(timer->DueReal());
+        for (const sim::Alarm* alarm : {&P().alarm, &P().scheduleAlarm})
+            if (alarm->IsSet())
+                take(AlarmReal(*alarm));
         return next;
     }
 
@@ -700,17 +839,34 @@ private:
         RunDue();
     }
 
-    // Whatever is due now, the alarm first, as the loop takes waitables first.
+    // Whatever is due now, the alarms first, as the loop takes waitables
+    // first; of the task's and the schedule's timers, the one due first.
     void RunDue()
     {
         for (int guard = 0; guard < 1000; ++guard) {
-            if (P().alarm.IsSet() && AlarmReal() <= Real()) {
+            const bool scheduleFirst = Due(P().scheduleTimer) &&
+                                       (!Due(P().timer) || P().scheduleTimer.DueReal() < P().timer.DueReal());
+            if (Rings(P().alarm)) {
                 P().alarm.Ring();
-            } else if (P().timer.IsEnabled() && P().timer.DueReal() <= Real()) {
+            } else if (Rings(P().scheduleAlarm) || scheduleFirst) {
+                // The schedule looks: the task gets none.
+                ScheduleCall([&] {
+                    if (Rings(P().scheduleAlarm))
+                        P().scheduleAlarm.Ring();
+                    else
+                        P().scheduleTimer.Fire();
+                });
+                ScheduleLooked();
+                RunLoop();
+                Observe();
+                Check();
+                continue;
+            } else if (Due(P().timer)) {
                 Guarded([&] { P().timer.Fire(); });
-            } else if (P().saveTimer.IsEnabled() && P().saveTimer.DueReal() <= Real()) {
+            } else if (Due(P().saveTimer)) {
                 // The settings are written: the task gets no look.
                 P().saveTimer.Fire();
+                StoredLinesAgree("after a save");
                 continue;
             } else if (P().sessionTimer.IsEnabled() && P().sessionTimer.DueReal() <= Real()) {
                 // The box, and a forced request the user asks for in it.
@@ -730,38 +886,53 @@ private:
                   bool backToSleep = false)
     {
         Guarded([&] { R().Suspending(); });
+        Observe();
+        ScheduleCall([&] { S().Suspending(); });
+        scheduleSleeping_ = true;
+        WakeArmedForEntries();
         const double asleepAt = Real();
         double wakeAt = Real() + ms;
-        // The task's alarm wakes the computer where it was set to and may, or
-        // a little early, as a system may. A resume within the lead after its
-        // second counts as its wake, whatever began it: the program cannot
-        // tell, and takes it so.
+        // The task's alarm and the schedule's wake the computer where they
+        // were set to and may, or a little early, as a system may. A resume
+        // within the lead after a second counts as its wake, whatever began
+        // it: the program cannot tell, and takes it so.
         wokeForUtc_.reset();
+        entryWokeForUtc_.reset();
         bool byAlarm = false;
-        if (P().alarm.IsSet() && P().alarm.Wakes() && world_.power.wakeTimersAllowed) {
-            wokeForUtc_ = P().alarm.DueUtc();
-            const double alarmAt = world_.time.RealAt(P().alarm.DueUtc()) - wakesEarlyMs;
+        const auto wakes = [&](const sim::Alarm& alarm, std::optional<double>& wokeFor) {
+            if (!alarm.IsSet() || !alarm.Wakes() || !world_.power.wakeTimersAllowed)
+                return;
+            wokeFor = alarm.DueUtc();
+            const double alarmAt = world_.time.RealAt(alarm.DueUtc()) - wakesEarlyMs;
             if (alarmAt < wakeAt) {
                 wakeAt = std::max(alarmAt, Real());
                 byAlarm = true;
             }
-        }
+        };
+        wakes(P().alarm, wokeForUtc_);
+        wakes(P().scheduleAlarm, entryWokeForUtc_);
         const double resumedAt = wakeAt + resumeMs;
-        blocked_.push_back({asleepAt, resumedAt});
+        blocked_.push_back({asleepAt, resumedAt, Blocked::Kind::Asleep});
         MoveTime(resumedAt - Real());
         lastResumeReal_ = Real();
         resumedAtUtc_ = Now();
         lastLookUtc_ = Now();
         // The resume, and what came due while asleep, in either order.
-        if (resumeFirst) {
+        const auto resumed = [&] {
             Guarded([&] { R().Resumed(); });
+            Observe();
+            ScheduleCall([&] { S().Resumed(); });
+            ScheduleLooked();
+        };
+        if (resumeFirst) {
+            resumed();
             RunLoop();
             Observe();
             Check();
             RunDue();
         } else {
             RunDue();
-            Guarded([&] { R().Resumed(); });
+            resumed();
             RunLoop();
             Observe();
             Check();
@@ -993,20 +1164,48 @@ private:
         COPYDATASTRUCT data{SingleInstance::kHandOverTag, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
                             const_cast<wchar_t*>(text.c_str())};
         const size_t boxes = Boxes();
-        LRESULT reply = 0;
-        Guarded([&] { reply = P().handOver->Received(data, false); });
         const morvane::CommandLine& c = parsed.command;
+        // "/add" and "/skip" are the schedule's, and leave the task and the choices alone.
+        const bool forSchedule = c.add || c.skip;
+        const std::vector<std::wstring> linesBefore = EntryLines();
+        LRESULT reply = 0;
+        if (forSchedule)
+            ScheduleCall([&] { reply = P().handOver->Received(data, false); });
+        else
+            Guarded([&] { reply = P().handOver->Received(data, false); });
         if (reply == SingleInstance::kReplyRefused) {
             if (!(Snap() == before))
                 Fail("a refused hand-over changed what was chosen or armed");
             if (Boxes() != boxes + 1)
                 Fail("a refused hand-over did not say why once");
+            if (EntryLines() != linesBefore)
+                Fail("a refused hand-over changed the schedule");
+            if (c.skip && EarliestEntrySecond())
+                Fail("/skip was refused with an entry on");
             return;
         }
         if (reply != SingleInstance::kReplyDone)
             Fail("a hand-over was answered neither done nor refused");
         if (Boxes() != boxes)
             Fail("a hand-over answered done showed " + Narrow(world_.dialogs.boxes.back().text));
+        if (forSchedule) {
+            if (!(Snap() == before))
+                Fail("a hand-over of the schedule's changed the task or the choices");
+            if (c.skip) {
+                EntriesSkipped();
+                return;
+            }
+            // A new entry: the operation chosen unless the command names one.
+            EntryExpect entry;
+            entry.entry.days = *c.on;
+            entry.entry.time = *c.at;
+            entry.entry.operation = c.operation.value_or(
+                P().choices.operation.Value().value_or(PowerOperation::Shutdown));
+            entry.entry.wake = c.wake;
+            EntryFromNow(entry);
+            entries_.push_back(entry);
+            return;
+        }
         if (c.cancel) {
             expect_ = {};
             return;
@@ -1057,10 +1256,12 @@ private:
         // The event's fields are kept while their mode is chosen.
         const bool eventMode = P().choices.SelectedMode() == ScheduleMode::Event;
         const morvane::EventRequest event = P().fields->Event();
-        if (exitSaves)
+        if (exitSaves) {
             P().saver->Now();
+            StoredLinesAgree("at the program's end");
+        }
         program_.reset();
-        blocked_.push_back({Real(), Real() + offMs});
+        blocked_.push_back({Real(), Real() + offMs, Blocked::Kind::Off});
         MoveTime(offMs);
         program_ = std::make_unique<sim::Program>(world_);
         // The simulated program has no language files: it starts in English.
@@ -1091,6 +1292,11 @@ private:
         // fields are kept only while their mode is chosen.
         pickedRow_ = back.programPath;
         firedOnce_.clear();
+        // Every entry came back; each on is armed for its next occurrence
+        // still ahead, as each day's first pass counts it, never for one
+        // that passed while the program was not running.
+        for (EntryExpect& entry : entries_)
+            EntryComesRound(entry, Now());
         AfterStart();
     }
 
@@ -1100,11 +1306,415 @@ private:
         notificationsSeen_ = world_.shell.notifications.size();
         // The execution state of the program that ended went with it.
         keptAwake_ = false;
+        scheduleSleeping_ = false;
         if (world_.requests.held)
             Fail("the program ended and left the system held up");
         systemHeld_ = false;
         RunLoop();
         Observe();
+    }
+
+    // ---- The standing schedule ----------------------------------------------
+
+    ScheduleRunner& S() const { return *program_->schedule; }
+
+    // A call into the schedule: what it asks for and tells is its own, and
+    // what came before it the task's.
+    void ScheduleCall(const std::function<void()>& call)
+    {
+        Observe();
+        actor_ = Actor::Schedule;
+        Guarded(call);
+        Observe();
+        actor_ = Actor::Task;
+    }
+    // The schedule looked at the clock: a tick, its alarm, a resume, a clock
+    // changed. Any of them tells it that it is awake again.
+    void ScheduleLooked()
+    {
+        lastScheduleLookUtc_ = Now();
+        scheduleSleeping_ = false;
+    }
+
+    // Where an entry's occurrence lies now, as the zone in force places it:
+    // where Postpone moved it, or its own; none while off.
+    std::optional<Occurrence> Placed(const EntryExpect& e) const
+    {
+        if (!e.entry.on)
+            return std::nullopt;
+        std::optional<Occurrence> o = e.moved ? e.moved : e.occurrence;
+        if (o)
+            o->utc = UtcOf(world_.time.zone, o->local, o->secondPass);
+        return o;
+    }
+    std::optional<std::int64_t> DueSecond(const EntryExpect& e) const
+    {
+        const auto o = Placed(e);
+        return o ? std::optional(static_cast<std::int64_t>(o->utc)) : std::nullopt;
+    }
+    std::optional<std::int64_t> EarliestEntrySecond() const
+    {
+        std::optional<std::int64_t> earliest;
+        for (const EntryExpect& e : entries_)
+            if (const auto second = DueSecond(e); second && (!earliest || *second < *earliest))
+                earliest = second;
+        return earliest;
+    }
+    std::vector<std::optional<std::int64_t>> EntrySeconds() const
+    {
+        std::vector<std::optional<std::int64_t>> seconds;
+        for (const EntryExpect& e : entries_)
+            seconds.push_back(DueSecond(e));
+        return seconds;
+    }
+
+    // An entry added, edited, switched or its skip undone: armed from now, at
+    // the first showing of its time on the clock.
+    void EntryFromNow(EntryExpect& e) const
+    {
+        SkipLapses(e);
+        e.moved.reset();
+        e.passedOver = false;
+        e.occurrence.reset();
+        if (e.entry.on)
+            e.occurrence = NextAfter(world_.time.zone, e.entry.days, e.entry.time, Now(), true, e.skippedDay);
+    }
+    // Its occurrence done with, carried out or not: the next after it, by
+    // each day's first pass.
+    void EntryComesRound(EntryExpect& e, double afterUtc) const
+    {
+        SkipLapses(e);
+        e.moved.reset();
+        e.passedOver = false;
+        e.occurrence.reset();
+        if (e.entry.on)
+            e.occurrence = NextAfter(world_.time.zone, e.entry.days, e.entry.time, afterUtc, false, e.skippedDay);
+    }
+    // Skip Next sets aside the one occurrence the entry would fire at next,
+    // wherever Postpone moved it, and nothing else: the entry's occurrence on
+    // that day, which an edit before it comes moves; once it is over, at its
+    // last pass, the skip is done with.
+    void EntrySkipped(EntryExpect& e) const
+    {
+        if (Placed(e) && e.occurrence)
+            e.skippedDay = static_cast<std::int64_t>(std::floor(e.occurrence->local));
+        EntryFromNow(e);
+    }
+    void SkipLapses(EntryExpect& e) const
+    {
+        if (e.skippedDay && Now() >= Passes(world_.time.zone, *e.skippedDay, e.entry.time).back() + 1000)
+            e.skippedDay.reset();
+    }
+    // "/skip": the next occurrence of all, of every entry due in it.
+    void EntriesSkipped()
+    {
+        const auto earliest = EarliestEntrySecond();
+        for (EntryExpect& e : entries_)
+            if (earliest && DueSecond(e) == earliest)
+                EntrySkipped(e);
+    }
+    // Postpone: ten minutes on, at the pass the clock shows it first from now.
+    Occurrence Postponed(const Occurrence& o) const
+    {
+        Occurrence moved{o.local + 10.0 / 1440, 0, false};
+        const auto day = static_cast<std::int64_t>(std::floor(moved.local));
+        const auto minutes = static_cast<int>(std::llround((moved.local - static_cast<double>(day)) * 1440));
+        const std::vector<double> passes = Passes(world_.time.zone, day, {minutes / 60, minutes % 60});
+        moved.secondPass = passes.size() > 1 && passes.front() + 1000 <= std::round(Now());
+        moved.utc = moved.secondPass ? passes.back() : passes.front();
+        return moved;
+    }
+
+    // The clock or the zone moved: an occurrence it jumped past was never
+    // lived through, and may go unfired.
+    void PassedOver(const std::vector<std::optional<std::int64_t>>& before, double was)
+    {
+        for (std::size_t i = 0; i < entries_.size() && i < before.size(); ++i) {
+            const auto after = DueSecond(entries_[i]);
+            if (!before[i] || !after)
+                continue;
+            const bool jumped = static_cast<double>(*after) <= Now() &&
+                                (static_cast<double>(*before[i]) > was || static_cast<double>(*after) > was);
+            if (jumped)
+                entries_[i].passedOver = true;
+        }
+    }
+
+    void ScheduleEdited(const Step& s)
+    {
+        const auto row = static_cast<std::size_t>(std::max(s.a, 0));
+        const bool exists = row < entries_.size();
+        switch (s.act) {
+        case Act::AddEntry: {
+            ScheduleCall([&] { S().Add(s.entry); });
+            EntryExpect entry;
+            entry.entry = s.entry;
+            entry.entry.skipped.reset();
+            EntryFromNow(entry);
+            entries_.push_back(entry);
+            break;
+        }
+        case Act::EditEntry: {
+            if (!exists)
+                break;
+            // The window edits an entry as its row shows it: on or off, and its skip, stay.
+            morvane::ScheduleEntry edited = s.entry;
+            const auto rows = S().Rows();
+            edited.skipped = row < rows.size() ? rows[row].entry.skipped : std::nullopt;
+            edited.on = entries_[row].entry.on;
+            ScheduleCall([&] { S().Replace(row, edited); });
+            SkipLapses(entries_[row]);
+            edited.skipped.reset();
+            entries_[row].entry = edited;
+            EntryFromNow(entries_[row]);
+            break;
+        }
+        case Act::SwitchEntry:
+            if (!exists)
+                break;
+            ScheduleCall([&] { S().SwitchOn(row, s.b != 0); });
+            entries_[row].entry.on = s.b != 0;
+            EntryFromNow(entries_[row]);
+            break;
+        case Act::SkipEntry:
+            if (!exists)
+                break;
+            ScheduleCall([&] { S().Skip(row, s.b != 0); });
+            if (s.b) {
+                EntrySkipped(entries_[row]);
+            } else {
+                entries_[row].skippedDay.reset();
+                EntryFromNow(entries_[row]);
+            }
+            break;
+        case Act::RemoveEntry:
+            if (!exists)
+                break;
+            ScheduleCall([&] { S().Remove(row); });
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(row));
+            break;
+        case Act::ScheduleAnswer: {
+            sim::Warning& warning = P().scheduleWarning;
+            if (!warning.showing)
+                break;
+            const auto earliest = EarliestEntrySecond();
+            const auto each = [&](const std::function<void(EntryExpect&)>& change) {
+                for (EntryExpect& e : entries_)
+                    if (earliest && DueSecond(e) == earliest)
+                        change(e);
+            };
+            switch (s.a) {
+            case 0:
+                // This occurrence only, of every entry due in it.
+                each([&](EntryExpect& e) { e.moved = Postponed(*Placed(e)); });
+                ScheduleCall([&] { warning.Press(warning.onPostpone); });
+                break;
+            case 1:
+                // Counts as done, unfired.
+                each([&](EntryExpect& e) {
+                    EntryComesRound(e, std::max(Now(), static_cast<double>(earliest.value_or(0))));
+                });
+                ScheduleCall([&] { warning.Press(warning.onCancel); });
+                break;
+            case 2:
+                scheduleDoItNow_ = true;
+                ScheduleCall([&] { warning.Press(warning.onDoItNow); });
+                break;
+            default:
+                warning.showing = false;
+                ScheduleCall([&] { warning.onClosed(); });
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // The second of the entries a request of the schedule carries out: one
+    // begun at most the catch-up ago, one the computer woke for, or with Do It
+    // Now the next held.
+    std::optional<std::int64_t> EntryFiringSecond(double t) const
+    {
+        if (scheduleDoItNow_)
+            return EarliestEntrySecond();
+        std::optional<std::int64_t> found;
+        for (const EntryExpect& e : entries_) {
+            const auto second = DueSecond(e);
+            if (!second)
+                continue;
+            const auto at = static_cast<double>(*second);
+            const bool inTime = t >= at - 1 && t <= at + kCatchUpMs + 60;
+            if ((inTime || EntryWokenFor(at, t)) && (!found || *second < *found))
+                found = second;
+        }
+        return found;
+    }
+
+    bool EntryWokenFor(double second, double t) const { return WokeForEntry(second) && t - resumedAtUtc_ < 200; }
+    // The schedule's alarm was set to wake the computer for the second, and
+    // the resume came within the lead after it began.
+    bool WokeForEntry(double second) const
+    {
+        return entryWokeForUtc_ && std::fabs(*entryWokeForUtc_ - second) < 1 && resumedAtUtc_ >= second &&
+               resumedAtUtc_ < second + morvane::kWakeLeadMs;
+    }
+
+    // An occurrence of an entry on that must have been carried out: woken
+    // for, or lived through awake with the loop running by the end of its
+    // catch-up. One begun while the computer was asleep or the program not
+    // running, or whose catch-up the loop was held up through, or that the
+    // clock jumped past, need not be.
+    bool MustFire(const EntryExpect& e, double second) const
+    {
+        if (WokeForEntry(second))
+            return true;
+        if (e.passedOver)
+            return false;
+        const double real = world_.time.RealAt(second);
+        for (const Blocked& b : blocked_) {
+            const bool excuses = b.kind == Blocked::Kind::HeldUp ? b.from <= real + 1 && b.to > real + kCatchUpMs - 200
+                                                                 : b.from <= real + 1 && b.to > real;
+            if (excuses)
+                return false;
+        }
+        return true;
+    }
+
+    // Each occurrence over that the program came round from unfired: it was
+    // not due to fire, and the entry comes round as the program came round.
+    void SettleEntries()
+    {
+        const auto rows = S().Rows();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            EntryExpect& e = entries_[i];
+            const auto placed = Placed(e);
+            if (!placed || Now() < placed->utc + 1000)
+                continue;
+            const bool cameRound = i < rows.size() && rows[i].next &&
+                                   std::fabs(rows[i].next->moment - placed->local) > 1e-7;
+            const bool overdue = placed->utc < lastScheduleLookUtc_ - kCatchUpMs - 100 &&
+                                 !EntryWokenFor(placed->utc, Now() - kCatchUpMs);
+            if (!cameRound && !overdue)
+                continue;
+            const std::string what = "entry " + std::to_string(i) + " (" + Narrow(morvane::EntryLine(e.entry)) +
+                                     ")'s occurrence of " + UtcText(placed->utc);
+            if (!cameRound)
+                Fail(what + " went by and it did not come round (now " + UtcText(Now()) + ")");
+            if (MustFire(e, placed->utc))
+                Fail(what + " was never carried out; it came round at " + UtcText(Now()) +
+                     (WokeForEntry(placed->utc) ? ", though its alarm woke the computer for it" : ""));
+            EntryComesRound(e, Now());
+        }
+    }
+
+    // A balloon of the schedule's tells of a missed occurrence: one went by.
+    void EntryMissedTold() const
+    {
+        for (const EntryExpect& e : entries_)
+            if (const auto placed = Placed(e); placed && Now() >= placed->utc + 1000)
+                return;
+        Fail("the schedule told of a missed occurrence at " + UtcText(Now()) + " with none gone by");
+    }
+
+    // Going to sleep, the schedule's alarm wakes the computer for the first
+    // occurrence ahead of an entry that wakes it, and for no other.
+    void WakeArmedForEntries() const
+    {
+        std::optional<std::int64_t> first;
+        for (const EntryExpect& e : entries_)
+            if (const auto second = DueSecond(e);
+                second && e.entry.wake && static_cast<double>(*second) > Now() && (!first || *second < *first))
+                first = second;
+        const sim::Alarm& alarm = P().scheduleAlarm;
+        const bool wakes = alarm.IsSet() && alarm.Wakes();
+        if (!first && wakes)
+            Fail("going to sleep, the schedule's alarm wakes the computer at " + UtcText(alarm.DueUtc()) +
+                 " with no entry that wakes it ahead");
+        if (first && (!wakes || std::fabs(alarm.DueUtc() - static_cast<double>(*first)) >= 1))
+            Fail("going to sleep, the schedule's alarm does not wake the computer for " +
+                 UtcText(static_cast<double>(*first)) +
+                 (alarm.IsSet() ? ", it is set for " + UtcText(alarm.DueUtc()) : std::string(", it is not set")));
+    }
+
+    std::vector<std::wstring> EntryLines() const
+    {
+        std::vector<std::wstring> lines;
+        for (const auto& [key, text] : S().Lines())
+            lines.push_back(key + L"=" + text);
+        return lines;
+    }
+
+    // What set.ini keeps of the schedule is what the runner holds.
+    void StoredLinesAgree(const std::string& when)
+    {
+        const auto stored = P().preferences.ReadStored().schedule.value_or(
+            std::vector<std::pair<std::wstring, std::wstring>>{});
+        const auto held = S().Lines();
+        if (stored == held)
+            return;
+        std::ostringstream out;
+        out << "set.ini's schedule " << when << " is [";
+        for (const auto& [key, line] : stored)
+            out << " " << Narrow(key) << "=" << Narrow(line);
+        out << " ], the runner's [";
+        for (const auto& [key, line] : held)
+            out << " " << Narrow(key) << "=" << Narrow(line);
+        out << " ]";
+        Fail(out.str());
+    }
+
+    void CheckSchedule()
+    {
+        SettleEntries();
+        const auto rows = S().Rows();
+        if (rows.size() != entries_.size())
+            Fail("the schedule has " + std::to_string(rows.size()) + " entries, the user made " +
+                 std::to_string(entries_.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const morvane::ScheduleEntry& held = rows[i].entry;
+            const EntryExpect& e = entries_[i];
+            const std::string what = "entry " + std::to_string(i) + " (" + Narrow(morvane::EntryLine(e.entry)) + ")";
+            if (held.on != e.entry.on || held.days != e.entry.days || !(held.time == e.entry.time) ||
+                held.operation != e.entry.operation || held.wake != e.entry.wake)
+                Fail(what + " is held as " + Narrow(morvane::EntryLine(held)));
+            const auto placed = Placed(e);
+            if (!placed) {
+                if (rows[i].next)
+                    Fail(what + " is off and armed for " + Narrow(morvane::SecondKey(rows[i].next->moment)));
+                continue;
+            }
+            if (!rows[i].next)
+                Fail(what + " is on and not armed; its next occurrence is " + UtcText(placed->utc));
+            if (std::fabs(rows[i].next->moment - placed->local) > 1e-7)
+                Fail(what + " is armed for " + Narrow(morvane::SecondKey(rows[i].next->moment)) +
+                     ", its occurrence is " + Narrow(morvane::SecondKey(placed->local)) +
+                     (e.moved ? " (postponed)" : "") +
+                     (e.skippedDay
+                          ? " with " + Narrow(morvane::SecondKey(static_cast<double>(*e.skippedDay))) + " set aside"
+                          : std::string()));
+        }
+        // The one second held is the earliest of them, at its pass; between
+        // the suspend and the first look after the resume, only one that
+        // wakes the computer is.
+        if (scheduleSleeping_)
+            return;
+        const auto earliest = EarliestEntrySecond();
+        const auto held = S().NextSecond();
+        if (held != earliest)
+            Fail("the schedule holds " + (held ? UtcText(static_cast<double>(*held)) : std::string("no second")) +
+                 ", the earliest occurrence is " +
+                 (earliest ? UtcText(static_cast<double>(*earliest)) : std::string("none")));
+        // Something will look at it.
+        if (held && !P().scheduleTimer.IsEnabled() && !P().scheduleAlarm.IsSet())
+            Fail("an entry is armed for " + UtcText(static_cast<double>(*held)) +
+                 " and neither the schedule's timer nor its alarm is set");
+        // Its warning shows only in the minute before the occurrence, once the schedule looked.
+        if (P().scheduleWarning.showing && P().scheduleWarning.notice.empty() && lastScheduleLookUtc_ >= Now() - 1 &&
+            (!held || static_cast<double>(*held) - Now() > 60000 + 100 || Now() - static_cast<double>(*held) > 1100))
+            Fail("the schedule's warning shows at " + UtcText(Now()) + " with " +
+                 (held ? "the next occurrence at " + UtcText(static_cast<double>(*held)) : std::string("none due")));
     }
 
     // ---- Watching what the program does ------------------------------------
@@ -1138,8 +1748,9 @@ private:
                 ForcedAgain(call);
             else if (call.rfind(L"ExitWindowsEx", 0) == 0 || call == L"LockWorkStation" ||
                      call.rfind(L"SetSuspendState", 0) == 0 || call.rfind(L"SendMessage", 0) == 0) {
-                // A request held for the event could keep the operation from happening.
-                if (systemHeld_)
+                // A request held for the event could keep the operation from
+                // happening; the schedule's request leaves an event task waiting.
+                if (systemHeld_ && actor_ == Actor::Task)
                     Fail("the system was still held up for the event when its operation was asked for");
                 Fired(call);
             }
@@ -1147,8 +1758,12 @@ private:
         const auto& notifications = world_.shell.notifications;
         for (; notificationsSeen_ < notifications.size(); ++notificationsSeen_) {
             const RecordedNotify& n = notifications[notificationsSeen_];
-            if ((n.flags & NIF_INFO) && n.info.find(L"was missed") != std::wstring::npos)
-                Missed();
+            if ((n.flags & NIF_INFO) && n.info.find(L"was missed") != std::wstring::npos) {
+                if (actor_ == Actor::Schedule)
+                    EntryMissedTold();
+                else
+                    Missed();
+            }
         }
         // An event task that became a countdown to its operation.
         if (expect_.kind == Expect::Kind::Event && !R().EventArmed() && R().Schedule().IsRunning() &&
@@ -1169,46 +1784,106 @@ private:
                  (earliest ? std::to_string(*earliest / 1000) + " s" : std::string("not yet")) + ")");
     }
 
+    // The second the task's clock occurrence starts in, as the oracle has it.
+    std::optional<double> TaskSecond() const
+    {
+        std::optional<double> second;
+        if (lastSecond_)
+            second = static_cast<double>(*lastSecond_);
+        if (expect_.kind == Expect::Kind::Routine && expect_.postpones == 0)
+            if (const auto expected = Expected())
+                second = expected->utc;
+        return second;
+    }
+
+    // The task's clock occurrence of that second done with, fired by itself or with the schedule.
+    void TaskFired(double second, double t)
+    {
+        if (firedOnce_.count(second))
+            Fail("the occurrence of " + UtcText(second) + " fired twice, again at " + UtcText(t));
+        firedOnce_.insert(second);
+        if (expect_.kind == Expect::Kind::Routine) {
+            expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, expect_.time, std::max(t, second), false);
+            expect_.postpones = 0;
+        } else {
+            expect_ = {};
+        }
+    }
+
+    // A power request: the task's or the schedule's, with whatever else was
+    // due in its second, carried out as the strongest of them once.
     void Fired(const std::wstring& request)
     {
         const double t = Now();
-        switch (expect_.kind) {
-        case Expect::Kind::None:
-            Fail("a power request with nothing armed: " + Narrow(request));
-        case Expect::Kind::Event:
-            if (!doItNow_)
-                HoldCheck();
-            expect_ = {};
-            break;
-        case Expect::Kind::Clock:
-        case Expect::Kind::Routine: {
-            std::optional<double> second;
-            if (lastSecond_)
-                second = static_cast<double>(*lastSecond_);
-            if (expect_.kind == Expect::Kind::Routine && expect_.postpones == 0)
-                if (const auto expected = Expected())
-                    second = expected->utc;
-            if (!second)
-                Fail("a power request for a task with no second");
-            if (firedOnce_.count(*second))
-                Fail("the occurrence of " + UtcText(*second) + " fired twice, again at " + UtcText(t));
-            firedOnce_.insert(*second);
-            if (!doItNow_) {
-                const bool early = t < *second - 1;
-                const bool inTime = !early && t <= *second + kCatchUpMs + 60;
-                if (!inTime && !WokenFor(*second, t))
-                    Fail(std::string(early ? "early" : "late") + ": the occurrence of " + UtcText(*second) +
-                         " fired at " + UtcText(t));
+        const auto operation = OperationOf(request);
+        // What the request stands for: its operations, and the second whose
+        // entries of the schedule it carries out too.
+        std::vector<PowerOperation> due;
+        std::optional<std::int64_t> second;
+        bool taskToo = false;
+        if (actor_ == Actor::Schedule) {
+            second = EntryFiringSecond(t);
+            if (!second) {
+                const auto next = EarliestEntrySecond();
+                Fail("the schedule asked for " + Narrow(request) + " at " + UtcText(t) + " with no entry due (" +
+                     (next ? "the next at " + UtcText(static_cast<double>(*next)) : std::string("none on")) + ")");
             }
-            if (expect_.kind == Expect::Kind::Routine) {
-                expect_.occurrence = NextAfter(world_.time.zone, expect_.repeat, expect_.time, std::max(t, *second),
-                                               false);
-                expect_.postpones = 0;
-            } else {
+            // The task's own second, if the same, counts as done and weighs in.
+            const auto taskSecond = TaskSecond();
+            taskToo = (expect_.kind == Expect::Kind::Clock || expect_.kind == Expect::Kind::Routine) && taskSecond &&
+                      static_cast<std::int64_t>(*taskSecond) == *second && !R().EventArmed() &&
+                      P().choices.operation.Value();
+            if (taskToo) {
+                due.push_back(*P().choices.operation.Value());
+                TaskFired(*taskSecond, t);
+            }
+        } else {
+            if (const auto chosen = P().choices.operation.Value())
+                due.push_back(*chosen);
+            switch (expect_.kind) {
+            case Expect::Kind::None:
+                Fail("a power request with nothing armed: " + Narrow(request));
+            case Expect::Kind::Event:
+                if (!doItNow_)
+                    HoldCheck();
                 expect_ = {};
+                break;
+            case Expect::Kind::Clock:
+            case Expect::Kind::Routine: {
+                const auto taskSecond = TaskSecond();
+                if (!taskSecond)
+                    Fail("a power request for a task with no second");
+                if (!doItNow_) {
+                    const bool early = t < *taskSecond - 1;
+                    const bool inTime = !early && t <= *taskSecond + kCatchUpMs + 60;
+                    if (!inTime && !WokenFor(*taskSecond, t))
+                        Fail(std::string(early ? "early" : "late") + ": the occurrence of " + UtcText(*taskSecond) +
+                             " fired at " + UtcText(t));
+                }
+                TaskFired(*taskSecond, t);
+                // The schedule's entries of that very second go with it,
+                // when they are the next it holds; Do It Now carries out no
+                // entry held behind an earlier one.
+                const auto at = static_cast<std::int64_t>(*taskSecond);
+                if (!doItNow_ || EarliestEntrySecond() == at)
+                    second = at;
+                break;
             }
-            break;
+            }
         }
+        if (second)
+            for (EntryExpect& entry : entries_)
+                if (DueSecond(entry) == second) {
+                    due.push_back(entry.entry.operation);
+                    EntryComesRound(entry, std::max(t, static_cast<double>(*second)));
+                }
+        if (!due.empty()) {
+            const PowerOperation strongest = *std::min_element(
+                due.begin(), due.end(), [](PowerOperation a, PowerOperation b) { return Strength(a) < Strength(b); });
+            if (operation != strongest)
+                Fail(Narrow(request) + " was asked for at " + UtcText(t) + "; of the " + std::to_string(due.size()) +
+                     " operations due in its second the strongest is " + OperationName(strongest) +
+                     (taskToo ? " (the task's among them)" : ""));
         }
         // A shutdown, restart or log-off Windows carried out ends the session,
         // unless a program refuses one that is not forced; a sleep or
@@ -1411,13 +2086,23 @@ private:
         const morvane::TaskSchedule& schedule = R().Schedule();
         const double now = Now();
 
-        // The hold on sleep exists only for an armed second ahead within the lead.
-        if (KeptAwake()) {
-            const auto second = schedule.Target() != 0 ? schedule.TargetSecondStartUtc(world_.clock) : std::nullopt;
-            if (!schedule.IsRunning() || !second || static_cast<double>(*second) - now > morvane::kWakeLeadMs + 1 ||
-                static_cast<double>(*second) - now < -kCatchUpMs - 100)
-                Fail("the system is held awake with no second armed within two minutes");
-        }
+        // The system is kept awake exactly while the task or the schedule
+        // holds it, and each holds it only for its armed second ahead within
+        // the lead.
+        if (KeptAwake() != (R().HoldsAwake() || S().HoldsAwake()))
+            Fail(std::string("the system is ") + (KeptAwake() ? "" : "not ") + "kept awake while the task " +
+                 (R().HoldsAwake() ? "holds" : "does not hold") + " it and the schedule " +
+                 (S().HoldsAwake() ? "holds" : "does not hold") + " it");
+        const auto withinLead = [now](std::optional<std::int64_t> second) {
+            return second && static_cast<double>(*second) - now <= morvane::kWakeLeadMs + 1 &&
+                   static_cast<double>(*second) - now >= -kCatchUpMs - 100;
+        };
+        if (R().HoldsAwake() && !(schedule.IsRunning() && schedule.Target() != 0 &&
+                                  withinLead(schedule.TargetSecondStartUtc(world_.clock))))
+            Fail("the system is held awake with no second armed within two minutes");
+        // (The schedule learns of a resume at its first look after it.)
+        if (S().HoldsAwake() && !scheduleSleeping_ && !withinLead(S().NextSecond()))
+            Fail("the schedule holds the system awake with no occurrence within two minutes");
 
         // The system is held up exactly while an event task waits, and after
         // it only until its operation goes.
@@ -1446,6 +2131,11 @@ private:
         if (P().warning.showing && P().warning.notice.empty() && !speaks(P().warning.text))
             Fail("the warning reads " + Narrow(P().warning.text) +
                  (marked_ ? " in English" : " in the marked language"));
+        if (P().scheduleWarning.showing && P().scheduleWarning.notice.empty() && !speaks(P().scheduleWarning.text))
+            Fail("the schedule's warning reads " + Narrow(P().scheduleWarning.text) +
+                 (marked_ ? " in English" : " in the marked language"));
+
+        CheckSchedule();
 
         // A routine is armed for its next occurrence unless it was stopped.
         const auto expected = Expected();
@@ -1512,6 +2202,18 @@ private:
             answer(kAnswers[Pick(std::size(kAnswers))]);
             return steps;
         }
+        // The schedule's warning, alike.
+        if (P().scheduleWarning.showing && Chance(40)) {
+            const int choice = static_cast<int>(Pick(4));
+            add({.act = Act::ScheduleAnswer, .a = choice});
+            if (choice == 0 && Chance(50))
+                add({.act = Act::Pass, .ms = 11 * kMinute + static_cast<double>(Pick(60000))});
+            return steps;
+        }
+        if (Chance(20)) {
+            InventForSchedule(steps);
+            return steps;
+        }
         const int roll = static_cast<int>(Pick(100));
         if (roll < 22) {
             if (const auto back = ClocksGoBackSoon(); back && Chance(30)) {
@@ -1523,14 +2225,21 @@ private:
             double ms = kSpans[Pick(std::size(kSpans))] * (0.2 + static_cast<double>(Pick(1000)) / 1000.0);
             if (Chance(3))
                 ms = 25.5 * kDay;
-            // Towards the armed second, often: the moments that matter are near it.
-            if (R().Schedule().IsRunning() && R().Schedule().Target() != 0 && Chance(50)) {
-                const auto second = R().Schedule().TargetSecondStartUtc(world_.clock);
-                if (second && static_cast<double>(*second) > Now()) {
-                    ms = static_cast<double>(*second) - Now() + static_cast<double>(Pick(9000)) - 4000;
+            // Towards the task's armed second or the schedule's next, often:
+            // the moments that matter are near them.
+            std::vector<std::int64_t> aims;
+            if (R().Schedule().IsRunning() && R().Schedule().Target() != 0)
+                if (const auto second = R().Schedule().TargetSecondStartUtc(world_.clock))
+                    aims.push_back(*second);
+            if (const auto second = EarliestEntrySecond())
+                aims.push_back(*second);
+            if (!aims.empty() && Chance(50)) {
+                const auto second = aims[Pick(aims.size())];
+                if (static_cast<double>(second) > Now()) {
+                    ms = static_cast<double>(second) - Now() + static_cast<double>(Pick(9000)) - 4000;
                     // Or into the warning's minute, to be answered.
                     if (P().choices.warnBeforeFiring.IsOn() && Chance(40))
-                        ms = static_cast<double>(*second) - Now() - 1000 - static_cast<double>(Pick(55000));
+                        ms = static_cast<double>(second) - Now() - 1000 - static_cast<double>(Pick(55000));
                 }
             }
             // A quiet network is sampled every few seconds while armed: days of
@@ -1547,11 +2256,17 @@ private:
                        .a = Chance(30),
                        .b = Chance(50),
                        .c = early};
-            // Often, where the task's alarm would wake it: woken by it a little
-            // ahead of the second, inside the lead, and held awake for it; left
-            // alone, or sent straight back to sleep by the user.
-            if (P().alarm.IsSet() && P().alarm.Wakes() && P().alarm.DueUtc() > Now() && Chance(50)) {
-                sleep.ms = std::max(14 * 3600000.0, P().alarm.DueUtc() - Now() + kHour);
+            // Often, where the task's alarm or the schedule's would wake it:
+            // woken by it a little ahead of the second, inside the lead, and
+            // held awake for it; left alone, or sent straight back to sleep by
+            // the user.
+            std::vector<double> wakes;
+            if (P().alarm.IsSet() && P().alarm.Wakes() && P().alarm.DueUtc() > Now())
+                wakes.push_back(P().alarm.DueUtc());
+            if (const auto second = FirstWakingEntry())
+                wakes.push_back(static_cast<double>(*second));
+            if (!wakes.empty() && Chance(50)) {
+                sleep.ms = std::max(14 * 3600000.0, wakes[Pick(wakes.size())] - Now() + kHour);
                 sleep.ms2 = kResumes[Pick(3)];
                 sleep.ms3 = sleep.ms2 + 1000 + static_cast<double>(Pick(100000));
                 sleep.a = Chance(60) ? 2 : 0;
@@ -1614,6 +2329,153 @@ private:
                  .c = Chance(50) ? 100 + static_cast<int>(Pick(12)) : 0});
         }
         return steps;
+    }
+
+    // The first occurrence ahead of an entry that wakes the computer.
+    std::optional<std::int64_t> FirstWakingEntry() const
+    {
+        std::optional<std::int64_t> first;
+        for (const EntryExpect& e : entries_)
+            if (const auto second = DueSecond(e);
+                second && e.entry.wake && static_cast<double>(*second) > Now() && (!first || *second < *first))
+                first = second;
+        return first;
+    }
+
+    // The user at the schedule: entries made, edited, switched, skipped and
+    // removed, some for the second of another or of the task, and a second
+    // start's "/add" and "/skip".
+    void InventForSchedule(std::vector<Step>& steps)
+    {
+        const int count = static_cast<int>(entries_.size());
+        const int row = static_cast<int>(Pick(static_cast<size_t>(std::max(count, 1))));
+        const int roll = static_cast<int>(Pick(100));
+        if (count > 6 && Chance(40)) {
+            steps.push_back({.act = Act::RemoveEntry, .a = row});
+        } else if (count == 0 || roll < 25) {
+            if (const auto back = ClocksGoBackSoon(); back && Chance(25)) {
+                AddInRepeatedHour(steps, *back);
+                return;
+            }
+            steps.push_back({.act = Act::AddEntry, .entry = InventEntry()});
+        } else if (roll < 40) {
+            SameSecond(steps);
+        } else if (roll < 48) {
+            steps.push_back({.act = Act::EditEntry, .a = row, .entry = InventEntry()});
+        } else if (roll < 57) {
+            steps.push_back(
+                {.act = Act::SwitchEntry, .a = row, .b = entries_[static_cast<size_t>(row)].entry.on ? 0 : 1});
+        } else if (roll < 69) {
+            steps.push_back({.act = Act::SkipEntry, .a = row, .b = Chance(75)});
+        } else if (roll < 74) {
+            steps.push_back({.act = Act::RemoveEntry, .a = row});
+        } else if (roll < 88) {
+            steps.push_back({.act = Act::HandOver, .args = InventAddCommand()});
+        } else {
+            steps.push_back({.act = Act::HandOver, .args = {L"/skip"}});
+        }
+    }
+
+    // Days worth trying: the usual sets, today alone, tomorrow alone, two
+    // days apart, and every day but today.
+    DaySet InventDays()
+    {
+        const int today = WeekdayOf(static_cast<std::int64_t>(std::floor(world_.clock.Now())));
+        const DaySet kSets[] = {0x7F,
+                                0x3E,
+                                0x41,
+                                DaySet{1} << today,
+                                DaySet{1} << ((today + 1) % 7),
+                                (DaySet{1} << today) | (DaySet{1} << ((today + 3) % 7)),
+                                0x7F & ~(DaySet{1} << today)};
+        return kSets[Pick(std::size(kSets))];
+    }
+
+    morvane::ScheduleEntry InventEntry()
+    {
+        morvane::ScheduleEntry entry;
+        entry.days = InventDays();
+        entry.time = NearTime();
+        entry.operation = morvane::kAllPowerOperations[Pick(morvane::kPowerOperationCount)];
+        entry.wake = Chance(35);
+        return entry;
+    }
+
+    // An entry for the very second of another entry's next occurrence or of
+    // the task's, or the task started for an entry's.
+    void SameSecond(std::vector<Step>& steps)
+    {
+        std::vector<DateTime> entryMoments;
+        for (const EntryExpect& e : entries_)
+            if (const auto placed = Placed(e))
+                entryMoments.push_back(placed->local);
+        std::optional<DateTime> taskMoment;
+        if (const auto expected = Expected(); expected && expect_.postpones == 0)
+            taskMoment = expected->local;
+        else if (expect_.kind == Expect::Kind::Clock && R().Schedule().IsRunning() && R().Schedule().Target() != 0)
+            taskMoment = R().Schedule().Target();
+        const bool forTask = taskMoment && Chance(50);
+        if (entryMoments.empty() && !forTask) {
+            steps.push_back({.act = Act::AddEntry, .entry = InventEntry()});
+            return;
+        }
+        const DateTime moment = forTask ? *taskMoment : entryMoments[Pick(entryMoments.size())];
+        const auto day = static_cast<std::int64_t>(std::floor(moment));
+        const double minutes = (moment - static_cast<double>(day)) * 1440;
+        if (std::fabs(minutes - std::round(minutes)) > 1e-4) {
+            steps.push_back({.act = Act::AddEntry, .entry = InventEntry()});  // a countdown's odd second
+            return;
+        }
+        const int whole = static_cast<int>(std::lround(minutes));
+        const TimeOfDay time{whole / 60, whole % 60};
+        if (!forTask && Chance(35)) {
+            // The task started for the entry's occurrence, once or every day.
+            steps.push_back({.act = Act::Mode, .a = 1});
+            if (Chance(60))
+                steps.push_back({.act = Act::Operation, .a = static_cast<int>(Pick(morvane::kPowerOperationCount))});
+            steps.push_back({.act = Act::RepeatDays, .a = Chance(50) ? 0 : 1});
+            const auto today = static_cast<std::int64_t>(std::floor(world_.clock.Now()));
+            steps.push_back({.act = Act::Timing, .a = static_cast<int>(day - today), .b = time.hour, .c = time.minute});
+            steps.push_back({.act = Act::Start});
+            return;
+        }
+        morvane::ScheduleEntry entry = InventEntry();
+        entry.days = DaySet{1} << WeekdayOf(day);
+        entry.time = time;
+        steps.push_back({.act = Act::AddEntry, .entry = entry});
+    }
+
+    // Time passes into the second pass of the hour that comes twice, and an
+    // entry is added for a time minutes on: its first showing is today, in
+    // this very pass.
+    void AddInRepeatedHour(std::vector<Step>& steps, double back)
+    {
+        const double at = back + static_cast<double>(Pick(40)) * kMinute + static_cast<double>(Pick(60000));
+        steps.push_back({.act = Act::Pass, .ms = at - Now()});
+        const std::int64_t local = sim::LocalAt(world_.time.zone, static_cast<std::int64_t>(at));
+        const auto minutes = static_cast<int>(local % sim::kMsPerDay / kMinute) + 1 + static_cast<int>(Pick(12));
+        morvane::ScheduleEntry entry = InventEntry();
+        entry.days = Chance(50) ? 0x7F : 0x41;
+        entry.time = {minutes / 60 % 24, minutes % 60};
+        steps.push_back({.act = Act::AddEntry, .entry = entry});
+    }
+
+    std::vector<std::wstring> InventAddCommand()
+    {
+        static const wchar_t* const kOperations[] = {L"/shutdown", L"/restart",    L"/logoff", L"/hibernate",
+                                                     L"/lock",     L"/monitoroff", L"/sleep"};
+        static const wchar_t* const kDays[] = {L"daily",   L"weekdays", L"weekend", L"mon,wed,fri",
+                                               L"fri-mon", L"sun",      L"tue,thu"};
+        const TimeOfDay time = NearTime();
+        std::vector<std::wstring> args = {
+            L"/at", std::to_wstring(time.hour) + L":" + (time.minute < 10 ? L"0" : L"") + std::to_wstring(time.minute),
+            L"/on", kDays[Pick(std::size(kDays))]};
+        if (Chance(60))
+            args.push_back(kOperations[Pick(std::size(kOperations))]);
+        if (Chance(35))
+            args.push_back(L"/wake");
+        args.push_back(L"/add");
+        return args;
     }
 
     // When the clocks next go back, if within a day and a half: the UTC moment
@@ -1749,7 +2611,7 @@ private:
     Expect expect_;
     std::set<double> firedOnce_;
     std::optional<std::int64_t> lastSecond_;
-    std::vector<std::pair<double, double>> blocked_;
+    std::vector<Blocked> blocked_;
     size_t callsSeen_ = 0;
     size_t notificationsSeen_ = 0;
     bool keptAwake_ = false;
@@ -1777,6 +2639,14 @@ private:
     Step unsaved_{.act = Act::Unsaved};
     int nested_ = 0;
     std::optional<double> wokeForUtc_;
+    // The standing schedule as the user made it, who acts as a request
+    // leaves, and what its alarm woke the computer for.
+    std::vector<EntryExpect> entries_;
+    enum class Actor { Task, Schedule } actor_ = Actor::Task;
+    bool scheduleDoItNow_ = false;
+    std::optional<double> entryWokeForUtc_;
+    double lastScheduleLookUtc_ = -1e18;
+    bool scheduleSleeping_ = false;
     double lastLookUtc_ = -1e18;
     double resumedAtUtc_ = -1e18;
     double lastResumeReal_ = -1e18;
