@@ -44,7 +44,13 @@ BUILT_IN = (
     # What a screen reader calls the countdown's count.
     ("Fmain.CBCount.AccessibleName", "Countdown length"),
     ("Fmain.Revent.Caption", "Event Shutdown"),
-    ("Fmain.CBEvent.Items", "No Input For|Network Quiet For|Program Exits"),
+    ("Fmain.CBEvent.Items", "No Input For|Network Quiet For|Program Exits|Processor Quiet For|Disk Quiet For|"
+     "Program Quiet For|Battery Below|On Battery For"),
+    # The levels of the processor's and the battery's events.
+    ("Fmain.LEventBelow.Caption", "Below"),
+    ("Fmain.LEventPercent.Caption", "%"),
+    ("Fmain.LBatteryPercent.Caption", "%"),
+    ("Fmain.CBEventPercent.AccessibleName", "Processor use below, in percent"),
     ("Fmain.CBEventUnit.Items", "Minutes|Hours"),
     ("Fmain.CBUnit.Items", "Minute|Hour|Second|Day|Week|Month|Year"),
     ("Fmain.RShutdown.Caption", "Shutdown"),

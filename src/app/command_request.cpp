@@ -9,7 +9,7 @@
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command,
                        const morvane::TextCatalogue& texts)
 {
-    const bool watches = command.event && command.event->request.kind == morvane::EventKind::ProgramExits;
+    const bool watches = command.event && morvane::EventWatchesProgram(command.event->request.kind);
     auto list = watches ? ProcessListerOf(sys.programs)() : std::nullopt;
     std::wstring refusal = morvane::RefusalOf(
         command, sys.clock.Now(),
@@ -74,21 +74,27 @@ std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateT
     }
     std::optional<EventWatch::Plan> plan;
     morvane::EventRequest event = fields.Event();
-    double quietBytesPerSecond = choices.quietBytesPerSecond;
+    const bool disk = command.event && command.event->request.kind == morvane::EventKind::DiskQuiet;
+    double quietBytesPerSecond = disk ? choices.diskBytesPerSecond : choices.quietBytesPerSecond;
     if (command.event) {
         // The event's fields as the command asks, the others as they were:
         // "/exits" keeps the count a user set for the other events, "/idle" the program.
         const morvane::EventCommand& asked = *command.event;
         event.kind = asked.request.kind;
-        if (asked.request.kind == morvane::EventKind::ProgramExits) {
+        if (morvane::EventWatchesProgram(asked.request.kind)) {
             const morvane::WatchedProgram watched = morvane::ProgramToWatch(asked, running(), runner.Texts());
             if (!watched.refusal.empty())
                 return watched.refusal;
             event.programPath = watched.path;
-        } else {
+        }
+        if (morvane::EventHasCount(asked.request.kind)) {
             event.count = asked.request.count;
             event.unit = asked.request.unit;
         }
+        if (asked.request.kind == morvane::EventKind::ProcessorQuiet)
+            event.processorPercent = asked.request.processorPercent;
+        if (asked.request.kind == morvane::EventKind::BatteryBelow)
+            event.batteryPercent = asked.request.batteryPercent;
         if (asked.rateKBs)
             quietBytesPerSecond = *asked.rateKBs * 1024.0;
         plan = runner.PrepareEvent(event, quietBytesPerSecond, running);
@@ -113,7 +119,7 @@ std::wstring CarryOutRequest(const morvane::CommandLine& command, morvane::DateT
         return runner.TryStart().value_or(L"");
     }
     if (plan) {
-        choices.quietBytesPerSecond = quietBytesPerSecond;
+        (disk ? choices.diskBytesPerSecond : choices.quietBytesPerSecond) = quietBytesPerSecond;
         choices.mode.Set(morvane::ScheduleMode::Event);
         fields.ShowEvent(event);
         runner.StartEvent(std::move(*plan));

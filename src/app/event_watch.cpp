@@ -4,6 +4,7 @@
 #include "app/event_watch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -56,7 +57,11 @@ EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::in
                                      const morvane::TextCatalogue& texts)
 {
     Plan plan{event, limitMs, quietBytesPerSecond, {}, {}};
-    if (event.kind != EventKind::ProgramExits)
+    if (morvane::EventNeedsBattery(event.kind) && !sys_.battery.Present()) {
+        plan.refusal = texts(morvane::Text::NoBattery);
+        return plan;
+    }
+    if (!morvane::EventWatchesProgram(event.kind))
         return plan;
     const std::wstring name = morvane::ProgramFileName(event.programPath);
     const auto listed = running();
@@ -65,7 +70,14 @@ EventWatch::Plan EventWatch::Prepare(const morvane::EventRequest& event, std::in
         return plan;
     }
     // Every process afresh: the plan replaces whatever is watched now.
-    if (!OpenWaits(event.programPath, *listed, {}, plan.waits))
+    // A program whose use cannot be asked would never read as quiet.
+    const auto measurable = [this, &plan] {
+        return std::ranges::all_of(plan.waits, [this](const ProcessWait& wait) {
+            return sys_.load.ProcessUse(wait.handle.Get()).has_value();
+        });
+    };
+    if (!OpenWaits(event.programPath, *listed, {}, plan.waits) ||
+        (event.kind == EventKind::ProgramQuiet && !measurable()))
         plan.refusal = texts(morvane::Text::ProgramOutOfReach, {{L"program", name}});
     else if (plan.waits.empty())
         plan.refusal = texts(morvane::Text::ProgramNotRunning, {{L"program", name}});
@@ -95,20 +107,162 @@ void EventWatch::Arm(Plan plan)
             quietDecision_ = quiet_->Sample({0, *total});
         break;
     case EventKind::ProgramExits:
+    case EventKind::ProgramQuiet:
         programPath_ = plan.event.programPath;
         for (ProcessWait& wait : plan.waits)
             StartWaiting(std::move(wait));
         break;
+    case EventKind::ProcessorQuiet:
+    case EventKind::DiskQuiet:
+    case EventKind::BatteryBelow:
+    case EventKind::OnBattery:
+        break;
     }
     kind_ = plan.event.kind;
+    switch (plan.event.kind) {
+    case EventKind::ProcessorQuiet:
+    case EventKind::DiskQuiet:
+    case EventKind::ProgramQuiet:
+        level_ = plan.event.kind == EventKind::ProcessorQuiet
+                     ? morvane::PercentLevel(plan.event.processorPercent).value_or(0)
+                     : plan.quietBytesPerSecond;
+        span_.emplace(plan.limitMs);
+        spanDecision_ = {};
+        lastSampleMs_ = 0;
+        SampleLoad(0);
+        break;
+    case EventKind::BatteryBelow:
+    case EventKind::OnBattery: {
+        level_ = morvane::PercentLevel(plan.event.batteryPercent).value_or(0);
+        charge_.reset();
+        source_ = morvane::PowerSource::Unknown;
+        if (plan.event.kind == EventKind::OnBattery)
+            onBattery_.emplace(plan.limitMs);
+        // Windows tells both at once, and the rest of the time only their changes.
+        const HWND window = sys_.window ? sys_.window() : nullptr;
+        for (const GUID* setting : {&GUID_BATTERY_PERCENTAGE_REMAINING, &GUID_ACDC_POWER_SOURCE})
+            if (const HPOWERNOTIFY subscription = sys_.battery.Subscribe(window, *setting))
+                subscriptions_.push_back(subscription);
+        break;
+    }
+    case EventKind::NoInput:
+    case EventKind::NetworkQuiet:
+    case EventKind::ProgramExits:
+        break;
+    }
+}
+
+void EventWatch::SampleLoad(std::int64_t nowMs)
+{
+    const std::int64_t sinceMs = nowMs - lastSampleMs_;
+    std::optional<bool> quiet;
+    reading_.reset();
+    programUse_.reset();
+    bool read = false;
+    switch (*kind_) {
+    case EventKind::ProcessorQuiet: {
+        const auto times = sys_.load.ProcessorTimes();
+        if (times && lastTimes_)
+            reading_ = morvane::ProcessorUse({lastTimes_->idle, lastTimes_->kernel, lastTimes_->user},
+                                             {times->idle, times->kernel, times->user});
+        read = lastTimes_.has_value();
+        lastTimes_ = times;
+        if (reading_)
+            quiet = *reading_ < level_;
+        break;
+    }
+    case EventKind::DiskQuiet: {
+        const auto bytes = sys_.load.DiskBytesTotal();
+        if (bytes && lastDiskBytes_)
+            reading_ = morvane::RateBetween(*lastDiskBytes_, *bytes, sinceMs);
+        read = lastDiskBytes_.has_value();
+        lastDiskBytes_ = bytes;
+        if (reading_)
+            quiet = *reading_ < level_;
+        break;
+    }
+    case EventKind::ProgramQuiet: {
+        auto use = ReadProgramUse();
+        if (use && lastProgramUse_)
+            programUse_ = morvane::ProgramUseBetween(*lastProgramUse_, *use, sinceMs);
+        read = lastProgramUse_.has_value();
+        lastProgramUse_ = std::move(use);
+        if (programUse_)
+            quiet = programUse_->processorPercent < morvane::kProgramQuietPercent &&
+                    programUse_->bytesPerSecond < morvane::kProgramQuietBytesPerSecond;
+        break;
+    }
+    default:
+        return;
+    }
+    // The first reading after none (at arming, after a resume or a missing
+    // one) is where the count starts from; it tells nothing by itself.
+    if (read) {
+        spanDecision_ = span_->Interval(lastSampleMs_, nowMs, quiet);
+    } else {
+        span_->Restart();
+        spanDecision_ = {};
+    }
+    lastSampleMs_ = nowMs;
+}
+
+// The program's processes afresh (one started since is counted from now on),
+// then the use of each: none when one cannot be asked, which must not read as
+// quiet. No process left is the program's end, quiet too.
+std::optional<std::vector<morvane::ProcessUse>> EventWatch::ReadProgramUse()
+{
+    WaitForProgram();
+    if (retry_)
+        return std::nullopt;
+    std::vector<morvane::ProcessUse> use;
+    for (const ProcessWait& wait : waits_) {
+        const auto totals = sys_.load.ProcessUse(wait.handle.Get());
+        if (!totals)
+            return std::nullopt;
+        use.push_back({wait.pid, totals->processorTime, totals->ioBytes});
+    }
+    return use;
+}
+
+bool EventWatch::PowerSettingChanged(const GUID& setting, const void* data, DWORD size)
+{
+    if (!kind_ || !morvane::EventNeedsBattery(*kind_) || !data || size < sizeof(DWORD))
+        return false;
+    DWORD value = 0;
+    std::memcpy(&value, data, sizeof value);
+    const std::int64_t now = MonotonicMs();
+    if (setting == GUID_BATTERY_PERCENTAGE_REMAINING && value <= 100) {
+        charge_ = static_cast<int>(value);
+    } else if (setting == GUID_ACDC_POWER_SOURCE) {
+        // PoAc, PoDc and PoHot (a UPS): only mains power is mains.
+        source_ = value == 0 ? morvane::PowerSource::Mains : morvane::PowerSource::Battery;
+        if (onBattery_)
+            onBattery_->Source(source_, now);
+    } else {
+        return false;
+    }
+    return Look();
+}
+
+void EventWatch::Unsubscribe()
+{
+    for (const HPOWERNOTIFY subscription : subscriptions_)
+        sys_.battery.Unsubscribe(subscription);
+    subscriptions_.clear();
 }
 
 void EventWatch::Disarm()
 {
     StopWaiting();
+    Unsubscribe();
     kind_.reset();
     idle_.reset();
     quiet_.reset();
+    span_.reset();
+    lastTimes_.reset();
+    lastDiskBytes_.reset();
+    lastProgramUse_.reset();
+    onBattery_.reset();
     retry_ = false;
 }
 
@@ -132,7 +286,7 @@ bool EventWatch::Look()
         return false;
     // A timer overdue from before the sleep may come before the system's word
     // of the resume: the sleep counts as neither input nor quiet all the same.
-    if (asleep_ && *kind_ != EventKind::ProgramExits) {
+    if (asleep_ && *kind_ != EventKind::ProgramExits && *kind_ != EventKind::BatteryBelow) {
         Resumed();
         return false;
     }
@@ -162,6 +316,19 @@ bool EventWatch::Look()
     }
     case EventKind::ProgramExits:
         return retry_ && WaitForProgram();
+    case EventKind::ProcessorQuiet:
+    case EventKind::DiskQuiet:
+    case EventKind::ProgramQuiet: {
+        const std::int64_t now = MonotonicMs();
+        if (now - lastSampleMs_ < morvane::kQuietSampleMs - 50)
+            return false;
+        SampleLoad(now);
+        return spanDecision_.fire;
+    }
+    case EventKind::BatteryBelow:
+        return morvane::BatteryRunsLow(charge_, source_, static_cast<int>(level_));
+    case EventKind::OnBattery:
+        return onBattery_->Look(MonotonicMs()).fire;
     }
     return false;
 }
@@ -212,7 +379,8 @@ void EventWatch::ProcessEnded(HANDLE handle)
 {
     sys_.loop.RemoveWaitable(handle);
     std::erase_if(waits_, [handle](const ProcessWait& wait) { return wait.handle.Get() == handle; });
-    if (!waits_.empty())
+    // A quiet program's end is quiet too: its readings tell.
+    if (!waits_.empty() || kind_ == EventKind::ProgramQuiet)
         return;
     // Every process waited on has ended; one started meanwhile is found now.
     if (WaitForProgram()) {
@@ -245,6 +413,20 @@ std::optional<double> EventWatch::NextLookMs(bool statusShown) const
         return static_cast<double>(morvane::kQuietSampleMs);
     case EventKind::ProgramExits:
         return retry_ ? std::optional(kRetryMs) : std::nullopt;
+    case EventKind::ProcessorQuiet:
+    case EventKind::DiskQuiet:
+    case EventKind::ProgramQuiet:
+        return static_cast<double>(morvane::kQuietSampleMs);
+    case EventKind::BatteryBelow:
+        return std::nullopt;
+    case EventKind::OnBattery: {
+        // Nothing to look at on mains power: Windows tells when that changes.
+        const std::int64_t now = monotonicMs_ + static_cast<std::uint32_t>(sys_.input.TickCount() - lastTick_);
+        const auto remaining = onBattery_->RemainingMs(now);
+        if (!remaining)
+            return std::nullopt;
+        return statusShown ? std::min(static_cast<double>(*remaining), 1000.0) : static_cast<double>(*remaining);
+    }
     }
     return std::nullopt;
 }
@@ -258,6 +440,15 @@ void EventWatch::Resumed()
         quiet_->Resumed();
         quietDecision_ = {};
     }
+    // The counters may have been reset while asleep: the next reading is where the count starts.
+    if (span_) {
+        lastTimes_.reset();
+        lastDiskBytes_.reset();
+        lastProgramUse_.reset();
+        SampleLoad(MonotonicMs());
+    }
+    if (onBattery_)
+        onBattery_->Resumed(MonotonicMs());
 }
 
 std::wstring EventWatch::StatusText(const morvane::TextCatalogue& texts) const
@@ -271,6 +462,18 @@ std::wstring EventWatch::StatusText(const morvane::TextCatalogue& texts) const
         return morvane::QuietStatusText(quietDecision_.quietMs, limitMs_, quietDecision_.bytesPerSecond, texts);
     case EventKind::ProgramExits:
         return morvane::ProgramStatusText(programPath_, texts);
+    case EventKind::ProcessorQuiet:
+        return morvane::ProcessorStatusText(reading_, static_cast<int>(level_), spanDecision_.quietMs, limitMs_, texts);
+    case EventKind::DiskQuiet:
+        return morvane::DiskStatusText(reading_, level_, spanDecision_.quietMs, limitMs_, texts);
+    case EventKind::ProgramQuiet:
+        return morvane::ProgramQuietStatusText(programPath_, programUse_, spanDecision_.quietMs, limitMs_, texts);
+    case EventKind::BatteryBelow:
+        return morvane::BatteryStatusText(charge_, source_, static_cast<int>(level_), texts);
+    case EventKind::OnBattery: {
+        const std::int64_t now = monotonicMs_ + static_cast<std::uint32_t>(sys_.input.TickCount() - lastTick_);
+        return morvane::OnBatteryStatusText(source_, onBattery_->Look(now).quietMs, limitMs_, texts);
+    }
     }
     return {};
 }

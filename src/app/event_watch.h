@@ -33,6 +33,10 @@ public:
         ui::Input& input;
         ui::Network& network;
         ui::RunningPrograms& programs;
+        ui::Load& load;
+        ui::Battery& battery;
+        // The window Windows tells of the battery and the power source.
+        std::function<HWND()> window;
         // Waits on the processes beside the messages.
         ui::Waitables& loop;
         // Reports an error of a wait's end, which comes from the loop itself.
@@ -80,6 +84,9 @@ public:
 
     // One look at the event at the tick; true when it holds.
     bool Look();
+    // Windows told of a power setting (PBT_POWERSETTINGCHANGE): true when the
+    // event holds now.
+    bool PowerSettingChanged(const GUID& setting, const void* data, DWORD size);
     // Milliseconds to the next look; none when only the processes' end is waited for.
     std::optional<double> NextLookMs(bool statusShown) const;
     // The computer is going to sleep: the counts start again at its wake,
@@ -107,6 +114,10 @@ private:
     void StopWaiting();
     // Milliseconds of a clock that only runs forward, from the 32-bit tick.
     std::int64_t MonotonicMs();
+    // One reading of the processor, the disks or the program's processes.
+    void SampleLoad(std::int64_t nowMs);
+    std::optional<std::vector<morvane::ProcessUse>> ReadProgramUse();
+    void Unsubscribe();
 
     Seams sys_;
     std::optional<morvane::EventKind> kind_;
@@ -116,6 +127,21 @@ private:
     morvane::QuietDecision quietDecision_;
     std::int64_t limitMs_ = 0;
     std::int64_t lastSampleMs_ = 0;
+    // The processor, the disks and one program: the last reading, and what the
+    // readings have come to.
+    std::optional<morvane::QuietSpan> span_;
+    morvane::SpanDecision spanDecision_;
+    std::optional<ui::ProcessorTotals> lastTimes_;
+    std::optional<ULONG64> lastDiskBytes_;
+    std::optional<std::vector<morvane::ProcessUse>> lastProgramUse_;
+    std::optional<double> reading_;
+    std::optional<morvane::ProgramUse> programUse_;
+    double level_ = 0;  // percent of the processors, or bytes a second of the disks
+    // The battery and the power source, as Windows last told them.
+    std::optional<int> charge_;
+    morvane::PowerSource source_ = morvane::PowerSource::Unknown;
+    std::optional<morvane::OnBatteryCount> onBattery_;
+    std::vector<HPOWERNOTIFY> subscriptions_;
     std::uint32_t lastTick_ = 0;
     std::int64_t monotonicMs_ = 0;
     std::wstring programPath_;

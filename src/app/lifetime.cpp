@@ -152,6 +152,9 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         } else if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) {
             runner_->Resumed();
             schedule_->Resumed();
+        } else if (wp == PBT_POWERSETTINGCHANGE && lp) {
+            const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lp);
+            runner_->PowerSettingChanged(setting->PowerSetting, setting->Data, setting->DataLength);
         }
         return TRUE;
     case WM_QUERYENDSESSION:

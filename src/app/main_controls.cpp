@@ -67,6 +67,9 @@ constexpr SpokenField kSpokenFields[] = {
     {L"CBEventCount", L"CBEvent", nullptr},
     {L"CBEventUnit", L"CBEvent", nullptr},
     {L"CBProgram", L"CBEvent", nullptr},
+    {L"CBBatteryPercent", L"CBEvent", nullptr},
+    // "Below" and "%" beside it say little out of sight.
+    {L"CBEventPercent", nullptr, L"Processor use below, in percent"},
 };
 
 // A label's caption as a name: without the colon that leads the eye to the field.
@@ -157,26 +160,46 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
                                                                             .bounds = DesignRect{13, 177, 183, 17},
                                                                             .caption = L"Event Shutdown"});
     c.eventBox = field(L"CBEvent", DesignRect{58, 203, 186, 21},
-                       {L"No Input For", L"Network Quiet For", L"Program Exits"}, {.list = true});
+                       {L"No Input For", L"Network Quiet For", L"Program Exits", L"Processor Quiet For",
+                        L"Disk Quiet For", L"Program Quiet For", L"Battery Below", L"On Battery For"},
+                       {.list = true});
     // The event's own fields show only while its mode is chosen, and each
     // box's window (its list is a window of its own) waits for that.
     c.eventCountBox = field(L"CBEventCount", DesignRect{58, 229, 52, 21}, Numbers(1, 60), {.hidden = true});
     c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 80, 21}, {L"Minutes", L"Hours"},
                            {.list = true, .hidden = true});
     c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {}, {.list = true, .hidden = true});
+    c.batteryPercentBox = field(L"CBBatteryPercent", DesignRect{58, 229, 52, 21}, {L"5", L"10", L"15", L"20", L"30"},
+                                {.hidden = true});
+    // The row below the count: the processor's level, or for a program its count.
+    c.eventPercentBox = field(L"CBEventPercent", DesignRect{58, 255, 52, 21}, {L"5", L"10", L"20", L"30", L"50"},
+                              {.hidden = true});
+    const auto hiddenLabel = [&](const wchar_t* name, DesignRect place, const wchar_t* caption) {
+        auto* label = &window.Add<ui::Label>(name, schedulePanel, place, caption);
+        label->SetVisible(false);
+        return label;
+    };
+    c.batteryPercentLabel = hiddenLabel(L"LBatteryPercent", DesignRect{116, 232, 20, 13}, L"%");
+    c.eventBelowLabel = hiddenLabel(L"LEventBelow", DesignRect{16, 258, 38, 13}, L"Below");
+    c.eventPercentLabel = hiddenLabel(L"LEventPercent", DesignRect{116, 258, 20, 13}, L"%");
+    // Why an event picked cannot be waited for on this computer.
+    c.eventNote = hiddenLabel(L"LEventNote", DesignRect{16, 258, 240, 13}, L"");
     c.hourBox->SetText(L"0");
     c.minuteBox->SetText(L"0");
     c.countBox->SetText(L"1");
     c.eventBox->SetItemIndex(0);
     c.eventCountBox->SetText(L"10");
     c.eventUnitBox->SetItemIndex(0);
+    c.batteryPercentBox->SetText(L"20");
+    c.eventPercentBox->SetText(L"10");
 
     c.startButton = &window.Add<ui::Button>(L"BStart", commandPanel, DesignRect{20, 9, 75, 25}, L"Start");
     c.stopButton = &window.Add<ui::Button>(L"BStop", commandPanel, DesignRect{153, 9, 75, 25}, L"Stop");
 
-    tabOrder.insert(tabOrder.end(), {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox,
-                                     c.datePicker, c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox,
-                                     c.programBox, c.startButton, c.stopButton});
+    tabOrder.insert(tabOrder.end(),
+                    {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox, c.datePicker,
+                     c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox, c.programBox, c.batteryPercentBox,
+                     c.eventPercentBox, c.startButton, c.stopButton});
     window.SetTabOrder(std::move(tabOrder));
     NameFieldsForScreenReaders(window);
     return c;
@@ -194,7 +217,8 @@ std::wstring MainControls::FieldTexts() const
 
 void MainControls::SetFieldFont(HFONT font) const
 {
-    for (ui::ComboBox* box : {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox})
+    for (ui::ComboBox* box : {hourBox, minuteBox, countBox, unitBox, eventBox, eventCountBox, eventUnitBox, programBox,
+                              batteryPercentBox, eventPercentBox})
         box->SetOwnFont(font);
     ::SendMessageW(datePicker->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

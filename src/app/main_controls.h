@@ -8,6 +8,7 @@
 #include "win32/controls/button.h"
 #include "win32/controls/combo_box.h"
 #include "win32/controls/date_picker.h"
+#include "win32/controls/label.h"
 #include "win32/controls/radio_button.h"
 #include "win32/controls/status_bar.h"
 #include "win32/form.h"
@@ -28,6 +29,14 @@ struct MainControls {
     ui::ComboBox* eventCountBox = nullptr;
     ui::ComboBox* eventUnitBox = nullptr;
     ui::ComboBox* programBox = nullptr;
+    // The battery's level, in the count's place; the processor's level in the
+    // row below, with its words.
+    ui::ComboBox* batteryPercentBox = nullptr;
+    ui::Label* batteryPercentLabel = nullptr;
+    ui::ComboBox* eventPercentBox = nullptr;
+    ui::Label* eventBelowLabel = nullptr;
+    ui::Label* eventPercentLabel = nullptr;
+    ui::Label* eventNote = nullptr;
     // The operation panel, in the order of PowerOperation.
     std::array<ui::RadioButton*, morvane::kPowerOperationCount> operationRadios{};
     ui::Button* startButton = nullptr;

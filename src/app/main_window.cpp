@@ -78,6 +78,9 @@ MainWindow::MainWindow(ui::Application& app, const ui::Platform& platform)
                           .watch = {.input = sys.input,
                                     .network = sys.network,
                                     .programs = sys.programs,
+                                    .load = sys.load,
+                                    .battery = sys.battery,
+                                    .window = [this] { return Handle(); },
                                     .loop = App(),
                                     .report = Report()}},
         TaskRunner::Views{

@@ -61,6 +61,7 @@ void Preferences::Adopt(const Settings& stored)
     choices_.wake.SetOn(stored.wake.value_or(false));
     choices_.letProgramsSave.SetOn(stored.saveFirst);
     choices_.quietBytesPerSecond = stored.quietBytesPerSecond;
+    choices_.diskBytesPerSecond = stored.diskBytesPerSecond;
 
     // Applied, not adopted: only the Language menu sets the current language.
     if (TranslateAll(stored.language)) {
@@ -79,6 +80,7 @@ void Preferences::Save(Settings fields) const
     fields.wake = choices_.wake.IsOn();
     fields.saveFirst = choices_.letProgramsSave.IsOn();
     fields.quietBytesPerSecond = choices_.quietBytesPerSecond;
+    fields.diskBytesPerSecond = choices_.diskBytesPerSecond;
     // A language read at start-up and never changed stays stored as it was.
     fields.language = currentLanguage_;
     WriteSettings(SettingsFilePath(), fields);

@@ -60,6 +60,8 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     c_.minuteBox->OnExit = [this] { RangeTestOnExit(*c_.minuteBox, 59); };
     c_.countBox->OnExit = [this] { RangeTestOnExit(*c_.countBox, INT32_MAX); };
     c_.eventCountBox->OnExit = [this] { RangeTestOnExit(*c_.eventCountBox, INT32_MAX); };
+    c_.batteryPercentBox->OnExit = [this] { RangeTestOnExit(*c_.batteryPercentBox, INT32_MAX); };
+    c_.eventPercentBox->OnExit = [this] { RangeTestOnExit(*c_.eventPercentBox, INT32_MAX); };
 
     // The next field after a drop-down closes, while the window shows.
     const auto focusWhenShowing = [this](ui::Control* next) {
@@ -74,7 +76,10 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
     c_.eventCountBox->OnCloseUp = focusWhenShowing(c_.eventUnitBox);
     c_.eventBox->OnCloseUp = [this] {
         if (window_.IsShowing())
-            (Event().kind == EventKind::ProgramExits ? c_.programBox : c_.eventCountBox)->SetFocus();
+            (Event().kind == EventKind::ProgramExits   ? c_.programBox
+             : Event().kind == EventKind::BatteryBelow ? c_.batteryPercentBox
+                                                       : c_.eventCountBox)
+                ->SetFocus();
     };
     // The program list shows the programs running when it opens.
     c_.programBox->OnDropDown = [this] { RefreshPrograms(); };
@@ -94,6 +99,7 @@ ScheduleFields::ScheduleFields(ui::Form& window, const MainControls& controls, m
             onEventEdited();
     };
     c_.eventCountBox->OnChange = c_.eventUnitBox->OnChange = c_.programBox->OnChange = eventEdited;
+    c_.batteryPercentBox->OnChange = c_.eventPercentBox->OnChange = eventEdited;
     c_.eventBox->OnChange = [this, eventEdited] {
         ShowEventKindFields();
         eventEdited();
@@ -154,6 +160,8 @@ morvane::EventRequest ScheduleFields::Event() const
     const int program = c_.programBox->ItemIndex();
     if (program >= 0 && program < static_cast<int>(programPaths_.size()))
         event.programPath = programPaths_[static_cast<size_t>(program)];
+    event.processorPercent = c_.eventPercentBox->Text();
+    event.batteryPercent = c_.batteryPercentBox->Text();
     return event;
 }
 
@@ -162,6 +170,8 @@ void ScheduleFields::ShowEvent(const morvane::EventRequest& event)
     c_.eventBox->SetItemIndex(static_cast<int>(event.kind));
     c_.eventCountBox->SetText(event.count);
     c_.eventUnitBox->SetItemIndex(static_cast<int>(event.unit));
+    c_.eventPercentBox->SetText(event.processorPercent);
+    c_.batteryPercentBox->SetText(event.batteryPercent);
     std::vector<std::pair<std::wstring, std::wstring>> programs;
     for (size_t i = 0; i < programPaths_.size(); ++i)
         programs.emplace_back(programPaths_[i], c_.programBox->Item(static_cast<int>(i)));
@@ -207,14 +217,36 @@ void ScheduleFields::ShowPrograms(std::vector<std::pair<std::wstring, std::wstri
 }
 
 // The event's own fields show while its mode is chosen, so that the other
-// modes look as they always did.
+// modes look as they always did. A program's quiet takes a count too: the
+// program then goes to the row below it.
 void ScheduleFields::ShowEventKindFields()
 {
     const bool event = mode_.Holds(ScheduleMode::Event);
-    const bool program = Event().kind == EventKind::ProgramExits;
-    c_.eventCountBox->SetVisible(event && !program);
-    c_.eventUnitBox->SetVisible(event && !program);
-    c_.programBox->SetVisible(event && program);
+    const EventKind kind = Event().kind;
+    const bool count = event && morvane::EventHasCount(kind);
+    const bool program = event && morvane::EventWatchesProgram(kind);
+    const bool battery = event && kind == EventKind::BatteryBelow;
+    const bool processor = event && kind == EventKind::ProcessorQuiet;
+    const bool noBattery = event && morvane::EventNeedsBattery(kind) && !window_.Sys().battery.Present();
+    if (program)
+        c_.programBox->MoveTo(kind == EventKind::ProgramQuiet ? ui::DesignRect{58, 255, 186, 21}
+                                                              : ui::DesignRect{58, 229, 186, 21});
+    c_.eventCountBox->SetVisible(count);
+    c_.eventUnitBox->SetVisible(count);
+    c_.programBox->SetVisible(program);
+    c_.batteryPercentBox->SetVisible(battery);
+    c_.batteryPercentLabel->SetVisible(battery);
+    c_.eventPercentBox->SetVisible(processor);
+    c_.eventBelowLabel->SetVisible(processor);
+    c_.eventPercentLabel->SetVisible(processor);
+    // Greyed where there is no battery, with the reason beneath.
+    for (ui::Control* field : {static_cast<ui::Control*>(c_.eventCountBox), static_cast<ui::Control*>(c_.eventUnitBox),
+                               static_cast<ui::Control*>(c_.batteryPercentBox)})
+        if (field->Handle())
+            field->SetEnabled(!noBattery);
+    if (noBattery)
+        c_.eventNote->SetCaption(texts_(morvane::Text::NoBattery));
+    c_.eventNote->SetVisible(noBattery);
 }
 
 void ScheduleFields::Load(const Settings& stored)

@@ -31,6 +31,8 @@ struct TaskChoices {
     // Below this many bytes a second the network counts as quiet for an event
     // task; a setting of its own, which no control shows.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
+    // The same for the disks.
+    double diskBytesPerSecond = morvane::kDefaultDiskBytesPerSecond;
     // Which of Start and Stop came last, whatever the task did since (it may
     // have fired): the tray's marks. Neither before the first, nor after a
     // Start refused.

@@ -62,8 +62,8 @@ std::optional<std::wstring> TaskRunner::TryStart()
 {
     const ScheduleMode mode = v_.choices.SelectedMode();
     if (mode == ScheduleMode::Event) {
-        EventWatch::Plan plan = PrepareEvent(v_.fields.Event(), v_.choices.quietBytesPerSecond,
-                                             ProcessListerOf(sys_.watch.programs));
+        const morvane::EventRequest event = v_.fields.Event();
+        EventWatch::Plan plan = PrepareEvent(event, RateFor(event.kind), ProcessListerOf(sys_.watch.programs));
         if (!plan.refusal.empty())
             return plan.refusal;
         StartEvent(std::move(plan));
@@ -108,10 +108,9 @@ EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, do
                                           const morvane::ProcessLister& running)
 {
     std::int64_t limitMs = 0;
-    if (event.kind == morvane::EventKind::ProgramExits) {
-        if (event.programPath.empty())
-            return {.refusal = v_.texts(Text::NoProgram)};
-    } else {
+    if (morvane::EventWatchesProgram(event.kind) && event.programPath.empty())
+        return {.refusal = v_.texts(Text::NoProgram)};
+    if (morvane::EventHasCount(event.kind)) {
         if (event.count.empty())
             return {.refusal = v_.texts(Text::IncompleteTime)};
         const auto limit = morvane::EventLimitMs(event.count, event.unit);
@@ -119,7 +118,29 @@ EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, do
             return {.refusal = v_.texts(Text::WrongTime)};
         limitMs = *limit;
     }
+    const std::wstring* percent = event.kind == morvane::EventKind::ProcessorQuiet ? &event.processorPercent
+                                  : event.kind == morvane::EventKind::BatteryBelow ? &event.batteryPercent
+                                                                                   : nullptr;
+    if (percent && !morvane::PercentLevel(*percent))
+        return {.refusal = v_.texts(percent->empty() ? Text::IncompleteTime : Text::WrongPercent)};
     return watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
+}
+
+double TaskRunner::RateFor(morvane::EventKind kind) const
+{
+    return kind == morvane::EventKind::DiskQuiet ? v_.choices.diskBytesPerSecond : v_.choices.quietBytesPerSecond;
+}
+
+void TaskRunner::PowerSettingChanged(const GUID& setting, const void* data, DWORD size)
+{
+    if (!watch_.IsArmed())
+        return;
+    if (watch_.PowerSettingChanged(setting, data, size)) {
+        EventHeld();
+        return;
+    }
+    RefreshStatus();
+    Reschedule();
 }
 
 void TaskRunner::StartEvent(EventWatch::Plan plan)
@@ -141,13 +162,15 @@ void TaskRunner::EventEdited()
     const morvane::EventRequest event = v_.fields.Event();
     // A count being typed, or a kind picked before its program: the task
     // waits as it was until the fields are complete.
-    const bool complete = event.kind == morvane::EventKind::ProgramExits ? !event.programPath.empty()
-                                                                         : !event.count.empty();
+    const bool complete = (!morvane::EventWatchesProgram(event.kind) || !event.programPath.empty()) &&
+                          (!morvane::EventHasCount(event.kind) || !event.count.empty()) &&
+                          (event.kind != morvane::EventKind::ProcessorQuiet || !event.processorPercent.empty()) &&
+                          (event.kind != morvane::EventKind::BatteryBelow || !event.batteryPercent.empty());
     if (!complete) {
         Kept();
         return;
     }
-    EventWatch::Plan plan = PrepareEvent(event, v_.choices.quietBytesPerSecond, ProcessListerOf(sys_.watch.programs));
+    EventWatch::Plan plan = PrepareEvent(event, RateFor(event.kind), ProcessListerOf(sys_.watch.programs));
     if (!plan.refusal.empty()) {
         Stop();
         sys_.report.ShowMessage(plan.refusal);

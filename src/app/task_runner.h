@@ -89,6 +89,8 @@ public:
     // An event task in two steps: checked first (for a program's exit, its
     // processes opened from the list running gives) with nothing changed,
     // then armed as checked. The plan's refusal says why it cannot be armed.
+    // Windows told of the battery or the power source.
+    void PowerSettingChanged(const GUID& setting, const void* data, DWORD size);
     EventWatch::Plan PrepareEvent(const morvane::EventRequest& event, double quietBytesPerSecond,
                                   const morvane::ProcessLister& running);
     void StartEvent(EventWatch::Plan plan);
@@ -211,6 +213,8 @@ private:
     // The schedule runs, or an event task waits.
     bool Armed() const { return schedule_.IsRunning() || watch_.IsArmed(); }
     void LookAtEvent();
+    // The traffic below which the event's network or disks count as quiet.
+    double RateFor(morvane::EventKind kind) const;
     // The event happened: the operation now, or after the minute's warning.
     void EventHeld();
     // The user picked other days while a routine is armed.

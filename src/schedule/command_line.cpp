@@ -10,7 +10,31 @@ namespace morvane {
 
 namespace {
 
-enum class Keyword { At, In, Idle, Quiet, Exits, Rate, Every, Wake, Cancel, Usage, Operation, On, Add, Skip };
+enum class Keyword {
+    At,
+    In,
+    Idle,
+    Quiet,
+    Exits,
+    Cpu,
+    Disk,
+    Calm,
+    Battery,
+    OnBattery,
+    Rate,
+    Below,
+    Every,
+    Wake,
+    Cancel,
+    Usage,
+    Operation,
+    On,
+    Add,
+    Skip
+};
+
+constexpr Keyword kEventKeywords[] = {Keyword::Idle, Keyword::Quiet, Keyword::Exits,   Keyword::Cpu,
+                                      Keyword::Disk, Keyword::Calm,  Keyword::Battery, Keyword::OnBattery};
 
 struct Switch {
     std::wstring_view name;
@@ -24,7 +48,13 @@ constexpr Switch kSwitches[] = {
     {L"idle", Keyword::Idle},
     {L"quiet", Keyword::Quiet},
     {L"exits", Keyword::Exits},
+    {L"cpu", Keyword::Cpu},
+    {L"disk", Keyword::Disk},
+    {L"calm", Keyword::Calm},
+    {L"battery", Keyword::Battery},
+    {L"onbattery", Keyword::OnBattery},
     {L"rate", Keyword::Rate},
+    {L"below", Keyword::Below},
     {L"every", Keyword::Every},
     {L"wake", Keyword::Wake},
     {L"cancel", Keyword::Cancel},
@@ -169,6 +199,15 @@ std::wstring ReadRate(const std::wstring& value, std::optional<std::int32_t>& ra
     return {};
 }
 
+// A whole percent from 1 to 99: "/below" and "/battery".
+std::wstring ReadPercent(const std::wstring& value, std::wstring& percent, const TextCatalogue& texts)
+{
+    if (!AllDigits(value) || !PercentLevel(value))
+        return texts(Text::NotAPercent, {{L"value", value}});
+    percent = std::to_wstring(*PercentLevel(value));
+    return {};
+}
+
 bool EndsWithExe(std::wstring_view name)
 {
     return name.size() > 4 && SameIgnoringCase(name.substr(name.size() - 4), L".exe");
@@ -249,6 +288,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
     ParsedCommandLine result;
     CommandLine& command = result.command;
     std::optional<std::int32_t> rate;  // kept until the event it goes with is known
+    std::optional<std::wstring> below;
 
     if (HasKeyword(arguments, Keyword::Usage)) {
         command.usage = true;
@@ -260,8 +300,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
     // /every or an event is another task, and a skip or a cancel another
     // command.
     if (HasKeyword(arguments, Keyword::Add)) {
-        for (const Keyword other : {Keyword::In, Keyword::Every, Keyword::Idle, Keyword::Quiet, Keyword::Exits,
-                                    Keyword::Cancel, Keyword::Skip})
+        for (const Keyword other : {Keyword::In, Keyword::Every, Keyword::Cancel, Keyword::Skip})
+            if (HasKeyword(arguments, other))
+                return Failure(texts(Text::AddAlone));
+        for (const Keyword other : kEventKeywords)
             if (HasKeyword(arguments, other))
                 return Failure(texts(Text::AddAlone));
     }
@@ -326,7 +368,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
         }
         case Keyword::Idle:
         case Keyword::Quiet:
-        case Keyword::Exits: {
+        case Keyword::Exits:
+        case Keyword::Cpu:
+        case Keyword::Disk:
+        case Keyword::Calm:
+        case Keyword::Battery:
+        case Keyword::OnBattery: {
             if (command.at || command.in || command.event)
                 return Failure(texts(Text::OneTask));
             struct EventSwitch {
@@ -338,17 +385,41 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
                 {Keyword::Idle, EventKind::NoInput, Text::IdleNeedsCount},
                 {Keyword::Quiet, EventKind::NetworkQuiet, Text::QuietNeedsCount},
                 {Keyword::Exits, EventKind::ProgramExits, Text::ExitsNeedsProgram},
+                {Keyword::Cpu, EventKind::ProcessorQuiet, Text::CpuNeedsCount},
+                {Keyword::Disk, EventKind::DiskQuiet, Text::DiskNeedsCount},
+                {Keyword::Calm, EventKind::ProgramQuiet, Text::CalmNeedsProgram},
+                {Keyword::Battery, EventKind::BatteryBelow, Text::BatteryNeedsPercent},
+                {Keyword::OnBattery, EventKind::OnBattery, Text::OnBatteryNeedsCount},
             };
             const auto& e = *std::ranges::find(kEvents, s->keyword, &EventSwitch::keyword);
             if (!HasValue(arguments, i))
                 return Failure(texts(e.missing));
             EventCommand event{.request = {.kind = e.kind}};
             const std::wstring& value = arguments[++i];
-            std::wstring error = e.kind == EventKind::ProgramExits ? ReadProgram(value, event, texts)
-                                                                   : ReadEventSpan(value, event.request, texts);
+            std::wstring error;
+            if (EventWatchesProgram(e.kind))
+                error = ReadProgram(value, event, texts);
+            else if (e.kind == EventKind::BatteryBelow)
+                error = ReadPercent(value, event.request.batteryPercent, texts);
+            else
+                error = ReadEventSpan(value, event.request, texts);
+            // "/calm" takes the span after the program.
+            if (error.empty() && e.kind == EventKind::ProgramQuiet)
+                error = HasValue(arguments, i) ? ReadEventSpan(arguments[++i], event.request, texts)
+                                               : texts(Text::CalmNeedsCount);
             if (!error.empty())
                 return Failure(std::move(error));
             command.event = std::move(event);
+            break;
+        }
+        case Keyword::Below: {
+            if (below)
+                return Failure(texts(Text::OneBelow));
+            if (!HasValue(arguments, i))
+                return Failure(texts(Text::BelowNeedsPercent));
+            std::wstring error = ReadPercent(arguments[++i], below.emplace(), texts);
+            if (!error.empty())
+                return Failure(std::move(error));
             break;
         }
         case Keyword::Rate: {
@@ -389,9 +460,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::wstring>& arguments, c
     if (command.every && !command.at)
         return Failure(texts(Text::EveryNeedsAt));
     if (rate) {
-        if (!command.event || command.event->request.kind != EventKind::NetworkQuiet)
+        if (!command.event || (command.event->request.kind != EventKind::NetworkQuiet &&
+                               command.event->request.kind != EventKind::DiskQuiet))
             return Failure(texts(Text::RateWithQuiet));
         command.event->rateKBs = rate;
+    }
+    if (below) {
+        if (!command.event || command.event->request.kind != EventKind::ProcessorQuiet)
+            return Failure(texts(Text::BelowWithCpu));
+        command.event->request.processorPercent = *below;
     }
     // An event has no moment known beforehand to wake the computer for.
     if (command.wake && command.event)
@@ -438,7 +515,7 @@ WatchedProgram ProgramToWatch(const EventCommand& request, const std::optional<P
 std::wstring RefusalOf(const CommandLine& command, DateTime now, const std::function<bool(PowerOperation)>& offered,
                        const ProcessLister& running, const TextCatalogue& texts)
 {
-    if (command.event && command.event->request.kind == EventKind::ProgramExits) {
+    if (command.event && EventWatchesProgram(command.event->request.kind)) {
         std::wstring refusal = ProgramToWatch(*command.event, running ? running() : std::nullopt, texts).refusal;
         if (!refusal.empty())
             return refusal;
@@ -473,7 +550,13 @@ std::wstring UsageText(std::wstring_view error, const TextCatalogue& texts)
     }
     return text + texts(Text::UsageSyntax) + L"\n" +
            texts(Text::UsageSwitches,
-                 {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}});
+                 {{L"rate", std::to_wstring(static_cast<int>(kDefaultQuietBytesPerSecond / 1024))}}) +
+           L"\n\n" +
+           texts(Text::UsageEvents,
+                 {{L"below", EventRequest{}.processorPercent},
+                  {L"diskRate", std::to_wstring(static_cast<int>(kDefaultDiskBytesPerSecond / 1024))},
+                  {L"programPercent", std::to_wstring(static_cast<int>(kProgramQuietPercent))},
+                  {L"programRate", std::to_wstring(static_cast<int>(kProgramQuietBytesPerSecond / 1024))}});
 }
 
 std::optional<NextOccurrence> NextOccurrenceOf(TimeOfDay time, DateTime now)

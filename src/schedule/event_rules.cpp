@@ -36,6 +36,14 @@ std::optional<std::int64_t> EventLimitMs(std::wstring_view count, EventUnit unit
     return limit;
 }
 
+std::optional<int> PercentLevel(std::wstring_view percent)
+{
+    const auto value = ParseDigits(percent);
+    if (!value || *value < 1 || *value > 99)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 IdleDecision IdleCount::Look(const IdleReading& reading)
 {
     // While the display is held the count stands at nothing; the first look
@@ -76,6 +84,88 @@ QuietDecision QuietCount::Sample(const TrafficSample& sample)
     decision.quietMs = sample.momentMs - quietSinceMs_;
     decision.fire = decision.quietMs >= limitMs_;
     return decision;
+}
+
+std::optional<double> ProcessorUse(const ProcessorTimes& before, const ProcessorTimes& after)
+{
+    if (after.idle < before.idle || after.kernel < before.kernel || after.user < before.user)
+        return std::nullopt;
+    const std::uint64_t total = (after.kernel - before.kernel) + (after.user - before.user);
+    const std::uint64_t idle = after.idle - before.idle;
+    if (total == 0)
+        return std::nullopt;
+    // The idle time is part of the kernel's; a system that reports more idle
+    // than kernel time between two readings was idle throughout.
+    const std::uint64_t busy = idle >= total ? 0 : total - idle;
+    return static_cast<double>(busy) * 100.0 / static_cast<double>(total);
+}
+
+std::optional<double> RateBetween(std::uint64_t before, std::uint64_t after, std::int64_t ms)
+{
+    if (after < before || ms <= 0)
+        return std::nullopt;
+    return static_cast<double>(after - before) * 1000.0 / static_cast<double>(ms);
+}
+
+std::optional<ProgramUse> ProgramUseBetween(const std::vector<ProcessUse>& before, const std::vector<ProcessUse>& after,
+                                            std::int64_t ms)
+{
+    if (ms <= 0)
+        return std::nullopt;
+    std::uint64_t time = 0;
+    std::uint64_t bytes = 0;
+    for (const ProcessUse& now : after) {
+        const auto then = std::find_if(before.begin(), before.end(),
+                                       [&now](const ProcessUse& process) { return process.pid == now.pid; });
+        const bool same = then != before.end() && then->processorTime <= now.processorTime &&
+                          then->ioBytes <= now.ioBytes;
+        time += same ? now.processorTime - then->processorTime : now.processorTime;
+        bytes += same ? now.ioBytes - then->ioBytes : now.ioBytes;
+    }
+    // 100 ns units over milliseconds: 10 000 of them in each.
+    return ProgramUse{static_cast<double>(time) / 100.0 / static_cast<double>(ms),
+                      static_cast<double>(bytes) * 1000.0 / static_cast<double>(ms)};
+}
+
+SpanDecision QuietSpan::Interval(std::int64_t fromMs, std::int64_t toMs, std::optional<bool> quiet)
+{
+    if (!quiet || !*quiet || toMs < fromMs)
+        since_.reset();
+    else if (!since_)
+        since_ = fromMs;
+    SpanDecision decision;
+    decision.quietMs = since_ ? toMs - *since_ : 0;
+    decision.fire = since_ && decision.quietMs >= limitMs_;
+    return decision;
+}
+
+void OnBatteryCount::Source(PowerSource source, std::int64_t nowMs)
+{
+    if (source != PowerSource::Battery)
+        since_.reset();
+    else if (!since_)
+        since_ = nowMs;
+}
+
+void OnBatteryCount::Resumed(std::int64_t nowMs)
+{
+    if (since_)
+        since_ = nowMs;
+}
+
+SpanDecision OnBatteryCount::Look(std::int64_t nowMs) const
+{
+    SpanDecision decision;
+    decision.quietMs = since_ ? std::max<std::int64_t>(nowMs - *since_, 0) : 0;
+    decision.fire = since_ && decision.quietMs >= limitMs_;
+    return decision;
+}
+
+std::optional<std::int64_t> OnBatteryCount::RemainingMs(std::int64_t nowMs) const
+{
+    if (!since_)
+        return std::nullopt;
+    return std::max<std::int64_t>(limitMs_ - (nowMs - *since_), 0);
 }
 
 namespace {
@@ -180,6 +270,89 @@ std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::op
     }
 }
 
+std::wstring ClockSpanText(std::int64_t ms)
+{
+    const std::int64_t seconds = std::max<std::int64_t>(ms, 0) / 1000;
+    const auto two = [](std::int64_t n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+    if (seconds >= 3600)
+        return std::to_wstring(seconds / 3600) + L":" + two(seconds / 60 % 60) + L":" + two(seconds % 60);
+    return std::to_wstring(seconds / 60) + L":" + two(seconds % 60);
+}
+
+namespace {
+
+// Whole units, cut rather than rounded: a reading just below its level never
+// shows as the level itself.
+std::wstring WholeText(double value)
+{
+    return std::to_wstring(std::isfinite(value) && value > 0 ? static_cast<std::int64_t>(std::min(value, 1e15)) : 0);
+}
+
+std::wstring KbText(double bytesPerSecond) { return WholeText(bytesPerSecond / 1024.0); }
+
+}  // namespace
+
+std::wstring ProcessorStatusText(std::optional<double> percent, int below, std::int64_t quietMs, std::int64_t limitMs,
+                                 const TextCatalogue& texts)
+{
+    const std::wstring level = std::to_wstring(below);
+    const std::wstring span = ClockSpanText(quietMs);
+    const std::wstring limit = ClockSpanText(limitMs);
+    if (!percent)
+        return texts(Text::ProcessorStatusUnread, {{L"below", level}, {L"span", span}, {L"limit", limit}});
+    return texts(Text::ProcessorStatus,
+                 {{L"percent", WholeText(*percent)}, {L"below", level}, {L"span", span}, {L"limit", limit}});
+}
+
+std::wstring DiskStatusText(std::optional<double> bytesPerSecond, double belowBytesPerSecond, std::int64_t quietMs,
+                            std::int64_t limitMs, const TextCatalogue& texts)
+{
+    const std::wstring level = KbText(belowBytesPerSecond);
+    const std::wstring span = ClockSpanText(quietMs);
+    const std::wstring limit = ClockSpanText(limitMs);
+    if (!bytesPerSecond)
+        return texts(Text::DiskStatusUnread, {{L"below", level}, {L"span", span}, {L"limit", limit}});
+    return texts(Text::DiskStatus,
+                 {{L"rate", KbText(*bytesPerSecond)}, {L"below", level}, {L"span", span}, {L"limit", limit}});
+}
+
+std::wstring ProgramQuietStatusText(std::wstring_view path, std::optional<ProgramUse> use, std::int64_t quietMs,
+                                    std::int64_t limitMs, const TextCatalogue& texts)
+{
+    const std::wstring program = ProgramFileName(path);
+    const std::wstring level = WholeText(kProgramQuietPercent);
+    const std::wstring levelRate = KbText(kProgramQuietBytesPerSecond);
+    const std::wstring span = ClockSpanText(quietMs);
+    const std::wstring limit = ClockSpanText(limitMs);
+    if (!use)
+        return texts(
+            Text::ProgramQuietStatusUnread,
+            {{L"program", program}, {L"below", level}, {L"belowRate", levelRate}, {L"span", span}, {L"limit", limit}});
+    return texts(Text::ProgramQuietStatus, {{L"program", program},
+                                            {L"percent", WholeText(use->processorPercent)},
+                                            {L"rate", KbText(use->bytesPerSecond)},
+                                            {L"below", level},
+                                            {L"belowRate", levelRate},
+                                            {L"span", span},
+                                            {L"limit", limit}});
+}
+
+std::wstring BatteryStatusText(std::optional<int> charge, PowerSource source, int below, const TextCatalogue& texts)
+{
+    if (!charge)
+        return texts(Text::BatteryStatusUnread, {{L"below", std::to_wstring(below)}});
+    return texts(source == PowerSource::Mains ? Text::BatteryStatusMains : Text::BatteryStatus,
+                 {{L"charge", std::to_wstring(*charge)}, {L"below", std::to_wstring(below)}});
+}
+
+std::wstring OnBatteryStatusText(PowerSource source, std::int64_t onBatteryMs, std::int64_t limitMs,
+                                 const TextCatalogue& texts)
+{
+    if (source != PowerSource::Battery)
+        return texts(Text::OnMainsStatus, {{L"limit", ClockSpanText(limitMs)}});
+    return texts(Text::OnBatteryStatus, {{L"span", ClockSpanText(onBatteryMs)}, {L"limit", ClockSpanText(limitMs)}});
+}
+
 std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& texts)
 {
     return texts(Text::ProgramStatus, {{L"program", ProgramFileName(path)}});
@@ -187,8 +360,22 @@ std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& text
 
 std::wstring HoldReasonText(const EventRequest& event, const TextCatalogue& texts)
 {
-    if (event.kind == EventKind::ProgramExits)
+    switch (event.kind) {
+    case EventKind::ProgramExits:
         return texts(Text::HoldProgram, {{L"program", ProgramFileName(event.programPath)}});
+    case EventKind::ProgramQuiet:
+        return texts(Text::HoldProgramQuiet, {{L"program", ProgramFileName(event.programPath)}});
+    case EventKind::ProcessorQuiet:
+        return texts(Text::HoldProcessor);
+    case EventKind::DiskQuiet:
+        return texts(Text::HoldDisk);
+    case EventKind::BatteryBelow:
+    case EventKind::OnBattery:
+        return texts(Text::HoldBattery);
+    case EventKind::NoInput:
+    case EventKind::NetworkQuiet:
+        break;
+    }
     const bool hours = event.unit == EventUnit::Hour;
     // One of each: a translation has its own word for one and for many.
     static constexpr Text kTexts[2][2][2] = {

@@ -17,8 +17,32 @@ namespace morvane {
 // ---- The task the user sets up -------------------------------------------
 
 // What the task waits for, in the order of the event list in the window.
-enum class EventKind { NoInput, NetworkQuiet, ProgramExits };
-constexpr int kEventKindCount = 3;
+enum class EventKind {
+    NoInput,
+    NetworkQuiet,
+    ProgramExits,
+    ProcessorQuiet,
+    DiskQuiet,
+    ProgramQuiet,
+    BatteryBelow,
+    OnBattery
+};
+constexpr int kEventKindCount = 8;
+
+// Which fields an event takes: a count and its unit, a program, a level.
+constexpr bool EventHasCount(EventKind kind)
+{
+    return kind != EventKind::ProgramExits && kind != EventKind::BatteryBelow;
+}
+constexpr bool EventWatchesProgram(EventKind kind)
+{
+    return kind == EventKind::ProgramExits || kind == EventKind::ProgramQuiet;
+}
+// The events that only a computer with a battery (or a UPS it is told of) can wait for.
+constexpr bool EventNeedsBattery(EventKind kind)
+{
+    return kind == EventKind::BatteryBelow || kind == EventKind::OnBattery;
+}
 // The unit of a count of no input or of quiet, in the order of its list.
 enum class EventUnit { Minute, Hour };
 constexpr int kEventUnitCount = 2;
@@ -31,8 +55,16 @@ struct EventRequest {
     std::wstring count = L"10";  // decimal digits, as the count field holds them
     EventUnit unit = EventUnit::Minute;
     std::wstring programPath;
+    // The processor's use below which it counts as quiet, in percent of all
+    // its cores; the battery's charge below which the task fires.
+    std::wstring processorPercent = L"10";
+    std::wstring batteryPercent = L"20";
     friend bool operator==(const EventRequest&, const EventRequest&) = default;
 };
+
+// A level as its field holds it, from 1 to 99 percent: none at or above 100
+// (always below) or at 0 (never below).
+std::optional<int> PercentLevel(std::wstring_view percent);
 
 // The longest count the rules take: the idle count's tick arithmetic holds 24 days.
 constexpr std::int64_t kLongestEventMs = 24LL * 24 * 3600 * 1000;
@@ -136,6 +168,104 @@ private:
     std::int64_t quietSinceMs_ = 0;
 };
 
+// ---- Quiet for a while: the processor, the disks, one program --------------
+
+// Below this the disks count as quiet unless the user sets another rate: more
+// than an idle system's logs and indexing, less than any copy worth waiting for.
+constexpr double kDefaultDiskBytesPerSecond = 1024.0 * 1024.0;
+// A program counts as quiet below both of these: a render or an updater at
+// rest uses next to nothing, at work far more.
+constexpr double kProgramQuietPercent = 2.0;  // of one processor
+constexpr double kProgramQuietBytesPerSecond = 16.0 * 1024.0;
+
+// GetSystemTimes's totals, in 100 ns: the kernel's includes the idle time.
+struct ProcessorTimes {
+    std::uint64_t idle = 0;
+    std::uint64_t kernel = 0;
+    std::uint64_t user = 0;
+};
+
+// The whole system's processor use between two readings in percent; none when
+// no time passed between them or a total went back.
+std::optional<double> ProcessorUse(const ProcessorTimes& before, const ProcessorTimes& after);
+
+// Bytes a second between two totals ms apart; none when the total went back
+// (a counter reset or wrapped, a disk went away) or no time passed.
+std::optional<double> RateBetween(std::uint64_t before, std::uint64_t after, std::int64_t ms);
+
+// One process of a watched program: its processor time (kernel plus user, in
+// 100 ns) and bytes read and written, both since it started.
+struct ProcessUse {
+    std::uint32_t pid = 0;
+    std::uint64_t processorTime = 0;
+    std::uint64_t ioBytes = 0;
+};
+
+struct ProgramUse {
+    double processorPercent = 0;  // of one processor
+    double bytesPerSecond = 0;
+};
+
+// What a program's processes used between two readings ms apart. A process in
+// the later reading only started since the earlier (or its pid was taken
+// again, its totals lower): all it used counts. One that ended counts no more.
+// No processes left is no use at all: the program's end is quiet too.
+std::optional<ProgramUse> ProgramUseBetween(const std::vector<ProcessUse>& before, const std::vector<ProcessUse>& after,
+                                            std::int64_t ms);
+
+struct SpanDecision {
+    bool fire = false;
+    std::int64_t quietMs = 0;
+};
+
+// How long readings taken over intervals have been quiet. An interval found
+// quiet counts from its start, as its reading covers it all; a busy one
+// restarts the count at its end; a missing reading (and a resume, after which
+// the totals may have been reset) restarts it from the next reading on.
+class QuietSpan {
+public:
+    explicit QuietSpan(std::int64_t limitMs) : limitMs_(limitMs) {}
+
+    // An interval from fromMs to toMs of a clock that only runs forward; none
+    // when there was no reading to tell.
+    SpanDecision Interval(std::int64_t fromMs, std::int64_t toMs, std::optional<bool> quiet);
+    void Restart() { since_.reset(); }
+
+private:
+    std::int64_t limitMs_;
+    std::optional<std::int64_t> since_;
+};
+
+// ---- The battery and mains power -----------------------------------------
+
+// Where the computer draws its power from, as Windows tells it.
+enum class PowerSource { Unknown, Mains, Battery };
+
+// The battery's charge falls below the level while the computer runs on it: a
+// battery being charged on mains power is not running low.
+constexpr bool BatteryRunsLow(std::optional<int> charge, PowerSource source, int level)
+{
+    return charge && *charge < level && source != PowerSource::Mains;
+}
+
+// How long the computer has run on battery, from what Windows pushes: mains
+// power coming back, or a resume (the sleep is no time on battery that can be
+// vouched for), restarts the count.
+class OnBatteryCount {
+public:
+    explicit OnBatteryCount(std::int64_t limitMs) : limitMs_(limitMs) {}
+
+    void Source(PowerSource source, std::int64_t nowMs);
+    void Resumed(std::int64_t nowMs);
+    SpanDecision Look(std::int64_t nowMs) const;
+    // Milliseconds until the count runs out; none on mains power.
+    std::optional<std::int64_t> RemainingMs(std::int64_t nowMs) const;
+
+private:
+    std::int64_t limitMs_;
+    std::optional<std::int64_t> since_;
+};
+
 // ---- A program's exit ----------------------------------------------------
 
 // A process as the system lists it; an empty path where it could not be read.
@@ -180,6 +310,23 @@ std::wstring QuietStatusText(std::int64_t quietMs, std::int64_t limitMs, std::op
                              const TextCatalogue& texts = EnglishTexts());
 // "Waiting for encoder.exe to exit"
 std::wstring ProgramStatusText(std::wstring_view path, const TextCatalogue& texts = EnglishTexts());
+// "Processor 3% (below 10%) for 4:10 of 10:00"; the use is left out while there is none.
+std::wstring ProcessorStatusText(std::optional<double> percent, int below, std::int64_t quietMs, std::int64_t limitMs,
+                                 const TextCatalogue& texts = EnglishTexts());
+// "Disk 12 KB/s (below 1024 KB/s) for 4:10 of 10:00"
+std::wstring DiskStatusText(std::optional<double> bytesPerSecond, double belowBytesPerSecond, std::int64_t quietMs,
+                            std::int64_t limitMs, const TextCatalogue& texts = EnglishTexts());
+// "render.exe 1% 0 KB/s (quiet below 2% and 16 KB/s) for 4:10 of 10:00"
+std::wstring ProgramQuietStatusText(std::wstring_view path, std::optional<ProgramUse> use, std::int64_t quietMs,
+                                    std::int64_t limitMs, const TextCatalogue& texts = EnglishTexts());
+// "Battery 54% (below 20%)", "... on mains power"
+std::wstring BatteryStatusText(std::optional<int> charge, PowerSource source, int below,
+                               const TextCatalogue& texts = EnglishTexts());
+// "On battery for 4:10 of 10:00", or mains power while it is on it.
+std::wstring OnBatteryStatusText(PowerSource source, std::int64_t onBatteryMs, std::int64_t limitMs,
+                                 const TextCatalogue& texts = EnglishTexts());
+// A span as a clock shows it: "4:10", "1:04:10".
+std::wstring ClockSpanText(std::int64_t ms);
 // Why the computer is held up while the task waits, as Windows lists it beside
 // the program's name ("powercfg /requests").
 std::wstring HoldReasonText(const EventRequest& event, const TextCatalogue& texts = EnglishTexts());

@@ -193,9 +193,16 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     if (morvane::EventLimitMs(count, settings.event.unit))
         settings.event.count = count;
     settings.event.programPath = ini.ReadString(L"EventProgram", L"");
+    for (auto [key, percent] : {std::pair{L"EventBelow", &settings.event.processorPercent},
+                                std::pair{L"EventBattery", &settings.event.batteryPercent}})
+        if (const auto level = morvane::PercentLevel(ini.ReadString(key, L"")))
+            *percent = std::to_wstring(*level);
     const int rate = ini.ReadInteger(L"QuietRate", 0);
     if (rate > 0 && rate <= kHighestQuietRate)
         settings.quietBytesPerSecond = rate * 1024.0;
+    const int diskRate = ini.ReadInteger(L"DiskRate", 0);
+    if (diskRate > 0 && diskRate <= kHighestQuietRate)
+        settings.diskBytesPerSecond = diskRate * 1024.0;
     settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
     settings.schedule = ini.ReadKeys(kScheduleSection);
     return settings;
@@ -240,9 +247,22 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
         writeInteger(L"EventUnit", static_cast<int>(settings.event.unit));
         ini.Set(L"EventProgram", settings.event.programPath);
     }
+    // A level is the picked event's own, kept only while that event is.
+    const bool event = settings.mode == ScheduleMode::Event;
+    if (event && settings.event.kind == morvane::EventKind::ProcessorQuiet)
+        ini.Set(L"EventBelow", settings.event.processorPercent);
+    else
+        ini.Remove(L"EventBelow");
+    if (event && settings.event.kind == morvane::EventKind::BatteryBelow)
+        ini.Set(L"EventBattery", settings.event.batteryPercent);
+    else
+        ini.Remove(L"EventBattery");
     const double kb = std::clamp(std::round(settings.quietBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
     writeUnlessDefault(L"QuietRate",
                        settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
+    const double diskKb = std::clamp(std::round(settings.diskBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
+    writeUnlessDefault(
+        L"DiskRate", settings.diskBytesPerSecond == morvane::kDefaultDiskBytesPerSecond ? 0 : static_cast<int>(diskKb));
     writeUnlessDefault(L"SaveFirst", settings.saveFirst);
     if (settings.schedule)
         ini.SetKeys(kScheduleSection, *settings.schedule);

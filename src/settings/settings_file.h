@@ -44,6 +44,7 @@ struct Settings {
     // The rate below which the network counts as quiet, stored in whole KB/s
     // only while not the default.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
+    double diskBytesPerSecond = morvane::kDefaultDiskBytesPerSecond;
     // "Let Programs Save First": stored only while on.
     bool saveFirst = false;
     // The standing schedule: the lines of the section [Schedule], key and

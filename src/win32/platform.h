@@ -150,6 +150,47 @@ public:
     virtual std::optional<ULONG64> TrafficTotal() = 0;
 };
 
+// Processor times as GetSystemTimes gives them, in 100 ns; the kernel's
+// include the idle time.
+struct ProcessorTotals {
+    ULONG64 idle = 0;
+    ULONG64 kernel = 0;
+    ULONG64 user = 0;
+};
+
+// What one process has used since it started: processor time (kernel plus
+// user, in 100 ns) and bytes read and written.
+struct ProcessTotals {
+    ULONG64 processorTime = 0;
+    ULONG64 ioBytes = 0;
+};
+
+// How busy the computer is, read only while a task waits for the work to be done.
+class Load {
+public:
+    virtual ~Load() = default;
+    virtual std::optional<ProcessorTotals> ProcessorTimes() = 0;
+    // Bytes read plus written so far on all physical disks; none when the
+    // system does not give them to a user without rights.
+    virtual std::optional<ULONG64> DiskBytesTotal() = 0;
+    // Through a handle opened by RunningPrograms::OpenForWait; none when the
+    // handle does not allow the question.
+    virtual std::optional<ProcessTotals> ProcessUse(HANDLE process) = 0;
+};
+
+// The battery and the power source, which Windows pushes rather than being asked.
+class Battery {
+public:
+    virtual ~Battery() = default;
+    // Whether the computer has a battery, or a UPS it is told of.
+    virtual bool Present() = 0;
+    // Windows tells the window of the setting's value (WM_POWERBROADCAST with
+    // PBT_POWERSETTINGCHANGE) at once and at each change, until unsubscribed;
+    // none when it would not.
+    virtual HPOWERNOTIFY Subscribe(HWND window, const GUID& setting) = 0;
+    virtual void Unsubscribe(HPOWERNOTIFY subscription) = 0;
+};
+
 // A process as the system lists it.
 struct ProcessInfo {
     DWORD pid = 0;
@@ -183,9 +224,9 @@ public:
     // must never read as "the program has ended".
     virtual std::optional<std::vector<ProcessInfo>> Processes() = 0;
     virtual DWORD OwnSession() = 0;
-    // A handle that is signalled when the process ends (SYNCHRONIZE access),
-    // else the error: a pid that is gone, and a process the user may not
-    // watch (ERROR_ACCESS_DENIED), are told apart by it.
+    // A handle that is signalled when the process ends (SYNCHRONIZE access,
+    // and the right to ask for its use where the user has it), else the error: a pid that is gone, and a process the
+    // user may not watch (ERROR_ACCESS_DENIED), are told apart by it.
     virtual ProcessWait OpenForWait(DWORD pid) = 0;
 };
 
@@ -212,6 +253,8 @@ struct Platform {
     Network& network;
     RunningPrograms& programs;
     Appearance& appearance;
+    Load& load;
+    Battery& battery;
 };
 
 // The real system.

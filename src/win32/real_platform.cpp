@@ -12,6 +12,7 @@
 #include <powrprof.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
+#include <winioctl.h>
 
 #include <vector>
 
@@ -354,7 +355,11 @@ public:
     }
     ProcessWait OpenForWait(DWORD pid) override
     {
-        UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+        // The use of a process is asked through the same handle; a process
+        // that refuses the question may still be waited on.
+        UniqueHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+        if (!process && ::GetLastError() == ERROR_ACCESS_DENIED)
+            process = UniqueHandle(::OpenProcess(SYNCHRONIZE, FALSE, pid));
         const DWORD error = process ? 0 : ::GetLastError();
         return {std::move(process), error};
     }
@@ -461,6 +466,83 @@ public:
 
 }  // namespace
 
+class RealLoad : public Load {
+public:
+    std::optional<ProcessorTotals> ProcessorTimes() override
+    {
+        FILETIME idle{}, kernel{}, user{};
+        if (!::GetSystemTimes(&idle, &kernel, &user))
+            return std::nullopt;
+        return ProcessorTotals{Ticks(idle), Ticks(kernel), Ticks(user)};
+    }
+
+    // Each physical disk's own counters, which need no rights to read: the
+    // performance counters' service may be off, and a volume's would count a
+    // disk twice.
+    std::optional<ULONG64> DiskBytesTotal() override
+    {
+        constexpr int kMostDisks = 32;
+        constexpr int kGapsAllowed = 4;  // a disk removed leaves its number free
+        ULONG64 total = 0;
+        bool any = false;
+        for (int disk = 0, gaps = 0; disk < kMostDisks && gaps < kGapsAllowed; ++disk) {
+            const std::wstring name = L"\\\\.\\PhysicalDrive" + std::to_wstring(disk);
+            const HANDLE opened = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr);
+            if (opened == INVALID_HANDLE_VALUE) {
+                ++gaps;
+                continue;
+            }
+            const UniqueHandle device(opened);
+            gaps = 0;
+            DISK_PERFORMANCE performance{};
+            DWORD returned = 0;
+            if (!::DeviceIoControl(device.Get(), IOCTL_DISK_PERFORMANCE, nullptr, 0, &performance, sizeof performance,
+                                   &returned, nullptr))
+                continue;
+            total += static_cast<ULONG64>(performance.BytesRead.QuadPart) +
+                     static_cast<ULONG64>(performance.BytesWritten.QuadPart);
+            any = true;
+        }
+        return any ? std::optional(total) : std::nullopt;
+    }
+
+    std::optional<ProcessTotals> ProcessUse(HANDLE process) override
+    {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        IO_COUNTERS io{};
+        if (!::GetProcessTimes(process, &created, &exited, &kernel, &user) || !::GetProcessIoCounters(process, &io))
+            return std::nullopt;
+        return ProcessTotals{Ticks(kernel) + Ticks(user), io.ReadTransferCount + io.WriteTransferCount};
+    }
+
+private:
+    static ULONG64 Ticks(const FILETIME& time)
+    {
+        return (static_cast<ULONG64>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    }
+};
+
+class RealBattery : public Battery {
+public:
+    bool Present() override
+    {
+        SYSTEM_POWER_STATUS status{};
+        constexpr BYTE kNoBattery = 128;
+        constexpr BYTE kUnknown = 255;
+        return ::GetSystemPowerStatus(&status) && status.BatteryFlag != kNoBattery && status.BatteryFlag != kUnknown;
+    }
+    HPOWERNOTIFY Subscribe(HWND window, const GUID& setting) override
+    {
+        return ::RegisterPowerSettingNotification(window, &setting, DEVICE_NOTIFY_WINDOW_HANDLE);
+    }
+    void Unsubscribe(HPOWERNOTIFY subscription) override
+    {
+        if (subscription)
+            ::UnregisterPowerSettingNotification(subscription);
+    }
+};
+
 const Platform& RealPlatform()
 {
     static RealClock clock;
@@ -476,8 +558,10 @@ const Platform& RealPlatform()
     static RealNetwork network;
     static RealRunningPrograms programs;
     static RealAppearance appearance;
-    static const Platform platform{clock,    dialogs, menus, shell,   power,    privileges, requests,
-                                   messages, process, input, network, programs, appearance};
+    static RealLoad load;
+    static RealBattery battery;
+    static const Platform platform{clock,   dialogs, menus,   shell,    power,      privileges, requests, messages,
+                                   process, input,   network, programs, appearance, load,       battery};
     return platform;
 }
 

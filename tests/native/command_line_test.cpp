@@ -46,11 +46,16 @@ std::wstring Summary(const ParsedCommandLine& parsed)
     if (c.operation)
         text += std::wstring(L" ") + kOperations[static_cast<int>(*c.operation)];
     if (c.event) {
-        static const wchar_t* const kKinds[] = {L"idle", L"quiet", L"exits"};
+        static const wchar_t* const kKinds[] = {L"idle", L"quiet", L"exits",   L"cpu",
+                                                L"disk", L"calm",  L"battery", L"onbattery"};
         const EventRequest& request = c.event->request;
         text += std::wstring(L" ") + kKinds[static_cast<int>(request.kind)];
-        if (request.kind != EventKind::ProgramExits)
+        if (EventHasCount(request.kind))
             text += L" " + request.count + L" " + kUnits[static_cast<int>(request.unit)];
+        if (request.kind == EventKind::ProcessorQuiet)
+            text += L" below " + request.processorPercent;
+        if (request.kind == EventKind::BatteryBelow)
+            text += L" at " + request.batteryPercent;
         if (c.event->rateKBs)
             text += L" rate " + std::to_wstring(*c.event->rateKBs);
         if (c.event->pid)
@@ -150,7 +155,7 @@ TEST(CommandLineTest, StandingScheduleRequests)
 TEST(CommandLineTest, StandingScheduleErrors)
 {
     const wchar_t* const kAddAlone =
-        L"error: '/add' does not go with /in, /every, /idle, /quiet, /exits, /cancel or /skip";
+        L"error: '/add' does not go with /in, /every, an event such as /idle or /cpu, /cancel or /skip";
     const wchar_t* const kNeeds = L"error: '/add' needs a time and days: /at HH:MM /on <days>";
     const std::vector<ParseCase> cases = {
         {{L"/at", L"23:00", L"/on", L"mon-fri"}, L"error: '/on' goes with /add"},
@@ -216,12 +221,24 @@ TEST(CommandLineTest, EventRequests)
         {{L"/exits", L"d:/tools/x.exe"}, L"exits [d:/tools/x.exe]"},
         {{L"/exits", L"\\\\server\\share\\x.exe"}, L"exits [\\\\server\\share\\x.exe]"},
         {{L"/exits", L"//server/share/x.exe"}, L"exits [//server/share/x.exe]"},
+        {{L"/cpu", L"10"}, L"cpu 10 Minute below 10"},
+        {{L"/below", L"05", L"-CPU", L"1h"}, L"cpu 1 Hour below 5"},
+        {{L"/cpu", L"30m", L"/below", L"99", L"/restart"}, L"Restart cpu 30 Minute below 99"},
+        {{L"/disk", L"15"}, L"disk 15 Minute"},
+        {{L"/disk", L"2h", L"/rate", L"4096"}, L"disk 2 Hour rate 4096"},
+        {{L"/calm", L"render.exe", L"20m"}, L"calm 20 Minute [render.exe]"},
+        {{L"/calm", L"4321", L"1h", L"/sleep"}, L"Sleep calm 1 Hour pid 4321"},
+        {{L"/battery", L"15"}, L"battery at 15"},
+        {{L"/battery", L"1", L"/hibernate"}, L"Hibernation battery at 1"},
+        {{L"/onbattery", L"5"}, L"onbattery 5 Minute"},
     });
 }
 
 TEST(CommandLineTest, EventErrors)
 {
     const wchar_t* const kRange = L"is out of range: wait 1m to 24 days (34560m or 576h)";
+    const wchar_t* const kOneTask =
+        L"Only one of /at, /in, /idle, /quiet, /exits, /cpu, /disk, /calm, /battery and /onbattery may be given";
     const wchar_t* const kNotAProgram =
         L"is not a program: give its file name (such as encoder.exe), its full path or a process id";
     const std::vector<ParseCase> cases = {
@@ -244,9 +261,9 @@ TEST(CommandLineTest, EventErrors)
         {{L"/quiet", L"5", L"/rate", L"16KB"}, L"error: '16KB' is not a rate of 1 to 1000000 KB/s"},
         {{L"/quiet", L"5", L"/rate", L"1000001"}, L"error: '1000001' is not a rate of 1 to 1000000 KB/s"},
         {{L"/quiet", L"5", L"/rate", L"1", L"/rate", L"2"}, L"error: Only one /rate may be given"},
-        {{L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
-        {{L"/idle", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
-        {{L"/in", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet"},
+        {{L"/rate", L"16"}, L"error: '/rate' goes with /quiet or /disk"},
+        {{L"/idle", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet or /disk"},
+        {{L"/in", L"5", L"/rate", L"16"}, L"error: '/rate' goes with /quiet or /disk"},
         {{L"/exits", L"0"}, L"error: '0' is not a process id"},
         {{L"/exits", L"99999999999"}, L"error: '99999999999' is not a process id"},
         {{L"/exits", L"encoder"}, L"error: 'encoder' " + std::wstring(kNotAProgram)},
@@ -255,14 +272,33 @@ TEST(CommandLineTest, EventErrors)
         {{L"/exits", L"tools\\x.exe"}, L"error: 'tools\\x.exe' " + std::wstring(kNotAProgram)},
         {{L"/exits", L"C:x.exe"}, L"error: 'C:x.exe' " + std::wstring(kNotAProgram)},
         {{L"/exits", L"x.exe", L"y.exe"}, L"error: Unexpected argument: 'y.exe'"},
-        {{L"/idle", L"5", L"/quiet", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
-        {{L"/idle", L"5", L"/idle", L"6"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
-        {{L"/at", L"7:00", L"/exits", L"x.exe"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
-        {{L"/exits", L"x.exe", L"/in", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
-        {{L"/in", L"5", L"/idle", L"5"}, L"error: Only one of /at, /in, /idle, /quiet and /exits may be given"},
+        {{L"/idle", L"5", L"/quiet", L"5"}, L"error: " + std::wstring(kOneTask)},
+        {{L"/idle", L"5", L"/idle", L"6"}, L"error: " + std::wstring(kOneTask)},
+        {{L"/at", L"7:00", L"/exits", L"x.exe"}, L"error: " + std::wstring(kOneTask)},
+        {{L"/exits", L"x.exe", L"/in", L"5"}, L"error: " + std::wstring(kOneTask)},
+        {{L"/in", L"5", L"/idle", L"5"}, L"error: " + std::wstring(kOneTask)},
         {{L"/idle", L"5", L"/every", L"day"}, L"error: '/every' needs a time of day: /at HH:MM"},
         {{L"/exits", L"x.exe", L"/wake"}, L"error: '/wake' needs a time: /at or /in"},
         {{L"/idle", L"5", L"/cancel"}, L"error: /cancel stands alone"},
+        {{L"/cpu"}, L"error: '/cpu' needs a count such as 10m"},
+        {{L"/cpu", L"0"}, L"error: '0' " + std::wstring(kRange)},
+        {{L"/cpu", L"5", L"/below"}, L"error: '/below' needs a percentage such as 10"},
+        {{L"/cpu", L"5", L"/below", L"0"}, L"error: '0' is not a whole percentage from 1 to 99"},
+        {{L"/cpu", L"5", L"/below", L"100"}, L"error: '100' is not a whole percentage from 1 to 99"},
+        {{L"/cpu", L"5", L"/below", L"10%"}, L"error: '10%' is not a whole percentage from 1 to 99"},
+        {{L"/cpu", L"5", L"/below", L"5", L"/below", L"6"}, L"error: Only one /below may be given"},
+        {{L"/disk", L"5", L"/below", L"5"}, L"error: '/below' goes with /cpu"},
+        {{L"/cpu", L"5", L"/rate", L"5"}, L"error: '/rate' goes with /quiet or /disk"},
+        {{L"/disk", L"1d"}, L"error: '1d' has an unknown unit: use m or h"},
+        {{L"/calm", L"render.exe"}, L"error: '/calm' needs a count such as 10m after the program"},
+        {{L"/calm", L"10m"}, L"error: '10m' " + std::wstring(kNotAProgram)},
+        {{L"/calm", L"/lock"}, L"error: '/calm' needs a program such as render.exe, or a pid, and a count such as 10m"},
+        {{L"/battery"}, L"error: '/battery' needs a percentage such as 20"},
+        {{L"/battery", L"100"}, L"error: '100' is not a whole percentage from 1 to 99"},
+        {{L"/battery", L"20", L"/wake"}, L"error: '/wake' needs a time: /at or /in"},
+        {{L"/onbattery", L"5", L"/cpu", L"5"}, L"error: " + std::wstring(kOneTask)},
+        {{L"/at", L"7:00", L"/on", L"daily", L"/add", L"/cpu", L"5"},
+         L"error: '/add' does not go with /in, /every, an event such as /idle or /cpu, /cancel or /skip"},
     };
     ExpectSummaries(cases);
     for (const auto& c : cases) {

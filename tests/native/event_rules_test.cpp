@@ -319,9 +319,145 @@ TEST(EventRulesTest, StatusTextsSayWhatTheTaskWaitsFor)
          L"Morvane: waiting for 30 minutes without input"},
         {HoldReasonText({.kind = EventKind::NetworkQuiet, .count = L"1", .unit = EventUnit::Hour}),
          L"Morvane: waiting for 1 hour of a quiet network"},
+        {HoldReasonText({.kind = EventKind::ProgramQuiet, .programPath = L"C:\\R\\render.exe"}),
+         L"Morvane: waiting for render.exe to go quiet"},
+        {HoldReasonText({.kind = EventKind::OnBattery}), L"Morvane: waiting for the battery"},
+        {ProcessorStatusText(3.99, 10, 4 * kMin + 10 * kS, 10 * kMin), L"Processor 3% (below 10%) for 4:10 of 10:00"},
+        {ProcessorStatusText(std::nullopt, 25, 0, 2 * 3600 * kS), L"Processor (below 25%) for 0:00 of 2:00:00"},
+        {DiskStatusText(12.5 * 1024, kDefaultDiskBytesPerSecond, 65 * kMin + 9 * kS, 90 * kMin),
+         L"Disk 12 KB/s (below 1024 KB/s) for 1:05:09 of 1:30:00"},
+        {DiskStatusText(std::nullopt, 2048, -7, kMin), L"Disk (below 2 KB/s) for 0:00 of 1:00"},
+        {ProgramQuietStatusText(L"C:\\R\\render.exe", ProgramUse{1.5, 900}, 9 * kS, 10 * kMin),
+         L"render.exe 1% 0 KB/s (below 2% and 16 KB/s) for 0:09 of 10:00"},
+        {ProgramQuietStatusText(L"render.exe", std::nullopt, 0, kMin),
+         L"render.exe (below 2% and 16 KB/s) for 0:00 of 1:00"},
+        {BatteryStatusText(54, PowerSource::Battery, 20), L"Battery 54% (below 20%)"},
+        {BatteryStatusText(15, PowerSource::Mains, 20), L"Battery 15% on mains power (below 20% on battery)"},
+        {BatteryStatusText(std::nullopt, PowerSource::Unknown, 20), L"Battery (below 20%)"},
+        {OnBatteryStatusText(PowerSource::Battery, 70 * kS, 5 * kMin), L"On battery for 1:10 of 5:00"},
+        {OnBatteryStatusText(PowerSource::Mains, 0, 5 * kMin), L"On mains power (on battery for 5:00)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(EventRulesTest, ALevelIsAWholePercentFromOneToNinetyNine)
+{
+    const struct {
+        const wchar_t* text;
+        std::optional<int> level;
+    } cases[] = {{L"1", 1}, {L"10", 10}, {L"099", 99}, {L"0", {}},          {L"100", {}},
+                 {L"", {}}, {L"5%", {}}, {L"-5", {}},  {L"99999999999", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentLevel(c.text), c.level) << c.text;
+}
+
+TEST(EventRulesTest, TheProcessorsUseComesFromTheDifferenceOfTwoReadings)
+{
+    const ProcessorTimes start{1000, 2000, 500};  // kernel includes idle
+    const struct {
+        const char* name;
+        ProcessorTimes after;
+        std::optional<double> use;
+    } cases[] = {
+        {"a quarter busy", {1000 + 750, 2000 + 800, 500 + 200}, 25.0},
+        {"all idle", {1000 + 400, 2000 + 400, 500}, 0.0},
+        {"all busy in user time", {1000, 2000, 500 + 300}, 100.0},
+        {"more idle than kernel time reads as idle", {1000 + 900, 2000 + 400, 500}, 0.0},
+        {"no time passed", start, std::nullopt},
+        {"a total went back", {999, 2500, 600}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProcessorUse(start, c.after), c.use) << c.name;
+}
+
+TEST(EventRulesTest, AProgramsUseSumsItsProcessesAndCountsANewOneWhole)
+{
+    constexpr std::uint64_t kSecond = 10'000'000;  // in 100 ns
+    const std::vector<ProcessUse> before{{10, 5 * kSecond, 1'000'000}, {11, kSecond, 0}};
+    const struct {
+        const char* name;
+        std::vector<ProcessUse> after;
+        double percent, bytesPerSecond;
+    } cases[] = {
+        {"both still running",
+         {{10, 5 * kSecond + kSecond / 10, 1'000'000 + 5120}, {11, kSecond + kSecond / 10, 0}},
+         4.0,
+         1024},
+        {"one ended: it counts no more", {{11, kSecond, 0}}, 0.0, 0},
+        {"a new process: all it used",
+         {{10, 5 * kSecond, 1'000'000}, {11, kSecond, 0}, {12, kSecond / 5, 10240}},
+         4.0,
+         2048},
+        {"a pid taken again: its totals are its own", {{10, kSecond / 5, 0}, {11, kSecond, 0}}, 4.0, 0},
+        {"no process left: the end is quiet", {}, 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto use = ProgramUseBetween(before, c.after, 5000);
+        ASSERT_TRUE(use) << c.name;
+        EXPECT_DOUBLE_EQ(use->processorPercent, c.percent) << c.name;
+        EXPECT_DOUBLE_EQ(use->bytesPerSecond, c.bytesPerSecond) << c.name;
+    }
+    EXPECT_FALSE(ProgramUseBetween(before, before, 0));
+    EXPECT_EQ(RateBetween(1000, 6000, 5000), 1000.0);
+    EXPECT_EQ(RateBetween(6000, 1000, 5000), std::nullopt);  // a counter reset or a disk gone
+    EXPECT_EQ(RateBetween(1000, 1000, 0), std::nullopt);
+}
+
+TEST(EventRulesTest, AQuietSpanCountsQuietIntervalsWholeAndRestartsAtABusyOrMissingOne)
+{
+    constexpr std::int64_t kLimit = 20'000;
+    struct Step {
+        std::int64_t from, to;
+        std::optional<bool> quiet;
+        std::int64_t quietMs;
+        bool fire;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"quiet from the first reading on",
+         {{0, 5000, true, 5000, false}, {5000, 15000, true, 15000, false}, {15000, 20000, true, 20000, true}}},
+        {"a busy interval restarts the count at its end",
+         {{0, 5000, true, 5000, false}, {5000, 10000, false, 0, false}, {10000, 15000, true, 5000, false}}},
+        {"a missing reading restarts it from the next",
+         {{0, 5000, true, 5000, false}, {5000, 10000, {}, 0, false}, {10000, 15000, true, 5000, false}}},
+        {"a moment that went back tells nothing", {{0, 5000, true, 5000, false}, {5000, 4000, true, 0, false}}},
+    };
+    for (const auto& c : cases) {
+        QuietSpan span(kLimit);
+        for (const Step& step : c.steps) {
+            const SpanDecision decision = span.Interval(step.from, step.to, step.quiet);
+            EXPECT_EQ(decision.quietMs, step.quietMs) << c.name << " at " << step.to;
+            EXPECT_EQ(decision.fire, step.fire) << c.name << " at " << step.to;
+        }
+    }
+}
+
+TEST(EventRulesTest, BatteryEventsFollowWhatWindowsPushes)
+{
+    // The charge runs low only on battery: one being charged is not running low.
+    EXPECT_TRUE(BatteryRunsLow(19, PowerSource::Battery, 20));
+    EXPECT_TRUE(BatteryRunsLow(5, PowerSource::Unknown, 20));
+    EXPECT_FALSE(BatteryRunsLow(20, PowerSource::Battery, 20));
+    EXPECT_FALSE(BatteryRunsLow(5, PowerSource::Mains, 20));
+    EXPECT_FALSE(BatteryRunsLow(std::nullopt, PowerSource::Battery, 20));
+
+    OnBatteryCount count(5 * kMin);
+    EXPECT_EQ(count.RemainingMs(0), std::nullopt);  // nothing to wait for before Windows tells
+    count.Source(PowerSource::Battery, 1000);
+    count.Source(PowerSource::Battery, 2000);  // told again: the count runs on
+    EXPECT_EQ(count.RemainingMs(1000 + kMin), 4 * kMin);
+    count.Source(PowerSource::Mains, 1000 + 2 * kMin);  // power came back
+    EXPECT_FALSE(count.Look(1000 + 9 * kMin).fire);
+    count.Source(PowerSource::Battery, 10 * kMin);
+    count.Resumed(12 * kMin);  // the sleep is not vouched for
+    EXPECT_FALSE(count.Look(16 * kMin).fire);
+    const SpanDecision done = count.Look(17 * kMin);
+    EXPECT_TRUE(done.fire);
+    EXPECT_EQ(done.quietMs, 5 * kMin);
+    EXPECT_EQ(count.RemainingMs(18 * kMin), 0);
 }
 
 }  // namespace

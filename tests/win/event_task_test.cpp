@@ -2,7 +2,9 @@
 // through the fake input, network and processes, the warning before firing
 // and the settings it keeps.
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "app/warning_window.h"
 #include "file_helpers.h"
@@ -14,23 +16,6 @@ constexpr wchar_t kEncoder[] = L"C:\\Tools\\encoder.exe";
 
 class EventTaskTest : public MainWindowTest {
 protected:
-    // A user's pick from a list: the list tells its window of the change.
-    void Choose(std::wstring_view combo, int index)
-    {
-        Notify(combo, CBN_SELCHANGE, [&](ui::ComboBox& box) { box.SetItemIndex(index); });
-    }
-    // The list opens, as at a click on its arrow.
-    void Open(std::wstring_view combo)
-    {
-        Notify(combo, CBN_DROPDOWN, [](ui::ComboBox&) {});
-    }
-    void Notify(std::wstring_view combo, WORD code, const std::function<void(ui::ComboBox&)>& before)
-    {
-        auto& box = Get<ui::ComboBox>(combo);
-        before(box);
-        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), code),
-                       reinterpret_cast<LPARAM>(box.Handle()));
-    }
     // Arms the event at the item of CBEvent given, with a count of minutes.
     void Arm(int kind, const std::wstring& minutes = L"2")
     {
@@ -64,6 +49,25 @@ protected:
         world.App().ProcessMessages();
     }
     void Resume() { ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
+    // Windows tells of the battery's charge or the power source.
+    void PowerSetting(const GUID& setting, DWORD value)
+    {
+        struct {
+            POWERBROADCAST_SETTING head;
+            BYTE rest[sizeof(DWORD)];
+        } message{};
+        message.head.PowerSetting = setting;
+        message.head.DataLength = sizeof value;
+        std::memcpy(message.head.Data, &value, sizeof value);
+        ::SendMessageW(form->Handle(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&message));
+    }
+    // A reading of the system's load five seconds on.
+    void Sample(const std::function<void()>& change)
+    {
+        world.time.AdvanceTicks(static_cast<DWORD>(morvane::kQuietSampleMs));
+        change();
+        Tick();
+    }
     bool Armed() const { return form->Choices().lastStartOrStop.Value() == RunMark::Started; }
     std::wstring SettingsPath() const { return world.shell.root + L"\\AppData\\morvane\\set.ini"; }
 };
@@ -220,6 +224,186 @@ TEST_F(EventTaskTest, NetworkQuietIsSampledOnlyWhileArmedAndRestartsWhenTrafficR
     PumpFor(100);
     EXPECT_EQ(world.network.trafficReads, reads + 1);
     EXPECT_FALSE(TimerOn());
+}
+
+// The processor's use and the disks' traffic: sampled only while armed, the
+// count restarted by a reading above the level or by none at all.
+TEST_F(EventTaskTest, ProcessorAndDiskQuietCountBelowTheirLevelAndRestartAtABusyOrMissingReading)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(FakeWorld&, bool busy)> run;  // five seconds of work, or of rest
+        std::function<void(FakeWorld&, bool)> readable;
+        const wchar_t *busyStatus, *quietStatus, *unreadStatus;
+    };
+    constexpr ULONG64 kTicks = 5 * 10'000'000ULL;
+    const Case cases[] = {
+        {"processor", 3, [](FakeWorld& w, bool busy) { w.load.RunProcessor(kTicks, busy ? 0.5 : 0.19); },
+         [](FakeWorld& w, bool on) {
+             if (!on)
+                 w.load.processorTimes.reset();
+         },
+         L"Processor 50% (below 20%) for 0:00 of 1:00", L"Processor 19% (below 20%) for 0:55 of 1:00",
+         L"Processor (below 20%) for 0:00 of 1:00"},
+        {"disk", 4,
+         [](FakeWorld& w, bool busy) {
+             if (w.load.diskBytes)
+                 *w.load.diskBytes += 5 * (busy ? 3000 : 900) * 1024ULL;
+         },
+         [](FakeWorld& w, bool on) { w.load.diskBytes = on ? std::optional<ULONG64>(1'000'000) : std::nullopt; },
+         L"Disk 3000 KB/s (below 1024 KB/s) for 0:00 of 1:00", L"Disk 900 KB/s (below 1024 KB/s) for 0:55 of 1:00",
+         L"Disk (below 1024 KB/s) for 0:00 of 1:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.power.calls.clear();
+        PumpFor(50);
+        const int idleReads = world.load.reads;
+        EXPECT_EQ(world.load.reads, idleReads);
+        ChooseMode(morvane::ScheduleMode::Event);
+        Choose(L"CBEvent", c.kind);
+        SetField(L"CBEventCount", L"1");
+        SetField(L"CBEventPercent", L"20");
+        Click(L"BStart");
+        ASSERT_TRUE(Armed());
+        Sample([&] { c.run(world, true); });
+        EXPECT_EQ(Status(), c.busyStatus);
+        for (int i = 0; i < 11; ++i)
+            Sample([&] { c.run(world, false); });
+        EXPECT_EQ(Status(), c.quietStatus);
+        // No reading: the count starts again from the next.
+        Sample([&] { c.readable(world, false); });
+        EXPECT_EQ(Status(), c.unreadStatus);
+        c.readable(world, true);
+        for (int i = 0; i < 12; ++i)
+            Sample([&] { c.run(world, false); });
+        EXPECT_TRUE(Requests().empty());
+        Sample([&] { c.run(world, false); });
+        EXPECT_EQ(Requests().size(), 1u);
+        Tick();
+        const int reads = world.load.reads;
+        world.time.AdvanceTicks(60000);
+        PumpFor(50);
+        EXPECT_EQ(world.load.reads, reads);
+        EXPECT_FALSE(TimerOn());
+    }
+}
+
+// A render sits idle in its window when done: its processes' own use tells,
+// and its end is quiet too. One whose use cannot be asked is not armed.
+TEST_F(EventTaskTest, ProgramQuietCountsItsProcessesUseAndItsEnd)
+{
+    constexpr wchar_t kRender[] = L"C:\\Render\\render.exe";
+    world.programs.programWindows = {{100, kRender, L"Rendering"}};
+    world.programs.StartProcess(100, kRender);
+    world.programs.StartProcess(101, L"c:\\render\\RENDER.exe");
+    world.load.processes[100] = {};
+    world.load.processes[101] = {};
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 5);
+    Open(L"CBProgram");
+    Choose(L"CBProgram", 0);
+    SetField(L"CBEventCount", L"1");
+    Click(L"BStart");
+    ASSERT_TRUE(Armed());
+    Tick();
+    EXPECT_EQ(Status(), L"render.exe (below 2% and 16 KB/s) for 0:00 of 1:00");
+    // Each process a little; together above the level.
+    Sample([&] {
+        world.load.processes[100].processorTime += 500'000;  // 1% of one processor over 5 s
+        world.load.processes[101].processorTime += 500'000;
+    });
+    EXPECT_EQ(Status(), L"render.exe 2% 0 KB/s (below 2% and 16 KB/s) for 0:00 of 1:00");
+    Sample([&] { world.load.processes[101].ioBytes += 5 * 20 * 1024; });
+    EXPECT_EQ(Status(), L"render.exe 0% 20 KB/s (below 2% and 16 KB/s) for 0:00 of 1:00");
+    for (int i = 0; i < 6; ++i)
+        Sample([] {});
+    world.programs.EndProcess(100);
+    Loop();
+    world.programs.EndProcess(101);
+    Loop();
+    EXPECT_TRUE(Requests().empty());  // the end is quiet, not the event itself
+    for (int i = 0; i < 5; ++i)
+        Sample([] {});
+    EXPECT_EQ(Status(), L"render.exe 0% 0 KB/s (below 2% and 16 KB/s) for 0:55 of 1:00");
+    Sample([] {});
+    EXPECT_EQ(Requests().size(), 1u);
+
+    world.programs.StartProcess(102, kRender);  // its use cannot be asked
+    world.dialogs.boxes.clear();
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 5);
+    Open(L"CBProgram");
+    Choose(L"CBProgram", 0);
+    Click(L"BStart");
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text,
+              L"render.exe cannot be watched: it runs as another user or with higher rights.");
+    EXPECT_FALSE(Armed());
+}
+
+// Windows pushes the battery's charge and the power source: nothing is looked
+// at in between, and a computer without a battery is told so.
+TEST_F(EventTaskTest, BatteryEventsFollowWhatWindowsPushesAndNeedABattery)
+{
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 6);
+    EXPECT_FALSE(::IsWindowEnabled(Get<ui::ComboBox>(L"CBBatteryPercent").Handle()));
+    EXPECT_TRUE(::IsWindowVisible(Get<ui::Label>(L"LEventNote").Handle()) ||
+                (::GetWindowLongW(Get<ui::Label>(L"LEventNote").Handle(), GWL_STYLE) & WS_VISIBLE));
+    EXPECT_EQ(Get<ui::Label>(L"LEventNote").Caption(), L"This computer has no battery.");
+    Click(L"BStart");
+    ASSERT_EQ(world.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(world.dialogs.boxes[0].text, L"This computer has no battery.");
+    EXPECT_FALSE(Armed());
+
+    world.battery.present = true;
+    Choose(L"CBEvent", 7);
+    Choose(L"CBEvent", 6);
+    EXPECT_TRUE(::IsWindowEnabled(Get<ui::ComboBox>(L"CBBatteryPercent").Handle()));
+    EXPECT_FALSE(::GetWindowLongW(Get<ui::Label>(L"LEventNote").Handle(), GWL_STYLE) & WS_VISIBLE);
+    SetField(L"CBBatteryPercent", L"20");
+    Click(L"BStart");
+    ASSERT_TRUE(Armed());
+    EXPECT_EQ(world.battery.subscriptions, 2);
+    Tick();
+    EXPECT_FALSE(TimerOn());
+    EXPECT_EQ(Status(), L"Battery (below 20%)");
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 0);
+    PowerSetting(GUID_BATTERY_PERCENTAGE_REMAINING, 12);  // low, but charging
+    EXPECT_EQ(Status(), L"Battery 12% on mains power (below 20% on battery)");
+    PowerSetting(GUID_BATTERY_PERCENTAGE_REMAINING, 25);
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 1);
+    EXPECT_EQ(Status(), L"Battery 25% (below 20%)");
+    EXPECT_TRUE(Requests().empty());
+    PowerSetting(GUID_BATTERY_PERCENTAGE_REMAINING, 19);
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(world.battery.subscriptions, 0);
+
+    // Mains power gone for the count: its coming back starts the count again.
+    world.power.calls.clear();
+    Choose(L"CBEvent", 7);
+    SetField(L"CBEventCount", L"1");
+    Click(L"BStart");
+    ASSERT_TRUE(Armed());
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 0);
+    EXPECT_EQ(Status(), L"On mains power (on battery for 1:00)");
+    EXPECT_FALSE(TimerOn());
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 2);  // a UPS
+    world.time.AdvanceTicks(40000);
+    Tick();
+    EXPECT_EQ(Status(), L"On battery for 0:40 of 1:00");
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 0);
+    PowerSetting(GUID_ACDC_POWER_SOURCE, 1);
+    world.time.AdvanceTicks(59000);
+    Tick();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Get<ui::Timer>(L"TimerTime").Interval(), 1001u);
+    world.time.AdvanceTicks(1000);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(world.battery.subscriptions, 0);
 }
 
 TEST_F(EventTaskTest, ProgramExitWaitsForEveryProcessOfTheProgramANewOneIncluded)
@@ -461,14 +645,47 @@ TEST_F(EventTaskTest, TheEventIsStoredOnlyWhileItsModeIsSelectedAndReadBack)
     EXPECT_NE(after.find("EventProgram=C:\\Tools\\encoder.exe"), std::string::npos) << after;
 }
 
+// A level is stored while its event is picked, and only then.
+TEST_F(EventTaskTest, ALevelIsStoredWhileItsEventIsPicked)
+{
+    ChooseMode(morvane::ScheduleMode::Event);
+    Choose(L"CBEvent", 3);
+    SetField(L"CBEventPercent", L"35");
+    form->Choices().diskBytesPerSecond = 4096 * 1024;
+    form->SaveSettings();
+    const std::string bytes = ReadBytes(SettingsPath());
+    EXPECT_NE(bytes.find("EventKind=3\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("EventBelow=35\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("DiskRate=4096\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("EventBattery"), std::string::npos) << bytes;
+
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").ItemIndex(), 3);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventPercent").Text(), L"35");
+    EXPECT_EQ(form->Choices().diskBytesPerSecond, 4096 * 1024);
+    Choose(L"CBEvent", 6);
+    SetField(L"CBBatteryPercent", L"8");
+    form->Choices().diskBytesPerSecond = morvane::kDefaultDiskBytesPerSecond;
+    form->SaveSettings();
+    const std::string after = ReadBytes(SettingsPath());
+    EXPECT_NE(after.find("EventBattery=8\r\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("EventBelow"), std::string::npos) << after;
+    EXPECT_EQ(after.find("DiskRate"), std::string::npos) << after;
+}
+
 TEST_F(EventTaskTest, BadEventValuesReadAsDefaults)
 {
     std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
-    WriteBytes(SettingsPath(), "[set]\r\nEvent=1\r\nEventKind=7\r\nEventCount=ten\r\nEventUnit=-3\r\nQuietRate=-5\r\n");
+    WriteBytes(SettingsPath(), "[set]\r\nEvent=1\r\nEventKind=8\r\nEventCount=ten\r\nEventUnit=-3\r\nQuietRate=-5\r\n"
+                               "EventBelow=100\r\nEventBattery=x\r\nDiskRate=0\r\n");
     form->LoadSettings();
     EXPECT_TRUE(Selected(L"Revent"));
     EXPECT_EQ(Get<ui::ComboBox>(L"CBEvent").ItemIndex(), 0);
     EXPECT_EQ(Get<ui::ComboBox>(L"CBEventCount").Text(), L"10");
     EXPECT_EQ(Get<ui::ComboBox>(L"CBEventUnit").ItemIndex(), 0);
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBEventPercent").Text(), L"10");
+    EXPECT_EQ(Get<ui::ComboBox>(L"CBBatteryPercent").Text(), L"20");
     EXPECT_EQ(form->Choices().quietBytesPerSecond, morvane::kDefaultQuietBytesPerSecond);
+    EXPECT_EQ(form->Choices().diskBytesPerSecond, morvane::kDefaultDiskBytesPerSecond);
 }

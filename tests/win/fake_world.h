@@ -11,6 +11,7 @@
 #include "fakes/fake_context_menus.h"
 #include "fakes/fake_dialogs.h"
 #include "fakes/fake_input.h"
+#include "fakes/fake_load.h"
 #include "fakes/fake_network.h"
 #include "fakes/fake_power.h"
 #include "fakes/fake_power_requests.h"
@@ -44,7 +45,9 @@ public:
     FakeInput input{time};
     FakeNetwork network;
     FakeRunningPrograms programs;
+    FakeLoad load{programs};
     FakeAppearance appearance;
+    FakeBattery battery;
 
     const ui::Platform& Platform() const { return platform_; }
     // Outlives the windows made in it: a test declares them after its world.
@@ -53,6 +56,6 @@ public:
 
 private:
     ui::Application app_;
-    const ui::Platform platform_{clock,    dialogs, menus, shell,   power,    privileges, requests,
-                                 messages, process, input, network, programs, appearance};
+    const ui::Platform platform_{clock,   dialogs, menus,   shell,    power,      privileges, requests, messages,
+                                 process, input,   network, programs, appearance, load,       battery};
 };

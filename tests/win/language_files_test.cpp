@@ -216,10 +216,11 @@ TEST_F(LanguageTest, AListsItemsAreTranslatedInPlaceOnlyWhenTheyAreAllThere)
 {
     auto& events = Get<ui::ComboBox>(L"CBEvent");
     events.SetItemIndex(1);
-    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.CBEvent.Items=Keine Eingabe|Netz ruhig|Programm beendet\r\n"
+    WriteBytes(InFolder(L"German"), "[Language]\r\nFmain.CBEvent.Items=Keine Eingabe|Netz ruhig|Programm beendet|"
+                                    "CPU ruhig|Platte ruhig|Programm ruhig|Akku unter|Akkubetrieb\r\n"
                                     "Fmain.CBEventUnit.Items=Minuten\r\n");
     Apply(L"German");
-    EXPECT_EQ(events.ItemCount(), 3);
+    EXPECT_EQ(events.ItemCount(), 8);
     EXPECT_EQ(events.Item(2), L"Programm beendet");
     EXPECT_EQ(events.ItemIndex(), 1);
     EXPECT_EQ(events.Text(), L"Netz ruhig");

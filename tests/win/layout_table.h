@@ -58,7 +58,8 @@ const Placed kLayout[] = {
 // that reads every control's window makes them first, and hides them again.
 inline void MakeEveryWindow(const ui::Form& form)
 {
-    for (const wchar_t* name : {L"CBEventCount", L"CBEventUnit", L"CBProgram"}) {
+    for (const wchar_t* name :
+         {L"CBEventCount", L"CBEventUnit", L"CBProgram", L"CBBatteryPercent", L"CBEventPercent"}) {
         auto& box = form.Get<ui::ComboBox>(name);
         box.SetVisible(true);
         box.SetVisible(false);

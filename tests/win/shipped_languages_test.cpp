@@ -188,9 +188,12 @@ void ExpectTextsFit(const ui::Form& window)
             ::GetWindowRect(handle, &label);
             ::GetWindowRect(::GetParent(handle), &parent);
             EXPECT_LE(label.right, parent.right);
+            // Controls that share a place show one at a time (each event its own fields).
+            const auto shown = [](HWND h) { return (::GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; };
             for (const auto& other : window.Components()) {
                 const auto* sibling = dynamic_cast<const ui::Control*>(other.get());
-                if (!sibling || sibling == control || ::GetParent(sibling->Handle()) != ::GetParent(handle))
+                if (!sibling || sibling == control || ::GetParent(sibling->Handle()) != ::GetParent(handle) ||
+                    !shown(handle) || !shown(sibling->Handle()))
                     continue;
                 RECT beside, overlap;
                 ::GetWindowRect(sibling->Handle(), &beside);
@@ -339,7 +342,9 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
                                                      {L"FScheduleEntry", &schedule.Dialog()}};
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).
-    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn", L"FWarn.LWarn"};
+    // The event note says a text of the program's own, as the warning does.
+    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail",
+                                           L"FWarn",        L"FWarn.LWarn", L"Fmain.LEventNote"};
     untranslated.insert(kScheduleSetByProgram.begin(), kScheduleSetByProgram.end());
     MakeEveryWindow(*form);
 
@@ -409,6 +414,14 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
                 MoveToDpi(*window, dpi);
                 ExpectTextsFit(*window);
             }
+            // Each event with its own fields and their words.
+            ChooseMode(morvane::ScheduleMode::Event);
+            for (int kind = 0; kind < morvane::kEventKindCount; ++kind) {
+                SCOPED_TRACE(kind);
+                Choose(L"CBEvent", kind);
+                ExpectTextsFit(*form);
+            }
+            ChooseMode(std::nullopt);
         }
         for (const auto& [formName, window] : forms)
             MoveToDpi(*window, 96);

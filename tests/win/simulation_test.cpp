@@ -1997,6 +1997,12 @@ private:
                     last = std::max(last, at);
             return last;
         }
+        case EventKind::ProcessorQuiet:
+        case EventKind::DiskQuiet:
+        case EventKind::ProgramQuiet:
+        case EventKind::BatteryBelow:
+        case EventKind::OnBattery:
+            break;
         }
         return std::nullopt;
     }
@@ -2030,6 +2036,12 @@ private:
             slack += 2 * kSecond;
             break;
         }
+        case EventKind::ProcessorQuiet:
+        case EventKind::DiskQuiet:
+        case EventKind::ProgramQuiet:
+        case EventKind::BatteryBelow:
+        case EventKind::OnBattery:
+            return std::nullopt;
         }
         return base + slack;
     }

@@ -85,6 +85,23 @@ public:
     void ChooseMode(std::optional<morvane::ScheduleMode> mode) { form->Choices().mode.Set(mode); }
     void ChooseOperation(std::optional<morvane::PowerOperation> operation) { form->Choices().operation.Set(operation); }
     void SetField(std::wstring_view combo, const std::wstring& text) { Get<ui::ComboBox>(combo).SetText(text); }
+    // A user's pick from a list: the list tells its window of the change.
+    void Choose(std::wstring_view combo, int index)
+    {
+        Notify(combo, CBN_SELCHANGE, [&](ui::ComboBox& box) { box.SetItemIndex(index); });
+    }
+    // The list opens, as at a click on its arrow.
+    void Open(std::wstring_view combo)
+    {
+        Notify(combo, CBN_DROPDOWN, [](ui::ComboBox&) {});
+    }
+    void Notify(std::wstring_view combo, WORD code, const std::function<void(ui::ComboBox&)>& before)
+    {
+        auto& box = Get<ui::ComboBox>(combo);
+        before(box);
+        ::SendMessageW(::GetParent(box.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.Handle()), code),
+                       reinterpret_cast<LPARAM>(box.Handle()));
+    }
     // A countdown of that many seconds, started as the user starts it.
     void StartSecondsCountdown(const std::wstring& count)
     {

@@ -97,6 +97,12 @@ RECT Control::Placement() const
     return place;
 }
 
+void Control::MoveTo(DesignRect bounds)
+{
+    bounds_ = bounds;
+    ApplyLayout();
+}
+
 void Control::ApplyLayout()
 {
     if (!hwnd_)

@@ -73,6 +73,8 @@ public:
 
     // Places the control again after a change of the layout scale.
     virtual void ApplyLayout();
+    // Places the control elsewhere in its parent, in design units.
+    void MoveTo(DesignRect bounds);
     // The design rectangle in the form's client area.
     DesignRect AbsoluteBounds() const;
     // Where the control sits in its parent window, in pixels: the form-relative

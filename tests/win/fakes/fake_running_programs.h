@@ -64,8 +64,11 @@ public:
         HANDLE copy = nullptr;
         ::DuplicateHandle(::GetCurrentProcess(), end.Get(), ::GetCurrentProcess(), &copy, 0, FALSE,
                           DUPLICATE_SAME_ACCESS);
+        handlePids[copy] = pid;
         return {ui::UniqueHandle(copy), 0};
     }
+    // The pid each handle handed out was opened for.
+    std::map<HANDLE, DWORD> handlePids;
 
 private:
     std::map<DWORD, ui::UniqueHandle> ends_;

@@ -107,6 +107,9 @@ struct Program {
                               .watch = {.input = w.input,
                                         .network = w.network,
                                         .programs = w.programs,
+                                        .load = w.load,
+                                        .battery = w.battery,
+                                        .window = [this] { return host.Handle(); },
                                         .loop = loop,
                                         .report = host.Report()}},
             TaskRunner::Views{

@@ -22,6 +22,7 @@
 #include "win/fakes/fake_context_menus.h"
 #include "win/fakes/fake_dialogs.h"
 #include "win/fakes/fake_input.h"
+#include "win/fakes/fake_load.h"
 #include "win/fakes/fake_network.h"
 #include "win/fakes/fake_power.h"
 #include "win/fakes/fake_power_requests.h"
@@ -290,10 +291,12 @@ struct World {
     FakeInput input{fakeTime};
     FakeNetwork network;
     FakeRunningPrograms programs;
+    FakeLoad load{programs};
     FakeAppearance appearance;
+    FakeBattery battery;
     ui::Application app;
-    const ui::Platform platform{clock,    dialogs, menus, shell,   power,    privileges, requests,
-                                messages, process, input, network, programs, appearance};
+    const ui::Platform platform{clock,   dialogs, menus,   shell,    power,      privileges, requests, messages,
+                                process, input,   network, programs, appearance, load,       battery};
 
     void SyncTick() { fakeTime.tick = time.Tick(); }
 };
