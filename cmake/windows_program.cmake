@@ -12,11 +12,13 @@ add_library(morvane_app STATIC
     src/win32/component.cpp
     src/win32/controls/bevel.cpp
     src/win32/controls/button.cpp
+    src/win32/controls/check_box.cpp
     src/win32/controls/combo_box.cpp
     src/win32/controls/control.cpp
     src/win32/controls/date_picker.cpp
     src/win32/controls/image.cpp
     src/win32/controls/label.cpp
+    src/win32/controls/list_view.cpp
     src/win32/controls/panel.cpp
     src/win32/controls/radio_button.cpp
     src/win32/controls/status_bar.cpp
@@ -32,8 +34,10 @@ add_library(morvane_app STATIC
     src/win32/system_error.cpp
     src/win32/form.cpp
     src/win32/menu.cpp
+    src/win32/modal.cpp
     src/win32/timer.cpp
     src/win32/tray_icon.cpp
+    src/win32/user_week.cpp
     src/win32/window_class.cpp
     src/win32/window_hook.cpp
     src/power/executor.cpp
@@ -57,8 +61,10 @@ add_library(morvane_app STATIC
     src/app/preferences.cpp
     src/app/session_end_watch.cpp
     src/app/settings_saver.cpp
+    src/app/schedule_entry_dialog.cpp
     src/app/schedule_fields.cpp
     src/app/schedule_runner.cpp
+    src/app/schedule_window.cpp
     src/app/task_runner.cpp
     src/app/tray_binder.cpp
     src/app/single_instance.cpp

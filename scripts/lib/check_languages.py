@@ -78,6 +78,7 @@ BUILT_IN = (
     ("Fmain.NEveryDay.Caption", "Every Day"),
     ("Fmain.NWeekdays.Caption", "Monday to Friday"),
     ("Fmain.NWeekend.Caption", "Saturday and Sunday"),
+    ("Fmain.NSchedule.Caption", "Schedule..."),
     ("Fmain.NAutoRun.Caption", "Auto Run"),
     ("Fmain.NWarn.Caption", "Warn Before Firing"),
     ("Fmain.NWake.Caption", "Wake the Computer for the Task"),
@@ -125,6 +126,7 @@ BUILT_IN = (
     ("Fmain.NNEveryDay.Caption", "Every Day"),
     ("Fmain.NNWeekdays.Caption", "Monday to Friday"),
     ("Fmain.NNWeekend.Caption", "Saturday and Sunday"),
+    ("Fmain.NNSchedule.Caption", "Schedule..."),
     ("Fmain.NNAutoRun.Caption", "Auto Run"),
     ("Fmain.NNWarn.Caption", "Warn Before Firing"),
     ("Fmain.NNWake.Caption", "Wake the Computer for the Task"),
@@ -156,6 +158,29 @@ BUILT_IN = (
     ("FWarn.BPostpone.Caption", "Postpone 10 Minutes"),
     ("FWarn.BCancel.Caption", "Cancel"),
     ("FWarn.BDoItNow.Caption", "Do It Now"),
+    # The standing schedule's window; its column headers and the Skip button's
+    # two captions are texts said while running.
+    ("FSchedule.Caption", "Schedule"),
+    # What a screen reader calls the list of entries.
+    ("FSchedule.LVEntries.AccessibleName", "Schedule entries"),
+    ("FSchedule.BAdd.Caption", "Add"),
+    ("FSchedule.BEdit.Caption", "Edit"),
+    ("FSchedule.BRemove.Caption", "Remove"),
+    ("FSchedule.BClose.Caption", "Close"),
+    # Its entry dialog; the days are the locale's names, the operations the
+    # texts said while running.
+    ("FScheduleEntry.Caption", "Schedule Entry"),
+    ("FScheduleEntry.LDays.Caption", "Days"),
+    ("FScheduleEntry.BEveryDay.Caption", "Every Day"),
+    ("FScheduleEntry.BWeekdays.Caption", "Weekdays"),
+    ("FScheduleEntry.BWeekend.Caption", "Weekend"),
+    ("FScheduleEntry.LTime.Caption", "Time"),
+    ("FScheduleEntry.LHour.Caption", "Hour"),
+    ("FScheduleEntry.LMinute.Caption", "Minute"),
+    ("FScheduleEntry.LOperation.Caption", "Operation"),
+    ("FScheduleEntry.ChkWake.Caption", "Wake the Computer for the Task"),
+    ("FScheduleEntry.BOK.Caption", "OK"),
+    ("FScheduleEntry.BCancel.Caption", "Cancel"),
 )
 
 

@@ -7,26 +7,13 @@
 
 namespace {
 
-ui::FormStyle AboutWindowStyle(HWND owner)
-{
-    ui::FormStyle style;
-    style.owner = owner;
-    // A fixed dialog frame: no resizing, no minimize or maximize box.
-    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    style.exStyle = WS_EX_DLGMODALFRAME;
-    style.clientWidth = 279;
-    style.clientHeight = 227;
-    style.fontHeight = -11;
-    return style;
-}
-
 constexpr ui::FontSpec kNameFont{.height = -13, .weight = FW_BOLD};
 constexpr ui::FontSpec kLinkFont{.height = -11, .underline = true};
 
 }  // namespace
 
 AboutWindow::AboutWindow(ui::Application& app, const ui::Platform& platform, HWND owner)
-    : ui::Form(app, platform, L"FAbout", L"About Lindqvar", AboutWindowStyle(owner))
+    : ui::Form(app, platform, L"FAbout", L"About Lindqvar", ui::DialogStyle(owner, 279, 227))
 {
     using ui::DesignRect;
     MakeOwnResources();

@@ -96,6 +96,17 @@ void MainWindow::ShowAbout()
         about->ShowModal();
 }
 
+// The Schedule window, too, is made at its first showing.
+void MainWindow::ShowSchedule()
+{
+    if (!scheduleWindow_)
+        scheduleWindow_ = std::make_unique<ScheduleWindow>(
+            App(), Sys(), Handle(), *schedule_, preferences_.Texts(), ScheduleWindow::Locale{},
+            [this](ui::Form& window) { preferences_.TranslateLateWindow(window, false); });
+    if (!scheduleWindow_->IsShowing())
+        scheduleWindow_->ShowModal();
+}
+
 LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {

@@ -259,6 +259,9 @@ void MainWindow::BindMenuCommand(const MenuRow& row, ui::MenuItem* item)
     case MenuCommand::About:
         item->OnClick = [this] { ShowAbout(); };
         break;
+    case MenuCommand::Schedule:
+        item->OnClick = [this] { ShowSchedule(); };
+        break;
     default:
         break;
     }

@@ -22,6 +22,7 @@
 #include "app/menus.h"
 #include "app/preferences.h"
 #include "app/schedule_runner.h"
+#include "app/schedule_window.h"
 #include "app/schedule_fields.h"
 #include "app/session_end_watch.h"
 #include "app/settings_saver.h"
@@ -77,6 +78,7 @@ private:
     std::wstring Request(const morvane::CommandLine& command);
 
     void ShowAbout();
+    void ShowSchedule();
     // One holder's say on keeping the system awake.
     void HoldAwake(std::size_t holder, bool on);
 
@@ -104,6 +106,8 @@ private:
     std::unique_ptr<ui::Alarm> scheduleAlarm_;
     std::unique_ptr<FiringWarning> scheduleWarning_;
     std::unique_ptr<ScheduleRunner> schedule_;
+    // Made at its first showing; it reads the schedule, so it goes first.
+    std::unique_ptr<ScheduleWindow> scheduleWindow_;
     // The system is kept awake for a second woken for while the task or the
     // schedule holds it.
     std::array<bool, 2> awakeHolds_{};

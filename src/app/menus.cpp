@@ -70,6 +70,7 @@ constexpr std::array kRows = {
     RepeatRow({L"NWeekend", L"Saturday and Sunday", kChoiceGroup}, {L"NNWeekend", L"Saturday and Sunday", kChoiceGroup},
               morvane::Repeat::Weekend),
     Row(1, {L"N18", L"-", kPlain}, {L"N12", L"-", kPlain}),
+    Row(1, {L"NSchedule", L"Schedule...", kPlain}, {L"NNSchedule", L"Schedule...", kPlain}, MenuCommand::Schedule),
     Row(1, {L"NAutoRun", L"Auto Run", kPlain}, {L"NNAutoRun", L"Auto Run", kPlain}, MenuCommand::AutoRun),
     Row(1, {L"NWarn", L"Warn Before Firing", kPlain}, {L"NNWarn", L"Warn Before Firing", kPlain},
         MenuCommand::WarnBeforeFiring),

@@ -27,6 +27,7 @@ enum class MenuCommand {
     EventMode,
     OperationType,  // of the row's operation
     Repeat,         // the row's days
+    Schedule,       // opens the standing schedule's window
     AutoRun,
     WarnBeforeFiring,
     Wake,

@@ -585,9 +585,11 @@ void ScheduleRunner::Reschedule()
         return;
     }
     // Never shown in a status bar: between the warning's seconds the schedule
-    // sleeps until its alarm.
-    const morvane::WakePlan plan = pending_.PlanWake(clock, {false, v_.choices.warnBeforeFiring.IsOn()});
-    UINT tickInMs = static_cast<UINT>(std::ceil(plan.tickInMs)) + 1;
+    // sleeps until its alarm. The window timer stays a fallback for a modal
+    // loop, which does not wait on the alarm; it holds at most 24 days.
+    const morvane::WakePlan plan = pending_.PlanWake(clock, {false, v_.choices.warnBeforeFiring.IsOn(), true});
+    constexpr double kLongestTimerMs = 0x7FFFFFF0;
+    UINT tickInMs = static_cast<UINT>(std::ceil(std::min(plan.tickInMs, kLongestTimerMs))) + 1;
     if (pending_.StateOfSecond(clock, WokenForTarget()) == morvane::SecondState::Due)
         tickInMs = std::min(tickInMs, kQuickBeatMs);
     v_.tickTimer.Schedule(tickInMs);

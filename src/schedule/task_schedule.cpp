@@ -186,7 +186,7 @@ WakePlan TaskSchedule::PlanWake(const Clock& clock, const Watchers& watchers) co
     }
     double next = kLongestSleepMs;
     if (*toSecond > 0) {
-        next = std::min(next, *toSecond);
+        next = watchers.sleepsToAlarm ? *toSecond : std::min(next, *toSecond);
         // Aimed at the second's true start: the rounded clock reads the second
         // as begun up to half a millisecond before it.
         plan.alarmAtUtc = static_cast<double>(*TargetSecondStartUtc(clock));

@@ -76,6 +76,10 @@ struct WakePlan {
 struct Watchers {
     bool statusShown = false;  // the window with its status bar is on screen
     bool warningOn = false;    // "Warn Before Firing" is on
+    // Nothing shows the time left, and the alarm follows the clock: between
+    // the moments that matter the program sleeps until then, with no look
+    // once a minute for a clock set without notice.
+    bool sleepsToAlarm = false;
 };
 
 class TaskSchedule {

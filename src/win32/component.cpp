@@ -15,13 +15,16 @@ struct KindProperties {
     const wchar_t* text;  // nullptr: no visible text property
 };
 
-constexpr std::array<KindProperties, 15> kProperties{{
+constexpr std::array<KindProperties, 17> kProperties{{
     {Kind::Form, false, L"Caption"},
     {Kind::Panel, true, L"Caption"},
     {Kind::Label, true, L"Caption"},
     {Kind::RadioButton, true, L"Caption"},
+    {Kind::CheckBox, true, L"Caption"},
     {Kind::ComboBox, true, L"Text"},
     {Kind::Button, true, L"Caption"},
+    // Its column headers and rows are the program's texts, set as it shows them.
+    {Kind::ListView, true, nullptr},
     {Kind::DatePicker, true, nullptr},
     {Kind::Bevel, true, nullptr},
     {Kind::StatusBar, true, L"SimpleText"},

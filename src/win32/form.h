@@ -40,6 +40,19 @@ struct FormStyle {
     bool usableOverModal = false;
 };
 
+// An owned window with a fixed dialog frame: no resizing, no minimize or
+// maximize box; its client area in 96-dpi units.
+inline FormStyle DialogStyle(HWND owner, int clientWidth, int clientHeight)
+{
+    FormStyle style;
+    style.owner = owner;
+    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    style.exStyle = WS_EX_DLGMODALFRAME;
+    style.clientWidth = clientWidth;
+    style.clientHeight = clientHeight;
+    return style;
+}
+
 class Form : public Component {
 public:
     // The window joins the application's list of forms until it is destroyed.

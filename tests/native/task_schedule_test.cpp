@@ -363,9 +363,30 @@ TEST(TaskSchedulePlanTest, NextTickAndAlarm)
         bool warningOn = false;
         bool dismissed = false;
         bool slept = false;
+        bool toAlarm = false;
         double tick;
         std::optional<double> alarm;
     } cases[] = {
+        // Sleeping to its alarm, nothing ticks in between but the warning's start.
+        {.name = "to the alarm, 3 h",
+         .target = k2205,
+         .now = At10March(19, 5, 0),
+         .toAlarm = true,
+         .tick = 3 * 3600000.0,
+         .alarm = 3 * 3600000.0},
+        {.name = "to the alarm with a warning, 3 h",
+         .target = k2205,
+         .now = At10March(19, 5, 0),
+         .warningOn = true,
+         .toAlarm = true,
+         .tick = 3 * 3600000.0 - 60000,
+         .alarm = 3 * 3600000.0},
+        {.name = "to the alarm, slept 3 s",
+         .target = k2205,
+         .now = At10March(22, 5, 3),
+         .slept = true,
+         .toAlarm = true,
+         .tick = 60000},
         // Shown, the text counts whole seconds of the span: 90 000 ms shows 90
         // and turns to 89 one millisecond later.
         {.name = "shown, 90.000 s",
@@ -503,7 +524,7 @@ TEST(TaskSchedulePlanTest, NextTickAndAlarm)
         if (c.slept)
             task.NoteSleep();
         const FakeClock clock(c.now);
-        const WakePlan plan = task.PlanWake(clock, {c.shown, c.warningOn});
+        const WakePlan plan = task.PlanWake(clock, {c.shown, c.warningOn, c.toAlarm});
         EXPECT_EQ(plan.tickInMs, c.tick);
         // The alarm is unrounded: a microsecond off a whole millisecond is fine.
         ASSERT_EQ(plan.alarmAtUtc.has_value(), c.alarm.has_value());

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "about/about_window.h"
+#include "app/schedule_window.h"
 #include "app/warning_window.h"
+#include "fakes/fake_schedule_book.h"
 #include "file_helpers.h"
 #include "i18n/language_files.h"
 #include "window_fixture.h"
@@ -141,6 +143,40 @@ TEST_F(AccessibilityTest, CaptionsStayTheNamesAndTheStatusBarReadsAsItsText)
     const Spoken bar = Read(Get<ui::StatusBar>(L"TntStatusBar1").Handle());
     EXPECT_EQ(bar.name, Status());
     EXPECT_EQ(bar.role, ROLE_SYSTEM_STATUSBAR);
+}
+
+// The schedule's list, which no label names, has a name of its own; the
+// entry dialog's hour and minute are named after their labels, the buttons
+// and boxes after their captions, in the language on show.
+TEST_F(AccessibilityTest, TheScheduleWindowsAreNamedInTheLanguageOnShow)
+{
+    FakeScheduleBook book;
+    morvane::TextCatalogue texts;
+    ScheduleWindow schedule(world.App(), world.Platform(), form->Handle(), book, texts);
+    ScheduleEntryDialog& dialog = schedule.EntryDialog();
+    dialog.Show({}, {{L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"}, 1}, nullptr);
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* list;
+        const wchar_t* hour;
+        const wchar_t* minute;
+    };
+    for (const Case& c : {Case{L"English", L"Schedule entries", L"Hour", L"Minute"},
+                          Case{L"German", L"Zeitplaneintr\u00E4ge", L"Std.", L"Min."}}) {
+        SCOPED_TRACE(std::wstring(c.file));
+        TranslateForm(schedule, ShippedLanguageFolder() + c.file + L".ini");
+        TranslateForm(dialog, ShippedLanguageFolder() + c.file + L".ini");
+        EXPECT_EQ(Read(schedule.Get<ui::ListView>(L"LVEntries").Handle()).name, c.list);
+        for (const auto& [name, expected] : {std::pair{L"CBHour", c.hour}, std::pair{L"CBMinute", c.minute}}) {
+            const auto& box = dialog.Get<ui::ComboBox>(name);
+            EXPECT_EQ(Read(box.EditHandle()).name, expected);
+            EXPECT_EQ(Read(box.Handle()).name, expected);
+        }
+        for (const wchar_t* name : {L"BAdd", L"BSkip", L"BClose"})
+            EXPECT_EQ(Read(schedule.Get<ui::Button>(name).Handle()).name, schedule.Get<ui::Button>(name).Caption());
+        for (const wchar_t* name : {L"ChkWake", L"ChkDay1"})
+            EXPECT_EQ(Read(dialog.Get<ui::CheckBox>(name).Handle()).name, dialog.Get<ui::CheckBox>(name).Caption());
+    }
 }
 
 namespace {

@@ -1,11 +1,17 @@
 // A language that reads right to left lays out every window and menu from the
 // right; a left-to-right one picked afterwards lays them out from the left again.
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <cmath>
 #include <filesystem>
 
 #include "about/about_window.h"
+#include "app/schedule_window.h"
 #include "app/warning_window.h"
+#include "fakes/fake_schedule_book.h"
 #include "file_helpers.h"
 #include "layout_table.h"
 #include "window_fixture.h"
@@ -128,4 +134,32 @@ TEST_F(RightToLeftTest, At144DpiTheMirroredLayoutHoldsBothWays)
     expectPlaces(true);
     Pick(L"NEnglish");
     expectPlaces(false);
+}
+
+// The schedule's window and its dialog, made late as they are, start mirrored
+// in Arabic, their list and its header too, and follow a pick back.
+TEST_F(RightToLeftTest, TheScheduleWindowsFollowTheLanguagesDirection)
+{
+    StartIn("Arabic");
+    FakeScheduleBook book;
+    book.rows = {{morvane::ScheduleEntry{}, std::nullopt}};
+    morvane::TextCatalogue texts;
+    ScheduleWindow schedule(world.App(), world.Platform(), form->Handle(), book, texts);
+    const auto expectAll = [&](bool on) {
+        for (ui::Form* window : {static_cast<ui::Form*>(&schedule), static_cast<ui::Form*>(&schedule.EntryDialog())}) {
+            EXPECT_EQ(Mirrored(window->Handle()), on);
+            for (const auto& component : window->Components()) {
+                if (const auto* control = dynamic_cast<const ui::Control*>(component.get())) {
+                    EXPECT_EQ(Mirrored(control->Handle()), on)
+                        << std::string(component->Name().begin(), component->Name().end());
+                }
+            }
+        }
+        const HWND header = reinterpret_cast<HWND>(
+            ::SendMessageW(schedule.Get<ui::ListView>(L"LVEntries").Handle(), LVM_GETHEADER, 0, 0));
+        EXPECT_EQ(Mirrored(header), on);
+    };
+    expectAll(true);
+    Pick(L"NEnglish");
+    expectAll(false);
 }

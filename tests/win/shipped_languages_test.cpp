@@ -13,7 +13,9 @@
 #include <set>
 
 #include "about/about_window.h"
+#include "app/schedule_window.h"
 #include "app/warning_window.h"
+#include "fakes/fake_schedule_book.h"
 #include "file_helpers.h"
 #include "i18n/language_catalogue.h"
 #include "i18n/language_files.h"
@@ -56,6 +58,7 @@ bool IsTranslatable(const ui::Component& component)
     switch (component.GetKind()) {
     case ui::Kind::Label:
     case ui::Kind::RadioButton:
+    case ui::Kind::CheckBox:
     case ui::Kind::Button:
         return true;
     case ui::Kind::MenuItem:
@@ -174,6 +177,7 @@ void ExpectTextsFit(const ui::Form& window)
             EXPECT_LE(TextWidth(handle, text) + 2 * ::GetSystemMetrics(SM_CXEDGE) + 8, ClientWidth(handle));
             break;
         case ui::Kind::RadioButton:
+        case ui::Kind::CheckBox:
             ExpectRadioTextFits(*control);
             break;
         case ui::Kind::ComboBox:
@@ -268,17 +272,75 @@ private:
     void* bits_ = nullptr;
 };
 
+// The standing schedule's window and its dialog, with an entry of each kind
+// of row: one that skips (the Skip button's undo, the longer next text) and one
+// that wakes; the operation, days and skip in the language's texts.
+class ScheduleWindows {
+public:
+    ScheduleWindows(FakeWorld& world, HWND owner)
+    {
+        book_.rows = {Row(morvane::ScheduleEntry{.days = morvane::kMondayToFriday,
+                                                 .time = {23, 45},
+                                                 .operation = morvane::PowerOperation::Lock,
+                                                 .skipped = morvane::CivilDate{2026, 12, 18}}),
+                      Row(morvane::ScheduleEntry{.days = morvane::DayBit(3),
+                                                 .time = {7, 0},
+                                                 .operation = morvane::PowerOperation::CloseMonitor,
+                                                 .wake = true})};
+        window_ = std::make_unique<ScheduleWindow>(world.App(), world.Platform(), owner, book_, texts_);
+    }
+    ScheduleWindow& Window() const { return *window_; }
+    ScheduleEntryDialog& Dialog() const { return window_->EntryDialog(); }
+    // The texts said while running from the file, then the file on both windows.
+    void Translate(const std::wstring& file)
+    {
+        texts_.Reset();
+        for (const auto& [key, value] : Keys(file))
+            texts_.Take(key, value);
+        TranslateForm(*window_, file);
+        TranslateForm(Dialog(), file);
+        window_->Get<ui::ListView>(L"LVEntries").SetSelected(0);
+        window_->Refresh();
+        Dialog().Show(book_.rows[0].entry, {{L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"}, 1}, nullptr);
+    }
+
+private:
+    static ScheduleBook::Row Row(const morvane::ScheduleEntry& entry)
+    {
+        const morvane::DateTime next = At(2026, 12, 21, 23, 45, 0);
+        return {entry, morvane::NextOccurrence{{2026, 12, 21}, next}};
+    }
+    FakeScheduleBook book_;
+    morvane::TextCatalogue texts_;
+    std::unique_ptr<ScheduleWindow> window_;
+};
+
+// Their captions that the program sets, not the language file's keys: the
+// days the locale names, the operations and Skip as the texts said while
+// running name them.
+const std::set<std::wstring> kScheduleSetByProgram = {
+    L"FSchedule.BSkip",        L"FScheduleEntry.ChkDay1",       L"FScheduleEntry.ChkDay2",
+    L"FScheduleEntry.ChkDay3", L"FScheduleEntry.ChkDay4",       L"FScheduleEntry.ChkDay5",
+    L"FScheduleEntry.ChkDay6", L"FScheduleEntry.ChkDay7",       L"FScheduleEntry.RShutdown",
+    L"FScheduleEntry.RReboot", L"FScheduleEntry.RLogoff",       L"FScheduleEntry.Rhibernation",
+    L"FScheduleEntry.RLock",   L"FScheduleEntry.RCloseMonitor", L"FScheduleEntry.RSleep"};
+
 }  // namespace
 
 TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
 {
     AboutWindow about(world.App(), world.Platform(), form->Handle());
     WarningWindow warn(world.App(), world.Platform(), form->Handle());
-    const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()}, {L"FAbout", &about}, {L"FWarn", &warn}};
+    ScheduleWindows schedule(world, form->Handle());
+    const std::map<std::wstring, ui::Form*> forms = {{L"Fmain", form.get()},
+                                                     {L"FAbout", &about},
+                                                     {L"FWarn", &warn},
+                                                     {L"FSchedule", &schedule.Window()},
+                                                     {L"FScheduleEntry", &schedule.Dialog()}};
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).
-    const std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn",
-                                                 L"FWarn.LWarn"};
+    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn", L"FWarn.LWarn"};
+    untranslated.insert(kScheduleSetByProgram.begin(), kScheduleSetByProgram.end());
     MakeEveryWindow(*form);
 
     for (const wchar_t* language : kLanguages) {
@@ -337,6 +399,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
         TranslateForm(*form, file);
         TranslateForm(about, file);
         TranslateForm(warn, file);
+        schedule.Translate(file);
         EXPECT_EQ(form->Caption(), L"Morvane");
         EXPECT_EQ(warn.Caption(), L"Morvane");
         for (const int dpi : {96, 144}) {
@@ -360,20 +423,23 @@ TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
 {
     AboutWindow about(world.App(), world.Platform(), form->Handle());
     WarningWindow warn(world.App(), world.Platform(), form->Handle());
+    ScheduleWindows schedule(world, form->Handle());
+    const std::vector<ui::Form*> windows = {form.get(), &about, &warn, &schedule.Window(), &schedule.Dialog()};
     MakeEveryWindow(*form);
     GlyphCheck check;
     for (const wchar_t* language : kLanguages) {
         SCOPED_TRACE(std::string(language, language + wcslen(language)));
         const std::wstring file = ShippedLanguageFolder() + language + L".ini";
         std::wstring fieldTexts;
-        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+        schedule.Translate(file);
+        for (ui::Form* window : windows) {
             TranslateForm(*window, file);
             for (const auto& component : window->Components())
                 if (const auto* box = dynamic_cast<const ui::ComboBox*>(component.get()))
                     for (int i = 0; i < box->ItemCount(); ++i)
                         fieldTexts += box->Item(i);
         }
-        for (ui::Form* window : std::initializer_list<ui::Form*>{form.get(), &about, &warn}) {
+        for (ui::Form* window : windows) {
             for (const auto& component : window->Components()) {
                 const auto* control = dynamic_cast<const ui::Control*>(component.get());
                 if (!control || !control->Handle())
@@ -383,6 +449,7 @@ TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
                 switch (component->GetKind()) {
                 case ui::Kind::Label:
                 case ui::Kind::RadioButton:
+                case ui::Kind::CheckBox:
                 case ui::Kind::Button:
                 case ui::Kind::StatusBar: {
                     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
@@ -401,6 +468,18 @@ TEST_F(MainWindowTest, EveryShippedLanguageDrawsItsLettersInEveryControl)
                     std::wstring texts = box.Text();
                     for (int i = 0; i < box.ItemCount(); ++i)
                         texts += box.Item(i);
+                    EXPECT_EQ(Narrow(check.Missing(FontOf(handle), texts)), "");
+                    break;
+                }
+                case ui::Kind::ListView: {
+                    // Its headers and rows, in the list's font; the header draws in it too.
+                    const auto& list = static_cast<const ui::ListView&>(*control);
+                    std::wstring texts;
+                    for (int column = 0; column < list.ColumnCount(); ++column) {
+                        texts += list.ColumnText(column);
+                        for (int row = 0; row < list.RowCount(); ++row)
+                            texts += list.Cell(row, column);
+                    }
                     EXPECT_EQ(Narrow(check.Missing(FontOf(handle), texts)), "");
                     break;
                 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/schedule_window.h"
 #include "file_helpers.h"
 #include "schedule/command_line.h"
 #include "window_fixture.h"
@@ -61,6 +62,7 @@ TEST_F(StandingScheduleTest, EachEntryFiresInItsSecondAndComesRoundOnItsDays)
     Book().Add(Entry(morvane::kMondayToFriday, 21, 30, PowerOperation::Lock));
     EXPECT_EQ(Next(0), At(2026, 12, 18, 22, 5, 0));
     EXPECT_EQ(Next(1), At(2026, 12, 15, 21, 30, 0));
+    EXPECT_EQ(Get<ui::Timer>(L"TimerSchedule").Interval(), 30u * 60000 + 1) << "no look before the lock's second";
 
     // A beat a moment early fires nothing; one in the second does, once.
     world.clock.now = At(2026, 12, 15, 21, 29, 59, 990);
@@ -277,4 +279,56 @@ TEST_F(StandingScheduleTest, TheCommandLineAddsAnEntryAndSkipsTheNextOccurrence)
     EXPECT_EQ(Book().Rows()[1].entry.skipped, (CivilDate{2026, 12, 15}));
     EXPECT_EQ(Next(1), At(2026, 12, 16, 22, 30, 0));
     EXPECT_EQ(world.dialogs.boxes.size(), 1u);
+}
+
+namespace {
+
+// What the Schedule window showed while it was open, read from inside its own
+// loop; then it is closed as the user closes it.
+struct SeenOpen {
+    bool seen = false;
+    std::wstring firstRowTime;
+    int rows = 0;
+};
+SeenOpen* seenOpen = nullptr;
+ui::Application* openedIn = nullptr;
+
+void CALLBACK LookAndClose(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    for (ui::Form* open : openedIn->Forms())
+        if (auto* window = dynamic_cast<ScheduleWindow*>(open); window && window->IsShowing()) {
+            const auto& list = window->Get<ui::ListView>(L"LVEntries");
+            seenOpen->seen = true;
+            seenOpen->rows = list.RowCount();
+            seenOpen->firstRowTime = list.Cell(0, 1);
+            ::PostMessageW(window->Get<ui::Button>(L"BClose").Handle(), BM_CLICK, 0, 0);
+        }
+}
+
+}  // namespace
+
+// The window is not made at start; the Option menu's item opens it on the
+// schedule's own entries.
+TEST_F(StandingScheduleTest, TheScheduleItemOpensTheWindowOnTheEntriesAndStartUpMakesNone)
+{
+    const auto scheduleWindows = [this] {
+        int count = 0;
+        for (ui::Form* open : world.App().Forms())
+            count += dynamic_cast<ScheduleWindow*>(open) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(scheduleWindows(), 0);
+    world.clock.now = At(2026, 12, 15, 21, 0, 0);
+    form->Choices().autoRun.SetOn(true);
+    Book().Add(Entry(morvane::kEveryDay, 22, 5, PowerOperation::CloseMonitor));
+    SeenOpen seen;
+    seenOpen = &seen;
+    openedIn = &world.App();
+    ::SetTimer(nullptr, 0, 10, LookAndClose);
+    ::SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(Get<ui::MenuItem>(L"NNSchedule").CommandId(), 0), 0);
+    EXPECT_TRUE(seen.seen);
+    EXPECT_EQ(seen.rows, 1);
+    EXPECT_EQ(seen.firstRowTime, L"22:05");
+    EXPECT_EQ(scheduleWindows(), 1);
 }

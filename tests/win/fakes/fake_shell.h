@@ -84,7 +84,16 @@ public:
     }
     // The user's language; "0409" (US English) unless a test says otherwise.
     std::wstring languageCode = L"0409";
-    std::wstring UserLocaleInfo(LCTYPE type) override { return type == LOCALE_ILANGUAGE ? languageCode : L""; }
+    // Other items of the locale (the days' names, the first day of the week);
+    // none unless a test gives them.
+    std::map<LCTYPE, std::wstring> localeInfo;
+    std::wstring UserLocaleInfo(LCTYPE type) override
+    {
+        if (type == LOCALE_ILANGUAGE)
+            return languageCode;
+        const auto found = localeInfo.find(type);
+        return found == localeInfo.end() ? L"" : found->second;
+    }
 
     struct RecordedLaunch {
         HWND owner;
