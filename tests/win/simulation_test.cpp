@@ -904,6 +904,7 @@ private:
         Observe();
         ScheduleCall([&] { S().Suspending(); });
         scheduleSleeping_ = true;
+        EntriesSleptThrough();
         WakeArmedForEntries();
         const double asleepAt = Real();
         double wakeAt = Real() + ms;
@@ -1639,6 +1640,17 @@ private:
             if (const auto placed = Placed(e); placed && Now() >= placed->utc + 1000)
                 return;
         Fail("the schedule told of a missed occurrence at " + UtcText(Now()) + " with none gone by");
+    }
+
+    // Going to sleep, an occurrence of an entry that wakes the computer that
+    // has already begun is slept through, though it was woken for and its
+    // loop never came round to fire it: the user put the computer back to
+    // sleep first. It comes round now, so that its next occurrence wakes it.
+    void EntriesSleptThrough()
+    {
+        for (EntryExpect& e : entries_)
+            if (const auto second = DueSecond(e); second && e.entry.wake && static_cast<double>(*second) <= Now())
+                EntryComesRound(e, Now());
     }
 
     // Going to sleep, the schedule's alarm wakes the computer for the first
