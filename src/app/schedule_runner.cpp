@@ -210,6 +210,7 @@ void ScheduleRunner::FindNext(Line& line, double afterUtc, morvane::RepeatedHour
 {
     const morvane::Clock& clock = sys_.clock;
     line.since = clock.Now();
+    line.foundUtc = clock.NowUtc();
     line.next = morvane::NextEntryOccurrence(*line.entry, line.since, afterUtc, clock, repeatedHour);
 }
 
@@ -220,6 +221,18 @@ std::optional<std::int64_t> ScheduleRunner::SecondOf(morvane::DateTime moment) c
     if (!utc)
         return std::nullopt;
     return utc->first;
+}
+
+std::optional<std::int64_t> ScheduleRunner::SecondOf(const Line& line) const
+{
+    const auto moment = Moment(line);
+    const auto local = moment ? morvane::WallClockMilliseconds(*moment) : std::nullopt;
+    const auto utc = local ? sys_.clock.ToUtc(*local) : std::nullopt;
+    if (!utc)
+        return std::nullopt;
+    const bool secondPass = utc->first != utc->last &&
+                            static_cast<double>(utc->first) + 1000 <= std::round(line.foundUtc);
+    return secondPass ? utc->last : utc->first;
 }
 
 void ScheduleRunner::DropPassedSkip(Line& line)
@@ -251,7 +264,7 @@ void ScheduleRunner::Arm()
         if (!line.entry || !line.entry->on || (goingToSleep_ && !line.entry->wake))
             continue;
         const auto at = Moment(line);
-        const auto second = at ? SecondOf(*at) : std::nullopt;
+        const auto second = SecondOf(line);
         if (!second)
             continue;
         if (!earliest || *second < *earliest) {
@@ -421,8 +434,10 @@ void ScheduleRunner::Postpone()
     if (!pending_.IsRunning() || pending_.Target() == 0)
         return;
     pending_.Postpone(kPostponeMinutes, sys_.clock);
-    for (const std::size_t i : due_)
+    for (const std::size_t i : due_) {
         lines_[i].postponed = pending_.Target();
+        lines_[i].foundUtc = sys_.clock.NowUtc();
+    }
     Arm();
 }
 
@@ -487,7 +502,7 @@ void ScheduleRunner::ComeRoundSlept()
         // its second may be the second pass, where SecondOf gives the first.
         if (!moment || (pending_.IsRunning() && *moment == pending_.Target()))
             continue;
-        const std::optional<std::int64_t> at = SecondOf(*moment);
+        const std::optional<std::int64_t> at = SecondOf(line);
         if (!at || static_cast<double>(*at) + 1000 > clock.NowUtc())
             continue;
         line.postponed.reset();

@@ -105,6 +105,9 @@ private:
         morvane::DateTime since = 0;
         // The warning's Postpone moved this occurrence to here.
         std::optional<morvane::DateTime> postponed;
+        // When the occurrence was found or moved, on the UTC time line: in
+        // the hour the clocks go back, which pass of it counts.
+        double foundUtc = 0;
     };
 
     // The lines of the readable entries, in list order.
@@ -115,6 +118,10 @@ private:
     void Changed(std::size_t line);
     std::optional<morvane::DateTime> Moment(const Line& line) const;
     std::optional<std::int64_t> SecondOf(morvane::DateTime moment) const;
+    // Where the line's occurrence starts: in the hour the clocks go back, at
+    // the second pass when the first was over by the time it was found, as a
+    // one-off task set then takes it.
+    std::optional<std::int64_t> SecondOf(const Line& line) const;
     // The line's next occurrence after afterUtc, as known from now on.
     void FindNext(Line& line, double afterUtc, morvane::RepeatedHour repeatedHour = morvane::RepeatedHour::FirstPass);
     // A skip whose occurrence went by is done with.

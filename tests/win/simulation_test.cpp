@@ -571,6 +571,7 @@ private:
             if (!s.a) {
                 Guarded([&] { R().ClockChanged(); });
                 ScheduleCall([&] { S().ClockChanged(); });
+                WarningLooked();
             }
             Observe();
             RunDue();
@@ -582,6 +583,7 @@ private:
             PassedOver(before, Now());
             Guarded([&] { R().ClockChanged(); });
             ScheduleCall([&] { S().ClockChanged(); });
+            WarningLooked();
             Observe();
             RunDue();
             break;
@@ -827,13 +829,26 @@ private:
     // Time passes awake, each timer and alarm coming due in its turn.
     void RunFor(double ms)
     {
-        const double end = Real() + ms;
-        for (int guard = 0; guard < 200000; ++guard) {
+        const double start = Real();
+        const double end = start + ms;
+        constexpr int kBeats = 200000;
+        bool reachedEnd = false;
+        for (int guard = 0; guard < kBeats && !reachedEnd; ++guard) {
             const auto due = NextDue();
-            if (!due || *due > end)
-                break;
-            MoveTime(std::max(0.0, *due - Real()));
-            RunDue();
+            reachedEnd = !due || *due > end;
+            if (!reachedEnd) {
+                MoveTime(std::max(0.0, *due - Real()));
+                RunDue();
+            }
+        }
+        // Beats every second for weeks cost a run too much: the rest of the
+        // span goes by as if the loop were held up, which it excuses. Beats
+        // far closer than that are a timer that spins, which it must not hide.
+        if (!reachedEnd) {
+            if (Real() - start < kBeats * 500.0)
+                Fail("the loop beats " + std::to_string(kBeats) + " times in " +
+                     std::to_string(static_cast<long long>((Real() - start) / 1000)) + " s");
+            blocked_.push_back({Real(), end, Blocked::Kind::HeldUp});
         }
         MoveTime(std::max(0.0, end - Real()));
         RunDue();
@@ -889,6 +904,7 @@ private:
         Observe();
         ScheduleCall([&] { S().Suspending(); });
         scheduleSleeping_ = true;
+        EntriesSleptThrough();
         WakeArmedForEntries();
         const double asleepAt = Real();
         double wakeAt = Real() + ms;
@@ -1334,6 +1350,14 @@ private:
     {
         lastScheduleLookUtc_ = Now();
         scheduleSleeping_ = false;
+        WarningLooked();
+    }
+    // The schedule set its warning as the clock reads now: at a look, or
+    // when told the clock or the zone changed.
+    void WarningLooked()
+    {
+        warningLookedReal_ = Real();
+        warningLookedOffset_ = Now() - Real();
     }
 
     // Where an entry's occurrence lies now, as the zone in force places it:
@@ -1618,6 +1642,17 @@ private:
         Fail("the schedule told of a missed occurrence at " + UtcText(Now()) + " with none gone by");
     }
 
+    // Going to sleep, an occurrence of an entry that wakes the computer that
+    // has already begun is slept through, though it was woken for and its
+    // loop never came round to fire it: the user put the computer back to
+    // sleep first. It comes round now, so that its next occurrence wakes it.
+    void EntriesSleptThrough()
+    {
+        for (EntryExpect& e : entries_)
+            if (const auto second = DueSecond(e); second && e.entry.wake && static_cast<double>(*second) <= Now())
+                EntryComesRound(e, Now());
+    }
+
     // Going to sleep, the schedule's alarm wakes the computer for the first
     // occurrence ahead of an entry that wakes it, and for no other.
     void WakeArmedForEntries() const
@@ -1710,8 +1745,13 @@ private:
         if (held && !P().scheduleTimer.IsEnabled() && !P().scheduleAlarm.IsSet())
             Fail("an entry is armed for " + UtcText(static_cast<double>(*held)) +
                  " and neither the schedule's timer nor its alarm is set");
-        // Its warning shows only in the minute before the occurrence, once the schedule looked.
-        if (P().scheduleWarning.showing && P().scheduleWarning.notice.empty() && lastScheduleLookUtc_ >= Now() - 1 &&
+        // Its warning shows only in the minute before the occurrence, once the
+        // schedule looked: a moment ago on the real time line, and with the
+        // clock as it read then, since a clock set untold goes unseen until
+        // the next look.
+        const bool justLooked = warningLookedReal_ >= Real() - 1 &&
+                                std::fabs(warningLookedOffset_ - (Now() - Real())) < 1;
+        if (P().scheduleWarning.showing && P().scheduleWarning.notice.empty() && justLooked &&
             (!held || static_cast<double>(*held) - Now() > 60000 + 100 || Now() - static_cast<double>(*held) > 1100))
             Fail("the schedule's warning shows at " + UtcText(Now()) + " with " +
                  (held ? "the next occurrence at " + UtcText(static_cast<double>(*held)) : std::string("none due")));
@@ -2105,15 +2145,22 @@ private:
             Fail(std::string("the system is ") + (KeptAwake() ? "" : "not ") + "kept awake while the task " +
                  (R().HoldsAwake() ? "holds" : "does not hold") + " it and the schedule " +
                  (S().HoldsAwake() ? "holds" : "does not hold") + " it");
-        const auto withinLead = [now](std::optional<std::int64_t> second) {
+        // A second woken for, which fires at the next beat however late, may
+        // be held for too: the other's alarm may have brought the resume.
+        const auto withinLead = [now](std::optional<std::int64_t> second, bool wokenFor) {
             return second && static_cast<double>(*second) - now <= morvane::kWakeLeadMs + 1 &&
-                   static_cast<double>(*second) - now >= -kCatchUpMs - 100;
+                   (static_cast<double>(*second) - now >= -kCatchUpMs - 100 || wokenFor);
         };
-        if (R().HoldsAwake() && !(schedule.IsRunning() && schedule.Target() != 0 &&
-                                  withinLead(schedule.TargetSecondStartUtc(world_.clock))))
+        const auto taskSecond = schedule.IsRunning() && schedule.Target() != 0
+                                    ? schedule.TargetSecondStartUtc(world_.clock)
+                                    : std::nullopt;
+        if (R().HoldsAwake() &&
+            !withinLead(taskSecond, taskSecond && WokenFor(static_cast<double>(*taskSecond), now - kCatchUpMs)))
             Fail("the system is held awake with no second armed within two minutes");
         // (The schedule learns of a resume at its first look after it.)
-        if (S().HoldsAwake() && !scheduleSleeping_ && !withinLead(S().NextSecond()))
+        const auto entrySecond = S().NextSecond();
+        if (S().HoldsAwake() && !scheduleSleeping_ &&
+            !withinLead(entrySecond, entrySecond && EntryWokenFor(static_cast<double>(*entrySecond), now - kCatchUpMs)))
             Fail("the schedule holds the system awake with no occurrence within two minutes");
 
         // The system is held up exactly while an event task waits, and after
@@ -2658,6 +2705,8 @@ private:
     bool scheduleDoItNow_ = false;
     std::optional<double> entryWokeForUtc_;
     double lastScheduleLookUtc_ = -1e18;
+    double warningLookedReal_ = -1e18;
+    double warningLookedOffset_ = 0;
     bool scheduleSleeping_ = false;
     double lastLookUtc_ = -1e18;
     double resumedAtUtc_ = -1e18;
