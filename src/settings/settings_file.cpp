@@ -197,6 +197,8 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     if (rate > 0 && rate <= kHighestQuietRate)
         settings.quietBytesPerSecond = rate * 1024.0;
     settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
+    settings.filmIsUse = ini.ReadBool(L"FilmIsUse", true);
+    settings.onlyKeyboardMouse = ini.ReadBool(L"OnlyKeyboardMouse", false);
     settings.schedule = ini.ReadKeys(kScheduleSection);
     return settings;
 }
@@ -244,6 +246,12 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     writeUnlessDefault(L"QuietRate",
                        settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
     writeUnlessDefault(L"SaveFirst", settings.saveFirst);
+    // On by default, so stored only as 0.
+    if (settings.filmIsUse)
+        ini.Remove(L"FilmIsUse");
+    else
+        writeInteger(L"FilmIsUse", 0);
+    writeUnlessDefault(L"OnlyKeyboardMouse", settings.onlyKeyboardMouse);
     if (settings.schedule)
         ini.SetKeys(kScheduleSection, *settings.schedule);
     ini.Save();
