@@ -42,10 +42,14 @@ TaskRunner::TaskRunner(Seams seams, Views views)
     v_.warning.onCancel = [this] { Stop(); };
     v_.warning.onDoItNow = [this] { FireNow(); };
     v_.warning.onClosed = [this] {
+        // Closed, the warning no longer asks: the task fires at its time, whatever the user does.
+        watch_.Disarm();
         schedule_.DismissWarning();
         Reschedule();
     };
     v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
+    v_.choices.filmIsUse.Subscribe([this](const auto&) { IdleUseChosen(); });
+    v_.choices.onlyKeyboardMouse.Subscribe([this](const auto&) { IdleUseChosen(); });
 }
 
 TaskRunner::~TaskRunner() { SetSystemHold(std::nullopt); }
@@ -119,7 +123,9 @@ EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, do
             return {.refusal = v_.texts(Text::WrongTime)};
         limitMs = *limit;
     }
-    return watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
+    EventWatch::Plan plan = watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
+    plan.use = v_.choices.IdleUse();
+    return plan;
 }
 
 void TaskRunner::StartEvent(EventWatch::Plan plan)
@@ -176,8 +182,12 @@ void TaskRunner::LookAtEvent()
 
 void TaskRunner::EventHeld()
 {
-    watch_.Disarm();
     const bool warn = v_.choices.warnBeforeFiring.IsOn();
+    // Over the warning's minute a No Input task still listens for the user.
+    if (warn)
+        watch_.WatchReturn();
+    else
+        watch_.Disarm();
     const morvane::Clock& clock = sys_.clock;
     // From here on the task is a countdown to the operation, which the tick
     // fires in its second, with the operation selected then.
@@ -189,6 +199,29 @@ void TaskRunner::EventHeld()
     RefreshStatus();
     UpdateWarning();
     Reschedule();
+}
+
+void TaskRunner::ComeBack()
+{
+    auto plan = watch_.IdlePlan(v_.choices.IdleUse());
+    if (!plan)
+        return;
+    StartEvent(std::move(*plan));
+    RefreshStatus();
+}
+
+void TaskRunner::IdleUseChosen()
+{
+    if (watch_.WatchesReturn()) {
+        ComeBack();
+        return;
+    }
+    if (!watch_.IsArmed())
+        return;
+    if (auto plan = watch_.IdlePlan(v_.choices.IdleUse())) {
+        watch_.Arm(std::move(*plan));
+        LookAtEvent();
+    }
 }
 
 void TaskRunner::SaveInto(Settings& settings) const
@@ -414,6 +447,16 @@ void TaskRunner::Tick()
         return;
     }
     NoteAwake();
+    // The warning's looks come each second: any use since it began is the
+    // user back. A warning answered or closed no longer asks.
+    if (watch_.WatchesReturn()) {
+        if (!v_.warning.IsShowing()) {
+            watch_.Disarm();
+        } else if (watch_.CameBack()) {
+            ComeBack();
+            return;
+        }
+    }
     const morvane::Clock& clock = sys_.clock;
     const auto second = schedule_.Target() != 0 ? schedule_.TargetSecondStartUtc(clock) : std::nullopt;
     const auto outcome = schedule_.Tick(
@@ -447,6 +490,8 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
     const double after = std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0);
     // Gone as at a firing tick: without a routine, the next tick returns to idle.
     schedule_.MarkFired();
+    // Nothing more is listened for.
+    watch_.Disarm();
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();
@@ -478,6 +523,7 @@ std::optional<morvane::PowerOperation> TaskRunner::ClaimSecond(std::int64_t seco
     if (!operation)
         return std::nullopt;
     schedule_.MarkFired();
+    watch_.Disarm();
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();
@@ -493,6 +539,8 @@ void TaskRunner::Postpone()
     // nothing left to move.
     if (!schedule_.IsRunning() || schedule_.Target() == 0)
         return;
+    // Postponed, the task is a countdown to its operation: the user answered.
+    watch_.Disarm();
     schedule_.Postpone(kPostponeMinutes, sys_.clock);
     // This occurrence only: a routine keeps its days and time of day, shown in
     // the fields; a one-off timing task's fields follow its target.
@@ -528,7 +576,10 @@ void TaskRunner::UpdateWarning()
         const auto& operation = v_.choices.operation.Value();
         if (operation)
             v_.warning.SetNotice(L"");  // the reason it gave is gone
-        v_.warning.ShowCountdown(WarningText(NameOf(operation, v_.texts), *seconds, v_.texts));
+        std::wstring text = WarningText(NameOf(operation, v_.texts), *seconds, v_.texts);
+        if (watch_.WatchesReturn())
+            text += L"\n" + v_.texts(Text::AnyInputCancels);
+        v_.warning.ShowCountdown(text);
     } else if (v_.warning.IsShowing()) {
         v_.warning.Dismiss();
     }
