@@ -12,8 +12,9 @@
 using morvane::PowerOperation;
 using ui::DesignRect;
 
-// Grown below the countdown by the event's radio button and its two rows.
-constexpr int kSchedulePanelHeight = 266;
+// Grown below the countdown by the event's radio button and its two rows, and
+// below those by the rows of what counts as use for no input.
+constexpr int kSchedulePanelHeight = 300;
 
 namespace {
 
@@ -164,6 +165,12 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     c.eventUnitBox = field(L"CBEventUnit", DesignRect{142, 229, 80, 21}, {L"Minutes", L"Hours"},
                            {.list = true, .hidden = true});
     c.programBox = field(L"CBProgram", DesignRect{58, 229, 186, 21}, {}, {.list = true, .hidden = true});
+    const auto useBox = [&](const wchar_t* name, DesignRect place, const wchar_t* caption) {
+        return &window.Add<ui::CheckBox>(name, schedulePanel, place, caption,
+                                         ui::CheckBox::Options{.hidden = true, .markedFromOutside = true});
+    };
+    c.filmIsUseBox = useBox(L"CBFilmIsUse", DesignRect{58, 255, 205, 17}, L"A Playing Film Counts as Use");
+    c.onlyKeyboardMouseBox = useBox(L"CBOnlyKeyboardMouse", DesignRect{58, 275, 205, 17}, L"Only Keyboard and Mouse");
     c.hourBox->SetText(L"0");
     c.minuteBox->SetText(L"0");
     c.countBox->SetText(L"1");
@@ -174,9 +181,10 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     c.startButton = &window.Add<ui::Button>(L"BStart", commandPanel, DesignRect{20, 9, 75, 25}, L"Start");
     c.stopButton = &window.Add<ui::Button>(L"BStop", commandPanel, DesignRect{153, 9, 75, 25}, L"Stop");
 
-    tabOrder.insert(tabOrder.end(), {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox,
-                                     c.datePicker, c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox,
-                                     c.programBox, c.startButton, c.stopButton});
+    tabOrder.insert(tabOrder.end(),
+                    {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox, c.datePicker,
+                     c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox, c.programBox, c.filmIsUseBox,
+                     c.onlyKeyboardMouseBox, c.startButton, c.stopButton});
     window.SetTabOrder(std::move(tabOrder));
     NameFieldsForScreenReaders(window);
     return c;

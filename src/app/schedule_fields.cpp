@@ -215,6 +215,10 @@ void ScheduleFields::ShowEventKindFields()
     c_.eventCountBox->SetVisible(event && !program);
     c_.eventUnitBox->SetVisible(event && !program);
     c_.programBox->SetVisible(event && program);
+    // What counts as use only means something to no input.
+    const bool noInput = event && Event().kind == EventKind::NoInput;
+    c_.filmIsUseBox->SetVisible(noInput);
+    c_.onlyKeyboardMouseBox->SetVisible(noInput);
 }
 
 void ScheduleFields::Load(const Settings& stored)

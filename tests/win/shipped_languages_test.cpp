@@ -339,7 +339,8 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
                                                      {L"FScheduleEntry", &schedule.Dialog()}};
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).
-    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail", L"FWarn", L"FWarn.LWarn"};
+    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail",
+                                           L"FWarn",        L"FWarn.LWarn", L"FWarn.LWarnMore"};
     untranslated.insert(kScheduleSetByProgram.begin(), kScheduleSetByProgram.end());
     MakeEveryWindow(*form);
 
