@@ -669,6 +669,8 @@ TEST_F(IdleUseTest, TheUseChoicesAreStoredOnlyAwayFromTheirDefaults)
     form->SaveSettings();
     std::string fresh = ReadBytes(SettingsPath());
     ASSERT_EQ(fresh.rfind("[set]\r\n", 0), 0u) << fresh;
+    EXPECT_EQ(fresh.find("FilmIsUse"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("OnlyKeyboardMouse"), std::string::npos) << fresh;
     fresh.insert(7, "Kept=as it was\r\n");  // a key of another program's
     WriteBytes(SettingsPath(), fresh);
     form->LoadSettings();
