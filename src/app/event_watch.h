@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "schedule/command_line.h"
@@ -68,7 +69,7 @@ public:
     // should come back for another look, and the task be told the new plan.
     std::function<void()> onLookAgain;
 
-    explicit EventWatch(Seams seams) : sys_(seams) {}
+    explicit EventWatch(Seams seams) : sys_(std::move(seams)) {}
     ~EventWatch();
     EventWatch(const EventWatch&) = delete;
     EventWatch& operator=(const EventWatch&) = delete;

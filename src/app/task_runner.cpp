@@ -29,7 +29,7 @@ constexpr UINT kQuickBeatMs = 50;
 }  // namespace
 
 TaskRunner::TaskRunner(Seams seams, Views views)
-    : sys_(seams), v_(std::move(views)), schedule_(v_.texts), watch_(sys_.watch)
+    : sys_(std::move(seams)), v_(std::move(views)), schedule_(v_.texts), watch_(sys_.watch)
 {
     watch_.onHeld = [this] { EventHeld(); };
     watch_.onLookAgain = [this] { Reschedule(); };
