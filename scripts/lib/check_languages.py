@@ -52,6 +52,9 @@ BUILT_IN = (
     ("Fmain.LBatteryPercent.Caption", "%"),
     ("Fmain.CBEventPercent.AccessibleName", "Processor use below, in percent"),
     ("Fmain.CBEventUnit.Items", "Minutes|Hours"),
+    # What counts as use while no input is waited for.
+    ("Fmain.CBFilmIsUse.Caption", "A Playing Film Counts as Use"),
+    ("Fmain.CBOnlyKeyboardMouse.Caption", "Only Keyboard and Mouse"),
     ("Fmain.CBUnit.Items", "Minute|Hour|Second|Day|Week|Month|Year"),
     ("Fmain.RShutdown.Caption", "Shutdown"),
     ("Fmain.RReboot.Caption", "Restart"),

@@ -60,6 +60,11 @@ ChoiceViews::ChoiceViews(TaskChoices& choices, const MainControls& controls, std
             break;
         }
     }
+    // What counts as use for no input has no menu items: its check boxes only.
+    for (const auto& [choice, box] : {std::pair{&choices.filmIsUse, controls.filmIsUseBox},
+                                      std::pair{&choices.onlyKeyboardMouse, controls.onlyKeyboardMouseBox}})
+        flags_.push_back(std::make_unique<ui::ChoiceBinding<morvane::FlagOn>>(
+            *choice, std::vector<ui::ChoiceBinding<morvane::FlagOn>::Row>{{.value = morvane::FlagOn::On, .box = box}}));
     mode_ = std::make_unique<ui::ChoiceBinding<ScheduleMode>>(choices.mode, std::move(modeRows));
     operation_ = std::make_unique<ui::ChoiceBinding<PowerOperation>>(choices.operation, std::move(operationRows));
     repeat_ = std::make_unique<ui::ChoiceBinding<morvane::Repeat>>(choices.repeat, std::move(repeatRows));

@@ -37,6 +37,6 @@ private:
     std::unique_ptr<ui::ChoiceBinding<morvane::PowerOperation>> operation_;
     std::unique_ptr<ui::ChoiceBinding<morvane::Repeat>> repeat_;
     // Operation Hints, Auto Run, Warn Before Firing, Wake and Let Programs Save
-    // First: menu items only.
+    // First: menu items only; what counts as use for no input: check boxes only.
     std::vector<std::unique_ptr<ui::ChoiceBinding<morvane::FlagOn>>> flags_;
 };

@@ -95,9 +95,13 @@ void EventWatch::Arm(Plan plan)
     monotonicMs_ = 0;
     switch (plan.event.kind) {
     case EventKind::NoInput:
-        idle_.emplace(static_cast<std::uint32_t>(plan.limitMs), lastTick_);
+        idle_.emplace(static_cast<std::uint32_t>(plan.limitMs), lastTick_, plan.use);
         idleDecision_ = {.remainingMs = static_cast<std::uint32_t>(plan.limitMs),
                          .nextLookMs = static_cast<std::uint32_t>(plan.limitMs)};
+        idleEvent_ = plan.event;
+        // Arming is use, for the keyboard and mouse as for any input.
+        keyboardMouseTick_ = lastTick_;
+        ListenToKeyboardMouse(plan.use.onlyKeyboardMouse);
         break;
     case EventKind::NetworkQuiet:
         quiet_.emplace(plan.limitMs, plan.quietBytesPerSecond);
@@ -264,6 +268,53 @@ void EventWatch::Disarm()
     lastProgramUse_.reset();
     onBattery_.reset();
     retry_ = false;
+    returnSince_.reset();
+    ListenToKeyboardMouse(false);
+}
+
+void EventWatch::WatchReturn()
+{
+    if (kind_ != EventKind::NoInput) {
+        Disarm();
+        return;
+    }
+    kind_.reset();
+    returnSince_ = sys_.input.TickCount();
+}
+
+bool EventWatch::CameBack() { return returnSince_ && idle_->UsedSince(ReadIdle(), *returnSince_); }
+
+std::optional<EventWatch::Plan> EventWatch::IdlePlan(morvane::IdleUse use) const
+{
+    if (!idle_)
+        return std::nullopt;
+    return Plan{.event = idleEvent_, .limitMs = limitMs_, .use = use};
+}
+
+void EventWatch::KeyboardMouseInput()
+{
+    if (listening_)
+        keyboardMouseTick_ = sys_.input.TickCount();
+}
+
+void EventWatch::ListenToKeyboardMouse(bool listen)
+{
+    const HWND window = listen && sys_.window ? sys_.window() : nullptr;
+    if (window && !listening_) {
+        // Refused, the count hears every device's input rather than none.
+        listening_ = sys_.input.ListenToKeyboardMouse(window);
+    } else if (!listen && listening_) {
+        listening_ = false;
+        sys_.input.StopListeningToKeyboardMouse();
+    }
+}
+
+morvane::IdleReading EventWatch::ReadIdle()
+{
+    // The tick first: an input read after it counts as input now.
+    const std::uint32_t now = sys_.input.TickCount();
+    return {now, sys_.input.LastInputTick(), sys_.input.DisplayHeldOn(),
+            listening_ ? std::optional(keyboardMouseTick_) : std::nullopt};
 }
 
 void EventWatch::StopWaiting()
@@ -291,12 +342,9 @@ bool EventWatch::Look()
         return false;
     }
     switch (*kind_) {
-    case EventKind::NoInput: {
-        // The tick first: an input read after it counts as input now.
-        const std::uint32_t now = sys_.input.TickCount();
-        idleDecision_ = idle_->Look({now, sys_.input.LastInputTick(), sys_.input.DisplayHeldOn()});
+    case EventKind::NoInput:
+        idleDecision_ = idle_->Look(ReadIdle());
         return idleDecision_.fire;
-    }
     case EventKind::NetworkQuiet: {
         const std::int64_t now = MonotonicMs();
         // The tick may come a little early or, at a quick beat, between samples.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "schedule/command_line.h"
@@ -35,7 +36,9 @@ public:
         ui::RunningPrograms& programs;
         ui::Load& load;
         ui::Battery& battery;
-        // The window Windows tells of the battery and the power source.
+        // The window Windows tells of the battery and the power source, and
+        // the keyboards' and mice's raw input is sent to while it is listened
+        // for; none: it is not, and every device's input counts.
         std::function<HWND()> window;
         // Waits on the processes beside the messages.
         ui::Waitables& loop;
@@ -58,6 +61,8 @@ public:
         std::vector<ProcessWait> waits;
         // Why the event cannot be watched, in the words shown to the user; empty when it can.
         std::wstring refusal;
+        // What counts as use for no input.
+        morvane::IdleUse use;
     };
 
     // Called from the message loop when a watched program's last process has
@@ -67,7 +72,7 @@ public:
     // should come back for another look, and the task be told the new plan.
     std::function<void()> onLookAgain;
 
-    explicit EventWatch(Seams seams) : sys_(seams) {}
+    explicit EventWatch(Seams seams) : sys_(std::move(seams)) {}
     ~EventWatch();
     EventWatch(const EventWatch&) = delete;
     EventWatch& operator=(const EventWatch&) = delete;
@@ -79,8 +84,23 @@ public:
                  const morvane::ProcessLister& running, const morvane::TextCatalogue& texts);
     // Watches a plan that Prepare let through, in place of what was watched before.
     void Arm(Plan plan);
+    // Nothing is watched any more, the user's return included.
     void Disarm();
     bool IsArmed() const { return kind_.has_value(); }
+    // The No Input event held and its warning counts down: no longer armed,
+    // the watch stays to see the user come back, by the use the count took
+    // (raw input still listened for, where it was). Any other event is disarmed.
+    void WatchReturn();
+    bool WatchesReturn() const { return returnSince_.has_value(); }
+    // Use seen since the warning began: the user is back.
+    bool CameBack();
+    // The No Input event armed or watched for the user's return, as a plan to
+    // arm it afresh with the use given.
+    std::optional<Plan> IdlePlan(morvane::IdleUse use) const;
+    // A keyboard or mouse input came as raw input (WM_INPUT).
+    void KeyboardMouseInput();
+    // Raw keyboard and mouse input is listened for.
+    bool ListensToKeyboardMouse() const { return listening_; }
 
     // One look at the event at the tick; true when it holds.
     bool Look();
@@ -118,6 +138,10 @@ private:
     void SampleLoad(std::int64_t nowMs);
     std::optional<std::vector<morvane::ProcessUse>> ReadProgramUse();
     void Unsubscribe();
+    // The system as the idle count reads it, under the use it was armed with.
+    morvane::IdleReading ReadIdle();
+    // Raw input is asked for, or let go, only when that changes.
+    void ListenToKeyboardMouse(bool listen);
 
     Seams sys_;
     std::optional<morvane::EventKind> kind_;
@@ -150,4 +174,12 @@ private:
     bool retry_ = false;
     // Gone to sleep, and no look or resume since.
     bool asleep_ = false;
+    // The No Input event armed, or watched for the user's return.
+    morvane::EventRequest idleEvent_;
+    // The tick of the last keyboard or mouse input heard as raw input, while
+    // it is listened for; the arming's until one comes.
+    bool listening_ = false;
+    std::uint32_t keyboardMouseTick_ = 0;
+    // The tick the warning began at, while the user's return is watched.
+    std::optional<std::uint32_t> returnSince_;
 };

@@ -157,6 +157,12 @@ LRESULT MainWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             runner_->PowerSettingChanged(setting->PowerSetting, setting->Data, setting->DataLength);
         }
         return TRUE;
+    case WM_INPUT:
+        // Only while a No Input task counts the keyboard and mouse alone; the
+        // system is left to free the input's data.
+        if (runner_)
+            runner_->KeyboardMouseInput();
+        return Form::WindowProc(msg, wp, lp);
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:

@@ -12,8 +12,9 @@
 using morvane::PowerOperation;
 using ui::DesignRect;
 
-// Grown below the countdown by the event's radio button and its two rows.
-constexpr int kSchedulePanelHeight = 266;
+// Grown below the countdown by the event's radio button and its two rows, and
+// below those by the rows of what counts as use for no input.
+constexpr int kSchedulePanelHeight = 300;
 
 namespace {
 
@@ -184,6 +185,12 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     c.eventPercentLabel = hiddenLabel(L"LEventPercent", DesignRect{116, 258, 20, 13}, L"%");
     // Why an event picked cannot be waited for on this computer.
     c.eventNote = hiddenLabel(L"LEventNote", DesignRect{16, 258, 240, 13}, L"");
+    const auto useBox = [&](const wchar_t* name, DesignRect place, const wchar_t* caption) {
+        return &window.Add<ui::CheckBox>(name, schedulePanel, place, caption,
+                                         ui::CheckBox::Options{.hidden = true, .markedFromOutside = true});
+    };
+    c.filmIsUseBox = useBox(L"CBFilmIsUse", DesignRect{58, 255, 205, 17}, L"A Playing Film Counts as Use");
+    c.onlyKeyboardMouseBox = useBox(L"CBOnlyKeyboardMouse", DesignRect{58, 275, 205, 17}, L"Only Keyboard and Mouse");
     c.hourBox->SetText(L"0");
     c.minuteBox->SetText(L"0");
     c.countBox->SetText(L"1");
@@ -199,7 +206,7 @@ MainControls MainControls::Create(ui::Form& window, HFONT fieldFont)
     tabOrder.insert(tabOrder.end(),
                     {c.hourBox, c.minuteBox, c.timingRadio, c.countdownRadio, c.unitBox, c.countBox, c.datePicker,
                      c.eventRadio, c.eventBox, c.eventCountBox, c.eventUnitBox, c.programBox, c.batteryPercentBox,
-                     c.eventPercentBox, c.startButton, c.stopButton});
+                     c.eventPercentBox, c.filmIsUseBox, c.onlyKeyboardMouseBox, c.startButton, c.stopButton});
     window.SetTabOrder(std::move(tabOrder));
     NameFieldsForScreenReaders(window);
     return c;

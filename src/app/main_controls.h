@@ -6,6 +6,7 @@
 
 #include "power/power_operation.h"
 #include "win32/controls/button.h"
+#include "win32/controls/check_box.h"
 #include "win32/controls/combo_box.h"
 #include "win32/controls/date_picker.h"
 #include "win32/controls/label.h"
@@ -37,6 +38,10 @@ struct MainControls {
     ui::Label* eventBelowLabel = nullptr;
     ui::Label* eventPercentLabel = nullptr;
     ui::Label* eventNote = nullptr;
+    // What counts as use while no input is waited for, in a row each below
+    // the event's fields.
+    ui::CheckBox* filmIsUseBox = nullptr;
+    ui::CheckBox* onlyKeyboardMouseBox = nullptr;
     // The operation panel, in the order of PowerOperation.
     std::array<ui::RadioButton*, morvane::kPowerOperationCount> operationRadios{};
     ui::Button* startButton = nullptr;

@@ -19,8 +19,8 @@ ui::FormStyle MainWindowStyle()
     // Fixed single border with only the close box.
     style.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     style.clientWidth = 268;
-    style.clientHeight = 503;
-    style.fontHeight = -11;  // Tahoma 8 pt
+    style.clientHeight = 537;  // the panels' and the status bar's heights
+    style.fontHeight = -11;    // Tahoma 8 pt
     style.menuBar = true;
     return style;
 }

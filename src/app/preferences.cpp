@@ -60,6 +60,8 @@ void Preferences::Adopt(const Settings& stored)
     choices_.repeat.Set(stored.repeat.value_or(morvane::Repeat::Once));
     choices_.wake.SetOn(stored.wake.value_or(false));
     choices_.letProgramsSave.SetOn(stored.saveFirst);
+    choices_.filmIsUse.SetOn(stored.filmIsUse);
+    choices_.onlyKeyboardMouse.SetOn(stored.onlyKeyboardMouse);
     choices_.quietBytesPerSecond = stored.quietBytesPerSecond;
     choices_.diskBytesPerSecond = stored.diskBytesPerSecond;
 
@@ -79,6 +81,8 @@ void Preferences::Save(Settings fields) const
     fields.repeat = choices_.SelectedRepeat();
     fields.wake = choices_.wake.IsOn();
     fields.saveFirst = choices_.letProgramsSave.IsOn();
+    fields.filmIsUse = choices_.filmIsUse.IsOn();
+    fields.onlyKeyboardMouse = choices_.onlyKeyboardMouse.IsOn();
     fields.quietBytesPerSecond = choices_.quietBytesPerSecond;
     fields.diskBytesPerSecond = choices_.diskBytesPerSecond;
     // A language read at start-up and never changed stays stored as it was.

@@ -247,6 +247,10 @@ void ScheduleFields::ShowEventKindFields()
     if (noBattery)
         c_.eventNote->SetCaption(texts_(morvane::Text::NoBattery));
     c_.eventNote->SetVisible(noBattery);
+    // What counts as use only means something to no input.
+    const bool noInput = event && kind == EventKind::NoInput;
+    c_.filmIsUseBox->SetVisible(noInput);
+    c_.onlyKeyboardMouseBox->SetVisible(noInput);
 }
 
 void ScheduleFields::Load(const Settings& stored)

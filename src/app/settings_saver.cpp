@@ -31,6 +31,8 @@ void SettingsSaver::Follow(TaskChoices& choices)
     choices.repeat.Subscribe(changed);
     choices.wake.Subscribe(changed);
     choices.letProgramsSave.Subscribe(changed);
+    choices.filmIsUse.Subscribe(changed);
+    choices.onlyKeyboardMouse.Subscribe(changed);
     choices.lastStartOrStop.Subscribe(changed);
 }
 

@@ -28,6 +28,10 @@ struct TaskChoices {
     // A shutdown or restart lets programs with unsaved work ask their user
     // first, instead of ending them.
     morvane::Flag letProgramsSave;
+    // What counts as use while a No Input task counts: a film playing, and
+    // input from other devices than the keyboard and the mouse.
+    morvane::Flag filmIsUse{true};
+    morvane::Flag onlyKeyboardMouse;
     // Below this many bytes a second the network counts as quiet for an event
     // task; a setting of its own, which no control shows.
     double quietBytesPerSecond = morvane::kDefaultQuietBytesPerSecond;
@@ -41,6 +45,7 @@ struct TaskChoices {
     // The schedule's own word for no mode is an empty choice here.
     morvane::ScheduleMode SelectedMode() const { return mode.Value().value_or(morvane::ScheduleMode::None); }
     morvane::Repeat SelectedRepeat() const { return repeat.Value().value_or(morvane::Repeat::Once); }
+    morvane::IdleUse IdleUse() const { return {filmIsUse.IsOn(), onlyKeyboardMouse.IsOn()}; }
     void SelectMode(morvane::ScheduleMode selected)
     {
         mode.Set(selected == morvane::ScheduleMode::None ? std::nullopt : std::optional(selected));

@@ -29,7 +29,7 @@ constexpr UINT kQuickBeatMs = 50;
 }  // namespace
 
 TaskRunner::TaskRunner(Seams seams, Views views)
-    : sys_(seams), v_(std::move(views)), schedule_(v_.texts), watch_(sys_.watch)
+    : sys_(std::move(seams)), v_(std::move(views)), schedule_(v_.texts), watch_(sys_.watch)
 {
     watch_.onHeld = [this] { EventHeld(); };
     watch_.onLookAgain = [this] { Reschedule(); };
@@ -42,10 +42,14 @@ TaskRunner::TaskRunner(Seams seams, Views views)
     v_.warning.onCancel = [this] { Stop(); };
     v_.warning.onDoItNow = [this] { FireNow(); };
     v_.warning.onClosed = [this] {
+        // Closed, the warning no longer asks: the task fires at its time, whatever the user does.
+        watch_.Disarm();
         schedule_.DismissWarning();
         Reschedule();
     };
     v_.choices.repeat.Subscribe([this](const std::optional<morvane::Repeat>&) { RepeatPicked(); });
+    v_.choices.filmIsUse.Subscribe([this](const auto&) { IdleUseChosen(); });
+    v_.choices.onlyKeyboardMouse.Subscribe([this](const auto&) { IdleUseChosen(); });
 }
 
 TaskRunner::~TaskRunner() { SetSystemHold(std::nullopt); }
@@ -123,7 +127,9 @@ EventWatch::Plan TaskRunner::PrepareEvent(const morvane::EventRequest& event, do
                                                                                    : nullptr;
     if (percent && !morvane::PercentLevel(*percent))
         return {.refusal = v_.texts(percent->empty() ? Text::IncompleteTime : Text::WrongPercent)};
-    return watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
+    EventWatch::Plan plan = watch_.Prepare(event, limitMs, quietBytesPerSecond, running, v_.texts);
+    plan.use = v_.choices.IdleUse();
+    return plan;
 }
 
 double TaskRunner::RateFor(morvane::EventKind kind) const
@@ -199,8 +205,12 @@ void TaskRunner::LookAtEvent()
 
 void TaskRunner::EventHeld()
 {
-    watch_.Disarm();
     const bool warn = v_.choices.warnBeforeFiring.IsOn();
+    // Over the warning's minute a No Input task still listens for the user.
+    if (warn)
+        watch_.WatchReturn();
+    else
+        watch_.Disarm();
     const morvane::Clock& clock = sys_.clock;
     // From here on the task is a countdown to the operation, which the tick
     // fires in its second, with the operation selected then.
@@ -212,6 +222,29 @@ void TaskRunner::EventHeld()
     RefreshStatus();
     UpdateWarning();
     Reschedule();
+}
+
+void TaskRunner::ComeBack()
+{
+    auto plan = watch_.IdlePlan(v_.choices.IdleUse());
+    if (!plan)
+        return;
+    StartEvent(std::move(*plan));
+    RefreshStatus();
+}
+
+void TaskRunner::IdleUseChosen()
+{
+    if (watch_.WatchesReturn()) {
+        ComeBack();
+        return;
+    }
+    if (!watch_.IsArmed())
+        return;
+    if (auto plan = watch_.IdlePlan(v_.choices.IdleUse())) {
+        watch_.Arm(std::move(*plan));
+        LookAtEvent();
+    }
 }
 
 void TaskRunner::SaveInto(Settings& settings) const
@@ -437,6 +470,16 @@ void TaskRunner::Tick()
         return;
     }
     NoteAwake();
+    // The warning's looks come each second: any use since it began is the
+    // user back. A warning answered or closed no longer asks.
+    if (watch_.WatchesReturn()) {
+        if (!v_.warning.IsShowing()) {
+            watch_.Disarm();
+        } else if (watch_.CameBack()) {
+            ComeBack();
+            return;
+        }
+    }
     const morvane::Clock& clock = sys_.clock;
     const auto second = schedule_.Target() != 0 ? schedule_.TargetSecondStartUtc(clock) : std::nullopt;
     const auto outcome = schedule_.Tick(
@@ -470,6 +513,8 @@ void TaskRunner::Fire(morvane::PowerOperation operation, std::optional<std::int6
     const double after = std::max(sys_.clock.NowUtc(), second ? static_cast<double>(*second) : 0.0);
     // Gone as at a firing tick: without a routine, the next tick returns to idle.
     schedule_.MarkFired();
+    // Nothing more is listened for.
+    watch_.Disarm();
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();
@@ -501,6 +546,7 @@ std::optional<morvane::PowerOperation> TaskRunner::ClaimSecond(std::int64_t seco
     if (!operation)
         return std::nullopt;
     schedule_.MarkFired();
+    watch_.Disarm();
     wakeFor_.reset();
     holdFor_.reset();
     UpdateKeepAwake();
@@ -516,6 +562,8 @@ void TaskRunner::Postpone()
     // nothing left to move.
     if (!schedule_.IsRunning() || schedule_.Target() == 0)
         return;
+    // Postponed, the task is a countdown to its operation: the user answered.
+    watch_.Disarm();
     schedule_.Postpone(kPostponeMinutes, sys_.clock);
     // This occurrence only: a routine keeps its days and time of day, shown in
     // the fields; a one-off timing task's fields follow its target.
@@ -551,7 +599,10 @@ void TaskRunner::UpdateWarning()
         const auto& operation = v_.choices.operation.Value();
         if (operation)
             v_.warning.SetNotice(L"");  // the reason it gave is gone
-        v_.warning.ShowCountdown(WarningText(NameOf(operation, v_.texts), *seconds, v_.texts));
+        std::wstring text = WarningText(NameOf(operation, v_.texts), *seconds, v_.texts);
+        if (watch_.WatchesReturn())
+            text += L"\n" + v_.texts(Text::AnyInputCancels);
+        v_.warning.ShowCountdown(text);
     } else if (v_.warning.IsShowing()) {
         v_.warning.Dismiss();
     }

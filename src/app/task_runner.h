@@ -105,6 +105,8 @@ public:
     void EventEdited();
     // An event task waits for its event (not yet counting down to firing).
     bool EventArmed() const { return watch_.IsArmed(); }
+    // A keyboard or mouse input came as raw input to the window.
+    void KeyboardMouseInput() { watch_.KeyboardMouseInput(); }
     const EventWatch& Watch() const { return watch_; }
     const morvane::TextCatalogue& Texts() const { return v_.texts; }
     // Another language was picked: what the status and the warning say now
@@ -217,6 +219,12 @@ private:
     double RateFor(morvane::EventKind kind) const;
     // The event happened: the operation now, or after the minute's warning.
     void EventHeld();
+    // The user came back over the warning of a No Input task: it is armed
+    // afresh, as a Start arms it, and counts from zero.
+    void ComeBack();
+    // The user chose another use for no input: a No Input task armed or
+    // warning is armed afresh by it.
+    void IdleUseChosen();
     // The user picked other days while a routine is armed.
     void RepeatPicked();
 

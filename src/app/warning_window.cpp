@@ -79,6 +79,7 @@ WarningWindow::WarningWindow(ui::Application& app, const ui::Platform& platform,
     messageFont_.Reset(ui::CreateScaledFont(kMessageFont, Dpi()));
     message_ = &Add<ui::Label>(L"LWarn", nullptr, DesignRect{12, 18, 316, 16}, L"");
     message_->SetOwnFont(messageFont_.Get());
+    more_ = &Add<ui::Label>(L"LWarnMore", nullptr, DesignRect{12, 40, 316, 13}, L"");
 
     const struct {
         const wchar_t* name;
@@ -116,7 +117,9 @@ void WarningWindow::TextsTranslated() { RescaleOwnResources(); }
 void WarningWindow::ShowCountdown(const std::wstring& text)
 {
     hidePending_ = false;
-    message_->SetCaption(notice_.empty() ? text : notice_);
+    const size_t lineEnd = text.find(L'\n');
+    message_->SetCaption(notice_.empty() ? text.substr(0, lineEnd) : notice_);
+    more_->SetCaption(lineEnd == std::wstring::npos ? L"" : text.substr(lineEnd + 1));
     if (IsShowing())
         return;
     PlaceInCorner();

@@ -18,9 +18,10 @@ class WarningWindow : public ui::Form {
 public:
     WarningWindow(ui::Application& app, const ui::Platform& platform, HWND owner);
 
-    // "<operation> in <n> seconds" ("now" at 0). Shows the window in the corner
-    // when it is hidden; when it already shows, only the text changes, so it
-    // stays where the user may have moved it.
+    // "<operation> in <n> seconds" ("now" at 0), and after a line break what
+    // else the user should know of it, in a line of its own under it. Shows the
+    // window in the corner when it is hidden; when it already shows, only the
+    // text changes, so it stays where the user may have moved it.
     void ShowCountdown(const std::wstring& text);
     // Why an answer could not be carried out, shown in place of the countdown
     // until the window goes or the notice is cleared (an empty text).
@@ -50,6 +51,7 @@ private:
 
     ui::UniqueFont messageFont_;
     ui::Label* message_;
+    ui::Label* more_;
     std::wstring notice_;
     // An answer is being carried out: a dismissal waits until it is done.
     bool answering_ = false;

@@ -44,14 +44,20 @@ std::optional<int> PercentLevel(std::wstring_view percent)
     return static_cast<int>(*value);
 }
 
+std::uint32_t IdleCount::InputTick(const IdleReading& reading) const
+{
+    return use_.onlyKeyboardMouse && reading.keyboardMouseTick ? *reading.keyboardMouseTick : reading.lastInputTick;
+}
+
 IdleDecision IdleCount::Look(const IdleReading& reading)
 {
     // While the display is held the count stands at nothing; the first look
     // after it is let go starts it. Taking the last look that saw it held
     // instead would start it before the film ended, and fire early.
-    if (reading.displayHeld || heldAtLastLook_)
+    const bool held = Held(reading);
+    if (held || heldAtLastLook_)
         startTick_ = reading.nowTick;
-    heldAtLastLook_ = reading.displayHeld;
+    heldAtLastLook_ = held;
     const std::uint32_t sinceStart = TicksSince(startTick_, reading.nowTick);
     // Once the count from the start has passed the limit only an input can
     // hold the task back: the start is kept no older than that, so that it
@@ -59,11 +65,16 @@ IdleDecision IdleCount::Look(const IdleReading& reading)
     if (sinceStart > limitMs_)
         startTick_ = reading.nowTick - limitMs_;
     IdleDecision decision;
-    decision.idleMs = std::min(TicksSince(reading.lastInputTick, reading.nowTick), std::min(sinceStart, limitMs_));
-    decision.fire = !reading.displayHeld && decision.idleMs >= limitMs_;
+    decision.idleMs = std::min(TicksSince(InputTick(reading), reading.nowTick), std::min(sinceStart, limitMs_));
+    decision.fire = !held && decision.idleMs >= limitMs_;
     decision.remainingMs = decision.fire ? 0 : limitMs_ - decision.idleMs;
-    decision.nextLookMs = reading.displayHeld ? kHeldLookMs : decision.remainingMs;
+    decision.nextLookMs = held ? kHeldLookMs : decision.remainingMs;
     return decision;
+}
+
+bool IdleCount::UsedSince(const IdleReading& reading, std::uint32_t sinceTick) const
+{
+    return Held(reading) || TicksSince(InputTick(reading), reading.nowTick) < TicksSince(sinceTick, reading.nowTick);
 }
 
 QuietDecision QuietCount::Sample(const TrafficSample& sample)

@@ -79,13 +79,27 @@ std::optional<std::int64_t> EventLimitMs(std::wstring_view count, EventUnit unit
 // foreseen, and a look a minute keeps a hidden program nearly asleep.
 constexpr std::uint32_t kHeldLookMs = 60000;
 
+// What counts as use while the count runs, as the user chose it.
+struct IdleUse {
+    // A program holding the display on (a film playing) counts as use. Off, the
+    // count runs on through the film: someone asleep in front of it is away.
+    bool filmIsUse = true;
+    // Only the keyboard and the mouse count: another device's input (a pen
+    // tool, a game controller's driver) moves the system's last input tick,
+    // and would keep the task from ever firing.
+    bool onlyKeyboardMouse = false;
+    friend bool operator==(const IdleUse&, const IdleUse&) = default;
+};
+
 // One reading of the system, in the 32-bit milliseconds of GetTickCount: the
-// tick now, the tick of the last keyboard or mouse input, and whether a program
-// holds the display on (a film playing counts as use).
+// tick now, the tick of the last input of any device, whether a program holds
+// the display on, and the tick of the last keyboard or mouse input seen as raw
+// input (the arming's until one comes), none while it is not listened for.
 struct IdleReading {
     std::uint32_t nowTick = 0;
     std::uint32_t lastInputTick = 0;
     bool displayHeld = false;
+    std::optional<std::uint32_t> keyboardMouseTick;
 };
 
 struct IdleDecision {
@@ -105,17 +119,32 @@ struct IdleDecision {
 // Tick differences are taken modulo 2^32, so the wrap after 49.7 days costs
 // nothing; an input tick up to a minute after the reading of the tick counts
 // as input now, and any other as long ago as it reads, weeks back on a machine
-// left alone. Limits up to 24 days.
+// left alone. Limits up to 24 days. What counts as input and as a held display
+// is as use says; with only the keyboard and mouse counting but no raw tick
+// read (the system would not send it), every device's input counts: a task
+// must never fire under a user it cannot hear.
 class IdleCount {
 public:
-    IdleCount(std::uint32_t limitMs, std::uint32_t armedTick) : limitMs_(limitMs), startTick_(armedTick) {}
+    IdleCount(std::uint32_t limitMs, std::uint32_t armedTick, IdleUse use = {})
+        : limitMs_(limitMs), startTick_(armedTick), use_(use)
+    {
+    }
 
     void Resumed(std::uint32_t tick) { startTick_ = tick; }
     IdleDecision Look(const IdleReading& reading);
+    // Whether the reading shows use since the tick given: an input read after
+    // it, or a film held on while a film counts as use. The warning before
+    // firing asks this of every look over its minute.
+    bool UsedSince(const IdleReading& reading, std::uint32_t sinceTick) const;
+    const IdleUse& Use() const { return use_; }
 
 private:
+    std::uint32_t InputTick(const IdleReading& reading) const;
+    bool Held(const IdleReading& reading) const { return use_.filmIsUse && reading.displayHeld; }
+
     std::uint32_t limitMs_;
     std::uint32_t startTick_;
+    IdleUse use_;
     bool heldAtLastLook_ = false;
 };
 

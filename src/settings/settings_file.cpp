@@ -204,6 +204,8 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
     if (diskRate > 0 && diskRate <= kHighestQuietRate)
         settings.diskBytesPerSecond = diskRate * 1024.0;
     settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
+    settings.filmIsUse = ini.ReadBool(L"FilmIsUse", true);
+    settings.onlyKeyboardMouse = ini.ReadBool(L"OnlyKeyboardMouse", false);
     settings.schedule = ini.ReadKeys(kScheduleSection);
     return settings;
 }
@@ -264,6 +266,12 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
     writeUnlessDefault(
         L"DiskRate", settings.diskBytesPerSecond == morvane::kDefaultDiskBytesPerSecond ? 0 : static_cast<int>(diskKb));
     writeUnlessDefault(L"SaveFirst", settings.saveFirst);
+    // On by default, so stored only as 0.
+    if (settings.filmIsUse)
+        ini.Remove(L"FilmIsUse");
+    else
+        writeInteger(L"FilmIsUse", 0);
+    writeUnlessDefault(L"OnlyKeyboardMouse", settings.onlyKeyboardMouse);
     if (settings.schedule)
         ini.SetKeys(kScheduleSection, *settings.schedule);
     ini.Save();

@@ -47,6 +47,10 @@ struct Settings {
     double diskBytesPerSecond = morvane::kDefaultDiskBytesPerSecond;
     // "Let Programs Save First": stored only while on.
     bool saveFirst = false;
+    // What counts as use for a No Input task, each stored only away from its
+    // default: a film playing (on by default), and only the keyboard and mouse.
+    bool filmIsUse = true;
+    bool onlyKeyboardMouse = false;
     // The standing schedule: the lines of the section [Schedule], key and
     // value ("1" and "on mon-fri 23:00 shutdown wake"), in the file's order.
     // Read, always a list, empty without the section. To write, none leaves

@@ -1,8 +1,9 @@
 #pragma once
-// One choice shown in rows of views: per value a radio button and an item in
-// each menu, any of them absent. A radio button clicked holds its value, a menu
-// item picked holds its value or, when it held it already, takes it back; the
-// choice's change then marks every view. A view never marks itself.
+// One choice shown in rows of views: per value a radio button or a check box
+// and an item in each menu, any of them absent. A radio button clicked holds
+// its value, a check box clicked or a menu item picked holds its value or, when
+// it held it already, takes it back; the choice's change then marks every
+// view. A view never marks itself.
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/choice.h"
+#include "win32/controls/check_box.h"
 #include "win32/controls/radio_button.h"
 #include "win32/menu.h"
 
@@ -23,6 +25,8 @@ public:
         RadioButton* radio = nullptr;
         MenuItem* mainItem = nullptr;
         MenuItem* trayItem = nullptr;
+        // Made to be marked from outside.
+        CheckBox* box = nullptr;
     };
 
     ChoiceBinding(morvane::Choice<T>& choice, std::vector<Row> rows) : choice_(choice), rows_(std::move(rows))
@@ -34,6 +38,8 @@ public:
                 row.mainItem->OnClick = [this, value = row.value] { Picked(value, false); };
             if (row.trayItem)
                 row.trayItem->OnClick = [this, value = row.value] { Picked(value, true); };
+            if (row.box)
+                row.box->OnClick = [this, value = row.value] { Picked(value, false); };
         }
         choice_.Subscribe([this](const std::optional<T>& now) { Mark(now); });
         Mark(choice_.Value());
@@ -63,6 +69,8 @@ private:
                 row.mainItem->SetIsChecked(on);
             if (row.trayItem)
                 row.trayItem->SetIsChecked(on);
+            if (row.box)
+                row.box->SetChecked(on);
         }
     }
 

@@ -139,6 +139,12 @@ public:
     // Whether a program holds the display on, as a film playing does; false
     // when the system does not say.
     virtual bool DisplayHeldOn() = 0;
+    // The keyboards' and mice's raw input comes to the window as WM_INPUT from
+    // now on, also while another program has the focus; false when the system
+    // refused. Each input then wakes the program: it is listened for only
+    // while a task needs it, and let go as soon as none does.
+    virtual bool ListenToKeyboardMouse(HWND window) = 0;
+    virtual void StopListeningToKeyboardMouse() = 0;
 };
 
 // The computer's network traffic.

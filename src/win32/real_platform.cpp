@@ -226,6 +226,19 @@ public:
         return call && call(SystemExecutionState, nullptr, 0, &state, sizeof state) == 0 &&
                (state & ES_DISPLAY_REQUIRED) != 0;
     }
+    bool ListenToKeyboardMouse(HWND window) override
+    {
+        // Generic desktop controls: the mouse (2) and the keyboard (6). Game
+        // controllers and other devices have usages of their own, and are not
+        // heard.
+        const RAWINPUTDEVICE devices[] = {{0x01, 0x02, RIDEV_INPUTSINK, window}, {0x01, 0x06, RIDEV_INPUTSINK, window}};
+        return ::RegisterRawInputDevices(devices, 2, sizeof devices[0]) != FALSE;
+    }
+    void StopListeningToKeyboardMouse() override
+    {
+        const RAWINPUTDEVICE devices[] = {{0x01, 0x02, RIDEV_REMOVE, nullptr}, {0x01, 0x06, RIDEV_REMOVE, nullptr}};
+        ::RegisterRawInputDevices(devices, 2, sizeof devices[0]);
+    }
 };
 
 // Looks a function of iphlpapi.dll up at run time: only a task waiting for a

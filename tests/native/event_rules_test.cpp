@@ -119,6 +119,102 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
     }
 }
 
+// What counts as use is the user's choice: a film playing, and input from
+// devices other than the keyboard and the mouse.
+TEST(EventRulesTest, NoInputCountsOnlyTheUseChosen)
+{
+    constexpr std::uint32_t kLimit = 10 * kMin;
+    constexpr std::uint32_t kArmed = 1'000'000;
+    constexpr IdleUse kNoFilm{.filmIsUse = false};
+    constexpr IdleUse kKeysOnly{.onlyKeyboardMouse = true};
+    struct Look {
+        IdleReading reading;
+        bool fire;
+        std::uint32_t remaining, nextLook;
+    };
+    const struct {
+        const char* name;
+        IdleUse use;
+        std::vector<Look> looks;
+    } cases[] = {
+        {"a film that does not count: the count runs through it and fires",
+         kNoFilm,
+         {{{kArmed + 5 * kMin, kArmed, true}, false, 5 * kMin, 5 * kMin},
+          {{kArmed + kLimit, kArmed, true}, true, 0, 0}}},
+        {"a film that does not count, an input during it still does",
+         kNoFilm,
+         {{{kArmed + kLimit, kArmed + 4 * kMin, true}, false, 4 * kMin, 4 * kMin}}},
+        {"only keyboard and mouse: another device's input does not restart the count",
+         kKeysOnly,
+         {{{kArmed + kLimit, kArmed + kLimit - kS, false, kArmed}, true, 0, 0}}},
+        {"only keyboard and mouse: a key restarts it",
+         kKeysOnly,
+         {{{kArmed + kLimit, kArmed + kLimit - kS, false, kArmed + 3 * kMin}, false, 3 * kMin, 3 * kMin}}},
+        {"only keyboard and mouse, but no raw tick read: every device's input counts",
+         kKeysOnly,
+         {{{kArmed + kLimit, kArmed + kLimit - kS, false, std::nullopt}, false, kLimit - kS, kLimit - kS}}},
+        {"only keyboard and mouse: a film still counts",
+         kKeysOnly,
+         {{{kArmed + kLimit, kArmed - kS, true, kArmed}, false, kLimit, kHeldLookMs}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IdleCount count(kLimit, kArmed, c.use);
+        for (const Look& look : c.looks) {
+            const IdleDecision decision = count.Look(look.reading);
+            EXPECT_EQ(decision.fire, look.fire);
+            EXPECT_EQ(decision.remainingMs, look.remaining);
+            EXPECT_EQ(decision.nextLookMs, look.nextLook);
+        }
+    }
+}
+
+// Over the warning's minute the user is back at the first use the count would
+// have seen, and only then.
+TEST(EventRulesTest, TheWarningSeesUseSinceItBeganAsTheCountWouldSeeIt)
+{
+    constexpr std::uint32_t kBegan = 5'000'000;
+    constexpr std::uint32_t kNow = kBegan + 30 * kS;
+    constexpr std::uint32_t kLongAgo = kBegan - 20 * kMin;
+    constexpr std::uint32_t kNearWrap = 0xFFFFFFFFu - 10 * kS;
+    constexpr IdleUse kKeysOnly{.onlyKeyboardMouse = true};
+    const struct {
+        const char* name;
+        IdleUse use;
+        std::uint32_t began;
+        IdleReading reading;
+        bool used;
+    } cases[] = {
+        {"no input since", {}, kBegan, {kNow, kLongAgo, false}, false},
+        {"an input since", {}, kBegan, {kNow, kBegan + 12 * kS, false}, true},
+        {"an input at the very tick it began is before it", {}, kBegan, {kNow, kBegan, false}, false},
+        {"an input read a moment after the tick", {}, kBegan, {kNow, kNow + 15, false}, true},
+        {"a film begun since", {}, kBegan, {kNow, kLongAgo, true}, true},
+        {"a film, while a film does not count", {.filmIsUse = false}, kBegan, {kNow, kLongAgo, true}, false},
+        {"another device's input, only keyboard and mouse counting",
+         kKeysOnly,
+         kBegan,
+         {kNow, kBegan + 20 * kS, false, kLongAgo},
+         false},
+        {"a key, only keyboard and mouse counting", kKeysOnly, kBegan, {kNow, kLongAgo, false, kBegan + 20 * kS}, true},
+        {"an input across the wrap of the tick",
+         {},
+         kNearWrap,
+         {kNearWrap + 30 * kS, kNearWrap + 20 * kS, false},
+         true},
+        {"no input across the wrap of the tick",
+         {},
+         kNearWrap,
+         {kNearWrap + 30 * kS, kNearWrap - 5 * kMin, false},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IdleCount count(10 * kMin, c.began - 10 * kMin, c.use);
+        EXPECT_EQ(count.UsedSince(c.reading, c.began), c.used);
+    }
+}
+
 TEST(EventRulesTest, NetworkQuietRestartsAboveTheRateAndTrustsNoRateItCannotTell)
 {
     constexpr std::int64_t kLimit = 60 * kS;

@@ -3,6 +3,7 @@
 
 #include <oleacc.h>
 
+#include <tuple>
 #include <vector>
 
 #include "about/about_window.h"
@@ -120,6 +121,12 @@ TEST_F(AccessibilityTest, EachFieldIsNamedAfterItsLabelInTheLanguageOnShow)
             EXPECT_EQ(whole.name, expected);
             EXPECT_EQ(whole.role, ROLE_SYSTEM_COMBOBOX);
             EXPECT_EQ(whole.value, value);
+        }
+        // The choices of what counts as use are their captions, which say it whole.
+        for (const auto& [name, english, inGerman] :
+             {std::tuple{L"CBFilmIsUse", L"A Playing Film Counts as Use", L"Laufender Film zählt als Nutzung"},
+              std::tuple{L"CBOnlyKeyboardMouse", L"Only Keyboard and Mouse", L"Nur Tastatur und Maus"}}) {
+            EXPECT_EQ(Read(Get<ui::CheckBox>(name).Handle()).name, german ? inGerman : english);
         }
         const Spoken date = Read(Get<ui::DatePicker>(L"DateTimePicker1").Handle());
         EXPECT_EQ(date.name, german ? L"Tag" : L"Date");

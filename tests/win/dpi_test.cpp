@@ -35,7 +35,7 @@ protected:
         RECT client;
         ::GetClientRect(form.Handle(), &client);
         EXPECT_EQ(client.right, std::lround(268 * factor));
-        EXPECT_EQ(client.bottom, std::lround(503 * factor));
+        EXPECT_EQ(client.bottom, std::lround(537 * factor));
         // Made at the DPI of the moment the first time, laid out again after.
         MakeEveryWindow(form);
         for (const auto& placed : kLayout) {

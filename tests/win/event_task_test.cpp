@@ -689,3 +689,229 @@ TEST_F(EventTaskTest, BadEventValuesReadAsDefaults)
     EXPECT_EQ(form->Choices().quietBytesPerSecond, morvane::kDefaultQuietBytesPerSecond);
     EXPECT_EQ(form->Choices().diskBytesPerSecond, morvane::kDefaultDiskBytesPerSecond);
 }
+
+namespace {
+
+class IdleUseTest : public EventTaskTest {
+protected:
+    ui::CheckBox& Box(const wchar_t* name) const { return Get<ui::CheckBox>(name); }
+    bool Shows(const wchar_t* name) const { return Box(name).Handle() && ::IsWindowVisible(Box(name).Handle()) != 0; }
+    // The keyboard or the mouse, heard as raw input by the window.
+    void RawInput() { ::SendMessageW(form->Handle(), WM_INPUT, RIM_INPUTSINK, 0); }
+    void ClickBox(const wchar_t* name) { ::SendMessageW(Box(name).Handle(), BM_CLICK, 0, 0); }
+    TaskChoices& Choices() { return form->Choices(); }
+};
+
+}  // namespace
+
+// The choices of what counts as use show beside No Input only, made at their
+// first showing; a click reports to the choice, which alone marks the box.
+TEST_F(IdleUseTest, TheUseChoicesShowBesideNoInputAndMarkWhatTheChoiceHolds)
+{
+    ::ShowWindow(form->Handle(), SW_SHOW);
+    for (const wchar_t* name : {L"CBFilmIsUse", L"CBOnlyKeyboardMouse"})
+        EXPECT_EQ(Box(name).Handle(), nullptr) << std::wstring(name);
+    Choices().onlyKeyboardMouse.SetOn(true);  // as a stored setting sets it, before the window
+    ChooseMode(morvane::ScheduleMode::Event);
+    EXPECT_TRUE(Shows(L"CBFilmIsUse"));
+    EXPECT_TRUE(Shows(L"CBOnlyKeyboardMouse"));
+    EXPECT_TRUE(Box(L"CBFilmIsUse").IsChecked());
+    EXPECT_TRUE(Box(L"CBOnlyKeyboardMouse").IsChecked());
+
+    ClickBox(L"CBFilmIsUse");
+    EXPECT_FALSE(Choices().filmIsUse.IsOn());
+    EXPECT_FALSE(Box(L"CBFilmIsUse").IsChecked());
+    ClickBox(L"CBFilmIsUse");
+    EXPECT_TRUE(Choices().filmIsUse.IsOn());
+    EXPECT_TRUE(Box(L"CBFilmIsUse").IsChecked());
+    Choices().onlyKeyboardMouse.SetOn(false);
+    EXPECT_FALSE(Box(L"CBOnlyKeyboardMouse").IsChecked());
+
+    for (const int kind : {1, 2}) {
+        Choose(L"CBEvent", kind);
+        EXPECT_FALSE(Shows(L"CBFilmIsUse")) << kind;
+        EXPECT_FALSE(Shows(L"CBOnlyKeyboardMouse")) << kind;
+    }
+    Choose(L"CBEvent", 0);
+    EXPECT_TRUE(Shows(L"CBOnlyKeyboardMouse"));
+    ChooseMode(morvane::ScheduleMode::Countdown);
+    EXPECT_FALSE(Shows(L"CBFilmIsUse"));
+    EXPECT_FALSE(Shows(L"CBOnlyKeyboardMouse"));
+}
+
+TEST_F(IdleUseTest, AFilmHoldsTheTaskBackOnlyWhileItCountsAsUse)
+{
+    for (const bool filmIsUse : {true, false}) {
+        SCOPED_TRACE(filmIsUse);
+        world.power.calls.clear();
+        Choices().filmIsUse.SetOn(filmIsUse);
+        Arm(0);
+        world.input.displayHeld = true;
+        world.time.AdvanceTicks(120000);
+        Tick();
+        EXPECT_EQ(Requests().size(), filmIsUse ? 0u : 1u);
+        world.input.displayHeld = false;
+        Click(L"BStop");
+    }
+}
+
+// Raw input is listened for only while a No Input task that counts the
+// keyboard and mouse alone is armed, its warning included; only it then
+// restarts the count.
+TEST_F(IdleUseTest, OnlyTheKeyboardAndMouseAreHeardAndOnlyWhileSuchATaskIsArmed)
+{
+    Arm(0);  // every device's input counts: nothing listened for
+    Click(L"BStop");
+    EXPECT_EQ(world.input.listens, 0);
+
+    Choices().onlyKeyboardMouse.SetOn(true);
+    EXPECT_EQ(world.input.listens, 0) << "no task armed";
+    Arm(0);
+    EXPECT_EQ(world.input.listener, form->Handle());
+    world.time.AdvanceTicks(60000);
+    RawInput();
+    world.time.AdvanceTicks(60000);
+    world.input.InputNow();  // a pen tool's driver moves the system's tick
+    Tick();
+    EXPECT_EQ(Status(), L"No input: 1 minute - 0 second left");
+    world.time.AdvanceTicks(60000);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u) << "the pen's input does not count";
+    EXPECT_EQ(world.input.listener, nullptr) << "let go as the task fired";
+
+    // Another event, a stop and the choice switched off let it go too.
+    Arm(0);
+    EXPECT_NE(world.input.listener, nullptr);
+    Arm(1);
+    EXPECT_EQ(world.input.listener, nullptr);
+    Arm(0);
+    Click(L"BStop");
+    EXPECT_EQ(world.input.listener, nullptr);
+    Arm(0);
+    Choices().onlyKeyboardMouse.SetOn(false);
+    EXPECT_EQ(world.input.listener, nullptr);
+    EXPECT_TRUE(Armed()) << "armed afresh with every device's input";
+    EXPECT_EQ(world.input.listens, world.input.stops);
+
+    // The system refused: every device's input counts rather than none.
+    Click(L"BStop");
+    Choices().onlyKeyboardMouse.SetOn(true);
+    world.input.refuseListening = true;
+    Arm(0);
+    world.time.AdvanceTicks(90000);
+    world.input.InputNow();
+    world.time.AdvanceTicks(30000);
+    Tick();
+    EXPECT_EQ(Status(), L"No input: 1 minute - 30 second left");
+}
+
+// Over the warning's minute a No Input task hears the user come back: the
+// warning goes and the task is armed again from zero, as at a Start.
+TEST_F(IdleUseTest, InputOverTheWarningCancelsItAndTheCountStartsAgain)
+{
+    world.clock.now = At(2026, 12, 15, 10, 0, 0);
+    Pick(L"NWarn");
+    Choices().onlyKeyboardMouse.SetOn(true);
+    Arm(0);
+    world.time.AdvanceSeconds(120);
+    Tick();
+    WarningWindow* warning = FindWarning();
+    ASSERT_NE(warning, nullptr);
+    ASSERT_TRUE(warning->IsShowing());
+    EXPECT_EQ(warning->Get<ui::Label>(L"LWarn").Caption(), L"Shutdown in 60 seconds");
+    EXPECT_EQ(warning->Get<ui::Label>(L"LWarnMore").Caption(), L"Any input cancels it.");
+    EXPECT_EQ(world.input.listener, form->Handle()) << "still listening over the warning";
+    world.time.AdvanceSeconds(20);
+    Tick();
+    EXPECT_TRUE(warning->IsShowing());
+
+    world.power.calls.clear();
+    world.time.AdvanceSeconds(10);
+    RawInput();
+    Tick();
+    EXPECT_FALSE(warning->IsShowing());
+    EXPECT_TRUE(Armed());
+    EXPECT_EQ(Status(), L"No input: 2 minute - 0 second left");
+    EXPECT_EQ(Get<ui::TrayIcon>(L"TrayIcon1").Hint(), L"Morvane(Start)");
+    EXPECT_EQ(world.requests.held.value_or(L"none"), L"Morvane: waiting for 2 minutes without input");
+    EXPECT_TRUE(world.power.calls.empty()) << "neither a request nor a keep-awake";
+    EXPECT_EQ(world.input.listener, form->Handle());
+
+    // From zero: the warning comes again two minutes on, and without input the task fires.
+    world.time.AdvanceSeconds(119);
+    Tick();
+    EXPECT_FALSE(warning->IsShowing());
+    world.time.AdvanceSeconds(1);
+    Tick();
+    EXPECT_TRUE(warning->IsShowing());
+    world.time.AdvanceSeconds(60);
+    Tick();
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(world.input.listener, nullptr);
+}
+
+// An answer to the warning is the user's word: after Postpone, input no
+// longer brings the count back, and a program's exit has no such line.
+TEST_F(IdleUseTest, AfterPostponeInputNoLongerCancelsAndOtherEventsSayNothingOfIt)
+{
+    world.clock.now = At(2026, 12, 15, 10, 0, 0);
+    Pick(L"NWarn");
+    Arm(0);
+    world.time.AdvanceSeconds(120);
+    Tick();
+    PressOnWarning(L"BPostpone");
+    world.time.AdvanceSeconds(5);
+    world.input.InputNow();
+    Tick();
+    EXPECT_EQ(Status().rfind(L"Only: ", 0), 0u) << Status();
+    EXPECT_FALSE(FindWarning()->IsShowing());
+    Click(L"BStop");
+
+    world.programs.programWindows = {{100, kEncoder, L"Encoding"}};
+    world.programs.StartProcess(100, kEncoder);
+    ArmProgram(0);
+    world.programs.EndProcess(100);
+    Loop();
+    ASSERT_TRUE(FindWarning()->IsShowing());
+    EXPECT_EQ(FindWarning()->Get<ui::Label>(L"LWarnMore").Caption(), L"");
+    world.input.InputNow();
+    world.time.AdvanceSeconds(1);
+    Tick();
+    EXPECT_TRUE(FindWarning()->IsShowing());
+}
+
+TEST_F(IdleUseTest, TheUseChoicesAreStoredOnlyAwayFromTheirDefaults)
+{
+    std::filesystem::create_directories(world.shell.root + L"\\AppData\\morvane");
+    form->SaveSettings();
+    std::string fresh = ReadBytes(SettingsPath());
+    ASSERT_EQ(fresh.rfind("[set]\r\n", 0), 0u) << fresh;
+    EXPECT_EQ(fresh.find("FilmIsUse"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("OnlyKeyboardMouse"), std::string::npos) << fresh;
+    fresh.insert(7, "Kept=as it was\r\n");  // a key of another program's
+    WriteBytes(SettingsPath(), fresh);
+    form->LoadSettings();
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), fresh);
+
+    Choices().filmIsUse.SetOn(false);
+    Choices().onlyKeyboardMouse.SetOn(true);
+    form->SaveSettings();
+    const std::string bytes = ReadBytes(SettingsPath());
+    EXPECT_NE(bytes.find("FilmIsUse=0\r\nOnlyKeyboardMouse=1\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Kept=as it was\r\n"), std::string::npos) << bytes;
+
+    form = std::make_unique<MainWindow>(world.App(), world.Platform());
+    form->LoadSettings();
+    EXPECT_FALSE(Choices().filmIsUse.IsOn());
+    EXPECT_TRUE(Choices().onlyKeyboardMouse.IsOn());
+    Choices().filmIsUse.SetOn(true);
+    Choices().onlyKeyboardMouse.SetOn(false);
+    form->SaveSettings();
+    EXPECT_EQ(ReadBytes(SettingsPath()), fresh);
+
+    WriteBytes(SettingsPath(), "[set]\r\nFilmIsUse=no\r\nOnlyKeyboardMouse=\r\n");
+    form->LoadSettings();
+    EXPECT_TRUE(Choices().filmIsUse.IsOn());
+    EXPECT_FALSE(Choices().onlyKeyboardMouse.IsOn());
+}

@@ -17,14 +17,14 @@ struct Placed {
     const wchar_t* caption;  // nullptr: not compared
 };
 
-constexpr int P1 = 0, P2 = 266, P3 = 439;
+constexpr int P1 = 0, P2 = 300, P3 = 473;
 constexpr RECT R(int top, int left, int y, int w, int h) { return RECT{left, top + y, left + w, top + y + h}; }
 
 const Placed kLayout[] = {
-    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 266}, nullptr},
-    {L"TntPanel2", ui::Kind::Panel, {0, 266, 268, 439}, nullptr},
-    {L"TntPanel3", ui::Kind::Panel, {0, 439, 268, 484}, nullptr},
-    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 484, 268, 503}, L"Ready"},
+    {L"TntPanel1", ui::Kind::Panel, {0, 0, 268, 300}, nullptr},
+    {L"TntPanel2", ui::Kind::Panel, {0, 300, 268, 473}, nullptr},
+    {L"TntPanel3", ui::Kind::Panel, {0, 473, 268, 518}, nullptr},
+    {L"TntStatusBar1", ui::Kind::StatusBar, {0, 518, 268, 537}, L"Ready"},
     {L"Rtiming", ui::Kind::RadioButton, R(P1, 13, 9, 183, 17), L"Timing Shutdown"},
     {L"LDate", ui::Kind::Label, R(P1, 16, 42, 35, 13), L"Date\uFF1A"},
     {L"DateTimePicker1", ui::Kind::DatePicker, R(P1, 58, 39, 186, 21), nullptr},
@@ -43,6 +43,8 @@ const Placed kLayout[] = {
     {L"CBEventCount", ui::Kind::ComboBox, R(P1, 58, 229, 52, 21), L"10"},
     {L"CBEventUnit", ui::Kind::ComboBox, R(P1, 142, 229, 80, 21), L"Minutes"},
     {L"CBProgram", ui::Kind::ComboBox, R(P1, 58, 229, 186, 21), nullptr},  // in the place of the two above
+    {L"CBFilmIsUse", ui::Kind::CheckBox, R(P1, 58, 255, 205, 17), L"A Playing Film Counts as Use"},
+    {L"CBOnlyKeyboardMouse", ui::Kind::CheckBox, R(P1, 58, 275, 205, 17), L"Only Keyboard and Mouse"},
     {L"RShutdown", ui::Kind::RadioButton, R(P2, 8, 17, 116, 17), L"Shutdown"},
     {L"RReboot", ui::Kind::RadioButton, R(P2, 151, 17, 116, 17), L"Restart"},
     {L"RLogoff", ui::Kind::RadioButton, R(P2, 8, 58, 113, 17), L"Log Off"},
@@ -58,11 +60,11 @@ const Placed kLayout[] = {
 // that reads every control's window makes them first, and hides them again.
 inline void MakeEveryWindow(const ui::Form& form)
 {
-    for (const wchar_t* name :
-         {L"CBEventCount", L"CBEventUnit", L"CBProgram", L"CBBatteryPercent", L"CBEventPercent"}) {
-        auto& box = form.Get<ui::ComboBox>(name);
-        box.SetVisible(true);
-        box.SetVisible(false);
+    for (const wchar_t* name : {L"CBEventCount", L"CBEventUnit", L"CBProgram", L"CBBatteryPercent", L"CBEventPercent",
+                                L"CBFilmIsUse", L"CBOnlyKeyboardMouse"}) {
+        auto& control = form.Get<ui::Control>(name);
+        control.SetVisible(true);
+        control.SetVisible(false);
     }
 }
 

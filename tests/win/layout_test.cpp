@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, FrameIsFixedWithOnlyTheCloseBoxAndTheDesignedClientArea)
     RECT client;
     ::GetClientRect(form->Handle(), &client);
     EXPECT_EQ(client.right, 268);
-    EXPECT_EQ(client.bottom, 503);
+    EXPECT_EQ(client.bottom, 537);
     const auto style = ::GetWindowLongPtrW(form->Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));

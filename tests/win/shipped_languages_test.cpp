@@ -343,8 +343,8 @@ TEST_F(MainWindowTest, EveryShippedLanguageFileFitsTheWindows)
     // The About window's name and addresses are not texts to translate, nor is
     // the warning's caption (the program's name) or its message (the program's own).
     // The event note says a text of the program's own, as the warning does.
-    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl", L"FAbout.Lemail",
-                                           L"FWarn",        L"FWarn.LWarn", L"Fmain.LEventNote"};
+    std::set<std::wstring> untranslated = {L"FAbout.LName", L"FAbout.Lurl",     L"FAbout.Lemail",   L"FWarn",
+                                           L"FWarn.LWarn",  L"FWarn.LWarnMore", L"Fmain.LEventNote"};
     untranslated.insert(kScheduleSetByProgram.begin(), kScheduleSetByProgram.end());
     MakeEveryWindow(*form);
 

@@ -13,8 +13,27 @@ public:
     DWORD& tickCount;
     DWORD lastInputTick;
     bool displayHeld = false;
+    // The window the keyboards' and mice's raw input goes to; nullptr while
+    // nobody listens. Each listening and each letting go is counted.
+    HWND listener = nullptr;
+    int listens = 0;
+    int stops = 0;
+    bool refuseListening = false;
     void InputNow() { lastInputTick = tickCount; }
     DWORD LastInputTick() override { return lastInputTick; }
     DWORD TickCount() override { return tickCount; }
     bool DisplayHeldOn() override { return displayHeld; }
+    bool ListenToKeyboardMouse(HWND window) override
+    {
+        ++listens;
+        if (refuseListening)
+            return false;
+        listener = window;
+        return true;
+    }
+    void StopListeningToKeyboardMouse() override
+    {
+        ++stops;
+        listener = nullptr;
+    }
 };
