@@ -18,17 +18,29 @@ namespace {
 constexpr std::uint32_t kS = 1000;
 constexpr std::uint32_t kMin = 60 * kS;
 
+// A look at the idle count and what it must decide.
+struct Look {
+    IdleReading reading;
+    bool fire;
+    std::uint32_t remaining, nextLook;
+};
+
+void ExpectLooks(IdleCount& count, const std::vector<Look>& looks)
+{
+    for (const Look& look : looks) {
+        const IdleDecision decision = count.Look(look.reading);
+        EXPECT_EQ(decision.fire, look.fire);
+        EXPECT_EQ(decision.remainingMs, look.remaining);
+        EXPECT_EQ(decision.nextLookMs, look.nextLook);
+    }
+}
+
 TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysRelease)
 {
     constexpr std::uint32_t kLimit = 10 * kMin;
     constexpr std::uint32_t kArmed = 1'000'000;
     constexpr std::uint32_t kNearWrap = 0xFFFFFFFFu - 2 * kMin;  // 2 minutes before the tick wraps
     constexpr std::uint32_t kDay = 24 * 60 * kMin;
-    struct Look {
-        IdleReading reading;
-        bool fire;
-        std::uint32_t remaining, nextLook;
-    };
     const struct {
         const char* name;
         std::uint32_t armed;
@@ -110,12 +122,7 @@ TEST(EventRulesTest, NoInputCountsFromTheLaterOfInputArmingResumeAndTheDisplaysR
         IdleCount count(kLimit, c.armed);
         if (c.resumed)
             count.Resumed(*c.resumed);
-        for (const Look& look : c.looks) {
-            const IdleDecision decision = count.Look(look.reading);
-            EXPECT_EQ(decision.fire, look.fire);
-            EXPECT_EQ(decision.remainingMs, look.remaining);
-            EXPECT_EQ(decision.nextLookMs, look.nextLook);
-        }
+        ExpectLooks(count, c.looks);
     }
 }
 
@@ -127,11 +134,6 @@ TEST(EventRulesTest, NoInputCountsOnlyTheUseChosen)
     constexpr std::uint32_t kArmed = 1'000'000;
     constexpr IdleUse kNoFilm{.filmIsUse = false};
     constexpr IdleUse kKeysOnly{.onlyKeyboardMouse = true};
-    struct Look {
-        IdleReading reading;
-        bool fire;
-        std::uint32_t remaining, nextLook;
-    };
     const struct {
         const char* name;
         IdleUse use;
@@ -160,12 +162,7 @@ TEST(EventRulesTest, NoInputCountsOnlyTheUseChosen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         IdleCount count(kLimit, kArmed, c.use);
-        for (const Look& look : c.looks) {
-            const IdleDecision decision = count.Look(look.reading);
-            EXPECT_EQ(decision.fire, look.fire);
-            EXPECT_EQ(decision.remainingMs, look.remaining);
-            EXPECT_EQ(decision.nextLookMs, look.nextLook);
-        }
+        ExpectLooks(count, c.looks);
     }
 }
 
