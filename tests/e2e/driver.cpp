@@ -158,9 +158,10 @@ int AnswerDialog(const std::wstring& button)
     }
     if (!box)
         return 2;
-    wchar_t buffer[512] = {};
+    // Long enough for the whole usage, its last block included.
+    wchar_t buffer[4096] = {};
     if (text)
-        ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+        ::SendMessageW(text, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
     std::wprintf(L"%ls\n", buffer);
     std::fflush(stdout);
     ::PostMessageW(box, WM_COMMAND, button == L"yes" ? IDYES : button == L"no" ? IDNO : IDOK, 0);
