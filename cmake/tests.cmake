@@ -88,6 +88,11 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/event_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)
     set_tests_properties(e2e_event PROPERTIES TIMEOUT 300)
+    # A minute of a helper program's quiet is waited for.
+    add_test(NAME e2e_event_done
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/event_done_e2e.sh $<TARGET_FILE:morvane>
+                     $<TARGET_FILE:morvane_e2e_driver>)
+    set_tests_properties(e2e_event_done PROPERTIES TIMEOUT 300)
     add_test(NAME e2e_routine
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/routine_e2e.sh $<TARGET_FILE:morvane>
                      $<TARGET_FILE:morvane_e2e_driver>)

@@ -9,6 +9,9 @@
 std::wstring RefusalOn(const ui::Platform& sys, const morvane::CommandLine& command,
                        const morvane::TextCatalogue& texts)
 {
+    // As a start handed over refuses it, so does a first one, before its window.
+    if (command.event && morvane::EventNeedsBattery(command.event->request.kind) && !sys.battery.Present())
+        return texts(morvane::Text::NothingChanged, {{L"refusal", texts(morvane::Text::NoBattery)}});
     const bool watches = command.event && morvane::EventWatchesProgram(command.event->request.kind);
     auto list = watches ? ProcessListerOf(sys.programs)() : std::nullopt;
     std::wstring refusal = morvane::RefusalOf(

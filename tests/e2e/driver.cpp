@@ -39,9 +39,15 @@
 //   driver spoken                for each entry field, as a screen reader reads it through
 //                                the accessibility interface: "<field> <role> <name>", in
 //                                UTF-8; a combo box is read at its edit field
+//   driver pick-event <index>    pick Event Shutdown and the event at that place of its list,
+//                                as a user does, then print whether the event's count is
+//                                enabled (1 or 0) and the note shown beneath it, if any
 //   driver status                print the status bar's text
 //   driver linger                a process for the program to watch: print its pid, wait
 //                                for "driver release", then end at once
+//   driver burn <seconds>        a program at work, then at rest: print its pid, keep one
+//                                processor busy for that long, print "idle <tick>" and
+//                                linger as "driver linger" does
 //   driver refuse-end            a program that refuses to let the session end: print its
 //                                pid, then "asked" and "told <0|1>" as the end-of-session
 //                                messages come; ends as a lingering one does
@@ -68,6 +74,8 @@ struct Search {
     POINT at;
     const wchar_t* windowClass;
     HWND found;
+    // Hidden controls share places with shown ones: the fields of the events.
+    bool visibleOnly = false;
 };
 
 BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
@@ -75,7 +83,7 @@ BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
     auto* search = reinterpret_cast<Search*>(lp);
     wchar_t name[64] = {};
     ::GetClassNameW(hwnd, name, 64);
-    if (_wcsicmp(name, search->windowClass) != 0)
+    if (_wcsicmp(name, search->windowClass) != 0 || (search->visibleOnly && !::IsWindowVisible(hwnd)))
         return TRUE;
     RECT rc;
     ::GetWindowRect(hwnd, &rc);
@@ -87,9 +95,9 @@ BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
 }
 
 // The control of a class under a point of the form's client area.
-HWND ControlAt(HWND form, int x, int y, const wchar_t* windowClass)
+HWND ControlAt(HWND form, int x, int y, const wchar_t* windowClass, bool visibleOnly = false)
 {
-    Search search{{x, y}, windowClass, nullptr};
+    Search search{{x, y}, windowClass, nullptr, visibleOnly};
     ::ClientToScreen(form, &search.at);
     ::EnumChildWindows(form, Visit, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
@@ -158,9 +166,10 @@ int AnswerDialog(const std::wstring& button)
     }
     if (!box)
         return 2;
-    wchar_t buffer[512] = {};
+    // Long enough for the whole usage, its last block included.
+    wchar_t buffer[4096] = {};
     if (text)
-        ::SendMessageW(text, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+        ::SendMessageW(text, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
     std::wprintf(L"%ls\n", buffer);
     std::fflush(stdout);
     ::PostMessageW(box, WM_COMMAND, button == L"yes" ? IDYES : button == L"no" ? IDNO : IDOK, 0);
@@ -355,6 +364,28 @@ int Linger()
     ::ExitProcess(0);
 }
 
+// A render that finishes and then sits idle with nothing left to do: busy on
+// one processor, then asleep until released. The tick it goes idle at is the
+// clock of Wine's debug timestamps, as "release" prints it.
+int Burn(const wchar_t* seconds)
+{
+    const HANDLE release = ::CreateEventW(nullptr, FALSE, FALSE, kReleaseEvent);
+    const DWORD busyMs = static_cast<DWORD>(std::wcstoul(seconds, nullptr, 10)) * 1000;
+    if (!release)
+        return 2;
+    std::wprintf(L"%lu\n", ::GetCurrentProcessId());
+    std::fflush(stdout);
+    const DWORD start = ::GetTickCount();
+    volatile unsigned long long work = 0;
+    while (::GetTickCount() - start < busyMs)
+        for (int i = 0; i < 100000; ++i)
+            work = work + static_cast<unsigned long long>(i);
+    std::wprintf(L"idle %lu\n", ::GetTickCount());
+    std::fflush(stdout);
+    ::WaitForSingleObject(release, INFINITE);
+    ::ExitProcess(0);
+}
+
 // A program with unsaved work, as the session's end meets it: its window
 // refuses WM_QUERYENDSESSION. Prints its pid, then "asked" at each query and
 // "told <0|1>" at each WM_ENDSESSION, until "driver release" or five minutes.
@@ -439,6 +470,35 @@ int WaitForClock(const wchar_t* unixSeconds)
             return 2;
         ::Sleep(20);
     }
+    return 0;
+}
+
+// A pick in a list as the mouse makes it: the list opens (its items may be
+// added only then), the item is selected, and the owner hears of the change.
+int PickEvent(const wchar_t* index)
+{
+    const HWND form = WaitForMainWindow();
+    const HWND eventRadio = form ? ControlAt(form, 20, 185, L"Button") : nullptr;
+    const HWND list = form ? ControlAt(form, 68, 213, L"ComboBox") : nullptr;
+    if (!eventRadio || !list)
+        return 2;
+    ::SendMessageW(eventRadio, BM_CLICK, 0, 0);
+    const HWND owner = ::GetParent(list);
+    const WORD id = static_cast<WORD>(::GetDlgCtrlID(list));
+    const auto notify = [&](WORD code) {
+        ::SendMessageW(owner, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(list));
+    };
+    notify(CBN_DROPDOWN);
+    if (::SendMessageW(list, CB_SETCURSEL, std::wcstoul(index, nullptr, 10), 0) == CB_ERR)
+        return 3;
+    notify(CBN_SELCHANGE);
+    notify(CBN_CLOSEUP);
+    const HWND count = ControlAt(form, 68, 239, L"ComboBox", true);
+    const HWND note = ControlAt(form, 30, 264, L"Static", true);
+    wchar_t text[256] = {};
+    if (note)
+        ::SendMessageW(note, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    std::wprintf(L"%d %ls\n", count && ::IsWindowEnabled(count) ? 1 : 0, text);
     return 0;
 }
 
@@ -560,10 +620,14 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"status")
         return PrintStatusText();
+    if (command == L"pick-event" && argc == 3)
+        return PickEvent(argv[2]);
     if (command == L"linger")
         return Linger();
     if (command == L"refuse-end")
         return RefuseEnd();
+    if (command == L"burn" && argc == 3)
+        return Burn(argv[2]);
     if (command == L"release" && argc == 3)
         return Release(argv[2]);
     if (command == L"status-length") {

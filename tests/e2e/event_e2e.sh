@@ -39,15 +39,19 @@ check_refused_start() {
     [ "$start_code" = "$code" ] || e2e_fail "'$*' ended with code $start_code"
     case "$box_text" in "$expected"*) ;; *) e2e_fail "'$*' said: $box_text" ;; esac
     if [ "$code" = 2 ]; then
-        case "$box_text" in *"/idle <count>"*"/exits <program>"*) ;; *) e2e_fail "'$*' showed no usage" ;; esac
+        case "$box_text" in
+        *"/idle <count>"*"/exits <program>"*"When the work is done:"*"/calm <program> <count>"*) ;;
+        *) e2e_fail "'$*' showed no usage, or not all of it" ;;
+        esac
     fi
 }
 check_refused_start 2 "'0' is out of range" /idle 0
 check_refused_start 2 "'25d' has an unknown unit" /quiet 25d
 check_refused_start 2 "'577h' is out of range" /idle 577h /monitoroff
-check_refused_start 2 "'/rate' goes with /quiet" /idle 5 /rate 16
+check_refused_start 2 "'/rate' goes with /quiet or /disk" /idle 5 /rate 16
 check_refused_start 2 "'encoder' is not a program" /exits encoder
-check_refused_start 2 "Only one of /at, /in, /idle, /quiet and /exits" /idle 5 /in 5
+check_refused_start 2 "Only one of /at, /in, /idle, /quiet, /exits, /cpu, /disk, /calm, /battery and /onbattery" \
+    /idle 5 /in 5
 check_refused_start 3 "nosuch.exe is not running: nothing was changed." /exits nosuch.exe /monitoroff
 cmp -s "$settings" "$e2e_work/settings-before" || e2e_fail "a refused command line changed the settings"
 
