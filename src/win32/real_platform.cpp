@@ -540,10 +540,11 @@ class RealBattery : public Battery {
 public:
     bool Present() override
     {
+        // A battery whose state the system cannot read is still offered:
+        // refusing it would take the events from a laptop that has one.
         SYSTEM_POWER_STATUS status{};
         constexpr BYTE kNoBattery = 128;
-        constexpr BYTE kUnknown = 255;
-        return ::GetSystemPowerStatus(&status) && status.BatteryFlag != kNoBattery && status.BatteryFlag != kUnknown;
+        return ::GetSystemPowerStatus(&status) && status.BatteryFlag != kNoBattery;
     }
     HPOWERNOTIFY Subscribe(HWND window, const GUID& setting) override
     {
