@@ -271,10 +271,12 @@ private:
 enum class PowerSource { Unknown, Mains, Battery };
 
 // The battery's charge falls below the level while the computer runs on it: a
-// battery being charged on mains power is not running low.
+// battery being charged on mains power is not running low. Windows tells the
+// charge and the source one at a time, the charge first as they are subscribed
+// to: until the source is told, a low charge may be one being charged.
 constexpr bool BatteryRunsLow(std::optional<int> charge, PowerSource source, int level)
 {
-    return charge && *charge < level && source != PowerSource::Mains;
+    return charge && *charge < level && source == PowerSource::Battery;
 }
 
 // How long the computer has run on battery, from what Windows pushes: mains

@@ -532,7 +532,7 @@ TEST(EventRulesTest, BatteryEventsFollowWhatWindowsPushes)
 {
     // The charge runs low only on battery: one being charged is not running low.
     EXPECT_TRUE(BatteryRunsLow(19, PowerSource::Battery, 20));
-    EXPECT_TRUE(BatteryRunsLow(5, PowerSource::Unknown, 20));
+    EXPECT_FALSE(BatteryRunsLow(5, PowerSource::Unknown, 20));  // told the charge, not yet the source
     EXPECT_FALSE(BatteryRunsLow(20, PowerSource::Battery, 20));
     EXPECT_FALSE(BatteryRunsLow(5, PowerSource::Mains, 20));
     EXPECT_FALSE(BatteryRunsLow(std::nullopt, PowerSource::Battery, 20));
