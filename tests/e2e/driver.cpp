@@ -176,8 +176,9 @@ int AnswerDialog(const std::wstring& button)
     return 0;
 }
 
-// What the event task's rows add above the operations and the buttons.
-constexpr int kEventRows = 80;
+// What the event task's rows add above the operations and the buttons: the
+// schedule panel grew from 186 to 300 units.
+constexpr int kEventRows = 114;
 
 // Places of the operation radio buttons in the form's client area.
 const std::map<std::wstring, POINT> kOperations = {
