@@ -93,6 +93,8 @@ void EventWatch::Arm(Plan plan)
     limitMs_ = plan.limitMs;
     lastTick_ = sys_.input.TickCount();
     monotonicMs_ = 0;
+    // Set first: the first reading of a load goes by it.
+    kind_ = plan.event.kind;
     switch (plan.event.kind) {
     case EventKind::NoInput:
         idle_.emplace(static_cast<std::uint32_t>(plan.limitMs), lastTick_, plan.use);
@@ -115,18 +117,12 @@ void EventWatch::Arm(Plan plan)
         programPath_ = plan.event.programPath;
         for (ProcessWait& wait : plan.waits)
             StartWaiting(std::move(wait));
-        break;
+        // A program's quiet is read as the other loads are.
+        if (plan.event.kind == EventKind::ProgramExits)
+            break;
+        [[fallthrough]];
     case EventKind::ProcessorQuiet:
     case EventKind::DiskQuiet:
-    case EventKind::BatteryBelow:
-    case EventKind::OnBattery:
-        break;
-    }
-    kind_ = plan.event.kind;
-    switch (plan.event.kind) {
-    case EventKind::ProcessorQuiet:
-    case EventKind::DiskQuiet:
-    case EventKind::ProgramQuiet:
         level_ = plan.event.kind == EventKind::ProcessorQuiet
                      ? morvane::PercentLevel(plan.event.processorPercent).value_or(0)
                      : plan.quietBytesPerSecond;
@@ -149,10 +145,6 @@ void EventWatch::Arm(Plan plan)
                 subscriptions_.push_back(subscription);
         break;
     }
-    case EventKind::NoInput:
-    case EventKind::NetworkQuiet:
-    case EventKind::ProgramExits:
-        break;
     }
 }
 
@@ -331,6 +323,11 @@ std::int64_t EventWatch::MonotonicMs()
     return monotonicMs_;
 }
 
+std::int64_t EventWatch::MonotonicNowMs() const
+{
+    return monotonicMs_ + static_cast<std::uint32_t>(sys_.input.TickCount() - lastTick_);
+}
+
 bool EventWatch::Look()
 {
     if (!kind_)
@@ -469,7 +466,7 @@ std::optional<double> EventWatch::NextLookMs(bool statusShown) const
         return std::nullopt;
     case EventKind::OnBattery: {
         // Nothing to look at on mains power: Windows tells when that changes.
-        const std::int64_t now = monotonicMs_ + static_cast<std::uint32_t>(sys_.input.TickCount() - lastTick_);
+        const std::int64_t now = MonotonicNowMs();
         const auto remaining = onBattery_->RemainingMs(now);
         if (!remaining)
             return std::nullopt;
@@ -519,7 +516,7 @@ std::wstring EventWatch::StatusText(const morvane::TextCatalogue& texts) const
     case EventKind::BatteryBelow:
         return morvane::BatteryStatusText(charge_, source_, static_cast<int>(level_), texts);
     case EventKind::OnBattery: {
-        const std::int64_t now = monotonicMs_ + static_cast<std::uint32_t>(sys_.input.TickCount() - lastTick_);
+        const std::int64_t now = MonotonicNowMs();
         return morvane::OnBatteryStatusText(source_, onBattery_->Look(now).quietMs, limitMs_, texts);
     }
     }

@@ -132,8 +132,10 @@ private:
     void StartWaiting(ProcessWait wait);
     void ProcessEnded(HANDLE handle);
     void StopWaiting();
-    // Milliseconds of a clock that only runs forward, from the 32-bit tick.
+    // Milliseconds of a clock that only runs forward, from the 32-bit tick;
+    // the second only reads it.
     std::int64_t MonotonicMs();
+    std::int64_t MonotonicNowMs() const;
     // One reading of the processor, the disks or the program's processes.
     void SampleLoad(std::int64_t nowMs);
     std::optional<std::vector<morvane::ProcessUse>> ReadProgramUse();
