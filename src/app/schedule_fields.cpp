@@ -240,8 +240,7 @@ void ScheduleFields::ShowEventKindFields()
     c_.eventBelowLabel->SetVisible(processor);
     c_.eventPercentLabel->SetVisible(processor);
     // Greyed where there is no battery, with the reason beneath.
-    for (ui::Control* field : {static_cast<ui::Control*>(c_.eventCountBox), static_cast<ui::Control*>(c_.eventUnitBox),
-                               static_cast<ui::Control*>(c_.batteryPercentBox)})
+    for (ui::ComboBox* field : {c_.eventCountBox, c_.eventUnitBox, c_.batteryPercentBox})
         if (field->Handle())
             field->SetEnabled(!noBattery);
     if (noBattery)

@@ -197,12 +197,11 @@ Settings ReadSettings(const std::wstring& path, const std::wstring& defaultLangu
                                 std::pair{L"EventBattery", &settings.event.batteryPercent}})
         if (const auto level = morvane::PercentLevel(ini.ReadString(key, L"")))
             *percent = std::to_wstring(*level);
-    const int rate = ini.ReadInteger(L"QuietRate", 0);
-    if (rate > 0 && rate <= kHighestQuietRate)
-        settings.quietBytesPerSecond = rate * 1024.0;
-    const int diskRate = ini.ReadInteger(L"DiskRate", 0);
-    if (diskRate > 0 && diskRate <= kHighestQuietRate)
-        settings.diskBytesPerSecond = diskRate * 1024.0;
+    // A rate is whole KB/s; one out of range leaves the default.
+    for (auto [key, rate] :
+         {std::pair{L"QuietRate", &settings.quietBytesPerSecond}, std::pair{L"DiskRate", &settings.diskBytesPerSecond}})
+        if (const int kb = ini.ReadInteger(key, 0); kb > 0 && kb <= kHighestQuietRate)
+            *rate = kb * 1024.0;
     settings.saveFirst = ini.ReadBool(L"SaveFirst", false);
     settings.filmIsUse = ini.ReadBool(L"FilmIsUse", true);
     settings.onlyKeyboardMouse = ini.ReadBool(L"OnlyKeyboardMouse", false);
@@ -259,12 +258,12 @@ void WriteSettings(const std::wstring& path, const Settings& settings)
         ini.Set(L"EventBattery", settings.event.batteryPercent);
     else
         ini.Remove(L"EventBattery");
-    const double kb = std::clamp(std::round(settings.quietBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
-    writeUnlessDefault(L"QuietRate",
-                       settings.quietBytesPerSecond == morvane::kDefaultQuietBytesPerSecond ? 0 : static_cast<int>(kb));
-    const double diskKb = std::clamp(std::round(settings.diskBytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
-    writeUnlessDefault(
-        L"DiskRate", settings.diskBytesPerSecond == morvane::kDefaultDiskBytesPerSecond ? 0 : static_cast<int>(diskKb));
+    const auto writeRate = [&](const wchar_t* key, double bytesPerSecond, double byDefault) {
+        const double kb = std::clamp(std::round(bytesPerSecond / 1024.0), 1.0, double(kHighestQuietRate));
+        writeUnlessDefault(key, bytesPerSecond == byDefault ? 0 : static_cast<int>(kb));
+    };
+    writeRate(L"QuietRate", settings.quietBytesPerSecond, morvane::kDefaultQuietBytesPerSecond);
+    writeRate(L"DiskRate", settings.diskBytesPerSecond, morvane::kDefaultDiskBytesPerSecond);
     writeUnlessDefault(L"SaveFirst", settings.saveFirst);
     // On by default, so stored only as 0.
     if (settings.filmIsUse)
